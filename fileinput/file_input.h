@@ -1,0 +1,32 @@
+// Reads the numbers of a glyph file, one per call. A number is "#" followed by a run of
+// digits, "-" and "."; the byte that ends the run is consumed with it, and every byte
+// before the "#" is skipped.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/runtime/binary_file.h"
+
+namespace glyphdot::FileInput {
+
+// True for the bytes a number is written with: "0" to "9", "-" and ".".
+constexpr bool IsNumberChar(std::uint8_t b) {
+  if (b == '-' || b == '.') return true;
+  if (b > '9' || b < '0') return false;
+  return true;
+}
+
+struct Token {
+  double value = 0;         // 0 when no "#" was left
+  std::uint64_t offset = 0; // where its "#" stands; the file's position when none was found
+  bool found = false;       // false when the file ended before a "#"
+};
+
+// The next number and where it stands. Throws FileError when the run after the "#"
+// is not a number: empty, a lone "-" or ".", a "-" after the start, two "." ...
+Token ReadToken(BinaryFile& file);
+
+// The next number of the file, or 0 when no "#" is left.
+inline double ReadNumber(BinaryFile& file) { return ReadToken(file).value; }
+
+}  // namespace glyphdot::FileInput

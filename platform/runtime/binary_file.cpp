@@ -1,0 +1,125 @@
+#include "platform/runtime/binary_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <system_error>
+#include <utility>
+
+#include "platform/runtime/file_error.h"
+
+namespace glyphdot {
+namespace fs = std::filesystem;
+namespace {
+
+std::FILE* OpenStream(const fs::path& path, bool create) {
+#ifdef _WIN32
+  return _wfopen(path.c_str(), create ? L"ab" : L"rb");
+#else
+  return std::fopen(path.c_str(), create ? "ab" : "rb");
+#endif
+}
+
+std::string SystemReason(int error) { return std::generic_category().message(error); }
+
+// Creates `path` empty. False when the folder does not let us (read-only, say).
+bool CreateEmpty(const fs::path& path) {
+  std::FILE* created = OpenStream(path, /*create=*/true);
+  if (created == nullptr) return false;
+  std::fclose(created);
+  return true;
+}
+
+// The folder a glyph file lives in must exist; only the file itself may be missing.
+void RequireFolder(const fs::path& path) {
+  const fs::path folder = path.parent_path();
+  std::error_code ec;
+  const fs::file_status status = fs::status(folder, ec);
+  if (fs::is_directory(status)) return;
+  const std::string name = folder.filename().generic_string();
+  if (fs::exists(status))
+    throw FileError(path, std::nullopt, "\"" + name + "\" is not a folder");
+  throw FileError(path, std::nullopt, "the folder \"" + name + "\" does not exist");
+}
+
+}  // namespace
+
+BinaryFile::~BinaryFile() { Close(); }
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept { *this = std::move(other); }
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    file_ = std::exchange(other.file_, nullptr);
+    open_ = std::exchange(other.open_, false);
+    eof_ = std::exchange(other.eof_, false);
+    path_ = std::move(other.path_);
+    buffer_ = std::move(other.buffer_);
+    next_ = std::exchange(other.next_, nullptr);
+    end_ = std::exchange(other.end_, nullptr);
+    bufferOffset_ = std::exchange(other.bufferOffset_, 0);
+  }
+  return *this;
+}
+
+void BinaryFile::Open(const fs::path& path) {
+  Close();
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) {
+    RequireFolder(path);
+    // A glyph that is not there yet is created empty. Where the folder is read-only
+    // it cannot be, and the glyph simply reads as an empty file.
+    if (!CreateEmpty(path)) {
+      path_ = path;
+      open_ = true;
+      return;
+    }
+  } else if (fs::is_directory(status)) {
+    throw FileError(path, std::nullopt, "is a folder, not a glyph file");
+  }
+
+  std::FILE* stream = OpenStream(path, /*create=*/false);
+  if (stream == nullptr) {
+    throw FileError(path, std::nullopt, "cannot be opened: " + SystemReason(errno));
+  }
+  // The stream's own buffer would only copy bytes twice: ours is the one that counts.
+  std::setvbuf(stream, nullptr, _IONBF, 0);
+  if (!buffer_) buffer_ = std::make_unique<std::uint8_t[]>(kBufferSize);
+  file_ = stream;
+  path_ = path;
+  open_ = true;
+  next_ = end_ = buffer_.get();
+}
+
+void BinaryFile::Close() noexcept {
+  if (file_ != nullptr) std::fclose(file_);
+  file_ = nullptr;
+  open_ = false;
+  eof_ = false;
+  next_ = end_ = buffer_.get();
+  bufferOffset_ = 0;
+}
+
+std::uint8_t BinaryFile::Refill() {
+  if (file_ == nullptr || eof_) {
+    eof_ = true;
+    return 0;
+  }
+  bufferOffset_ = Position();
+  const std::size_t got = std::fread(buffer_.get(), 1, kBufferSize, file_);
+  if (got == 0) {
+    if (std::ferror(file_)) {
+      throw FileError(path_, bufferOffset_, "cannot be read: " + SystemReason(errno));
+    }
+    next_ = end_ = buffer_.get();
+    eof_ = true;
+    return 0;
+  }
+  next_ = buffer_.get();
+  end_ = next_ + got;
+  return *next_++;
+}
+
+}  // namespace glyphdot

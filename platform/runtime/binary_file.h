@@ -1,0 +1,58 @@
+// A file opened for byte-wise binary reading. Every read returns one byte, served
+// from a buffer so that a read is not a system call.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace glyphdot {
+
+class BinaryFile {
+public:
+  BinaryFile() = default;  // no file open
+  ~BinaryFile();
+  BinaryFile(BinaryFile&& other) noexcept;
+  BinaryFile& operator=(BinaryFile&& other) noexcept;
+  BinaryFile(const BinaryFile&) = delete;
+  BinaryFile& operator=(const BinaryFile&) = delete;
+
+  // Opens `path` for reading, closing whatever was open. A missing file is created
+  // empty; where it cannot be created (a read-only folder) it reads as empty.
+  // Throws FileError when the folder is missing or the file cannot be opened.
+  void Open(const std::filesystem::path& path);
+  // Closes the file; nothing happens when none is open.
+  void Close() noexcept;
+  bool IsOpen() const noexcept { return open_; }
+  const std::filesystem::path& Path() const noexcept { return path_; }
+
+  // The next byte. Past the last byte it returns 0 and the file is at its end from then
+  // on. Throws FileError when the system cannot read the file.
+  std::uint8_t ReadByte() {
+    if (next_ != end_) return *next_++;
+    return Refill();
+  }
+  // True once a read has found no byte left; reading the last byte does not set it.
+  bool Eof() const noexcept { return eof_; }
+  // Offset of the byte the next read returns.
+  std::uint64_t Position() const noexcept {
+    return bufferOffset_ + static_cast<std::uint64_t>(next_ - buffer_.get());
+  }
+
+private:
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
+  std::uint8_t Refill();
+
+  std::FILE* file_ = nullptr;  // null for a missing file that could not be created
+  bool open_ = false;
+  bool eof_ = false;
+  std::filesystem::path path_;
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  const std::uint8_t* next_ = nullptr;
+  const std::uint8_t* end_ = nullptr;
+  std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
+};
+
+}  // namespace glyphdot

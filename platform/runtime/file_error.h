@@ -1,0 +1,31 @@
+// The one error a load can end with: what went wrong, in which file, and where in it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace glyphdot {
+
+class FileError : public std::runtime_error {
+public:
+  // `offset` is the byte where the offending token starts; none when the fault is the
+  // file as a whole (it cannot be opened, say).
+  FileError(std::filesystem::path path, std::optional<std::uint64_t> offset, std::string reason);
+
+  const std::filesystem::path& Path() const noexcept { return path_; }
+  const std::optional<std::uint64_t>& Offset() const noexcept { return offset_; }
+  const std::string& Reason() const noexcept { return reason_; }
+
+  // "GLYFS/65, byte 12: <reason>", the path shown relative to `base` when it lies inside it.
+  std::string Describe(const std::filesystem::path& base = {}) const;
+
+private:
+  std::filesystem::path path_;
+  std::optional<std::uint64_t> offset_;
+  std::string reason_;
+};
+
+}  // namespace glyphdot

@@ -1,0 +1,46 @@
+// 16-bit signed integers as the glyph program computes with them: every step is
+// checked for overflow, and doubles round to the nearest integer, halves to even.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+namespace glyphdot {
+
+using Int16 = std::int16_t;
+
+// A result that does not fit in -32768 to 32767. It says which computation overflowed
+// but not where in a file; the caller knows that and adds it.
+class Int16Overflow : public std::overflow_error {
+public:
+  using std::overflow_error::overflow_error;
+};
+
+namespace detail {
+[[noreturn]] void ThrowOverflow(int a, char op, int b, int result);
+[[noreturn]] void ThrowOverflow(double value);
+
+constexpr bool FitsInt16(int v) { return v >= INT16_MIN && v <= INT16_MAX; }
+
+inline Int16 Checked(int a, char op, int b, int result) {
+  if (!FitsInt16(result)) ThrowOverflow(a, op, b, result);
+  return static_cast<Int16>(result);
+}
+}  // namespace detail
+
+// The sum, difference or product of two 16-bit integers; Int16Overflow when it does not fit.
+inline Int16 Add(Int16 a, Int16 b) { return detail::Checked(a, '+', b, a + b); }
+inline Int16 Subtract(Int16 a, Int16 b) { return detail::Checked(a, '-', b, a - b); }
+inline Int16 Multiply(Int16 a, Int16 b) { return detail::Checked(a, '*', b, a * b); }
+
+// `value` rounded to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+// Int16Overflow when the result lies outside -32768 to 32767, or for NaN and infinities.
+inline Int16 RoundToInt16(double value) {
+  // nearbyint rounds halves to even under the default rounding mode, which nothing here changes.
+  const double rounded = std::nearbyint(value);
+  if (!(rounded >= INT16_MIN && rounded <= INT16_MAX)) detail::ThrowOverflow(value);
+  return static_cast<Int16>(rounded);
+}
+
+}  // namespace glyphdot

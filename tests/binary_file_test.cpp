@@ -1,0 +1,118 @@
+// The byte-wise file: end of file only after a read finds nothing, missing files
+// created empty, and the open failures.
+#include "platform/runtime/binary_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/runtime/file_error.h"
+#include "support/temp_folder.h"
+
+namespace glyphdot {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using testing::WriteFile;
+
+TEST(BinaryFile, EndOfFileOnlyAfterAReadFindsNothing) {
+  TempFolder dir;
+  WriteFile(dir / "f", "ab");
+  BinaryFile f;
+  f.Open(dir / "f");
+  EXPECT_EQ(f.ReadByte(), 'a');
+  EXPECT_EQ(f.ReadByte(), 'b');
+  EXPECT_FALSE(f.Eof()) << "reading the last byte does not reach the end";
+  EXPECT_EQ(f.Position(), 2u);
+  EXPECT_EQ(f.ReadByte(), 0);
+  EXPECT_TRUE(f.Eof());
+  EXPECT_EQ(f.ReadByte(), 0);
+  EXPECT_TRUE(f.Eof());
+  EXPECT_EQ(f.Position(), 2u);
+}
+
+TEST(BinaryFile, ReadsAcrossBufferBoundaries) {
+  TempFolder dir;
+  std::string bytes(200'000, '\0');
+  for (std::size_t k = 0; k < bytes.size(); ++k) bytes[k] = static_cast<char>(k * 7 % 251);
+  WriteFile(dir / "big", bytes);
+  BinaryFile f;
+  f.Open(dir / "big");
+  for (std::size_t k = 0; k < bytes.size(); ++k) {
+    ASSERT_EQ(f.ReadByte(), static_cast<std::uint8_t>(bytes[k])) << "at " << k;
+  }
+  EXPECT_FALSE(f.Eof());
+  (void)f.ReadByte();
+  EXPECT_TRUE(f.Eof());
+}
+
+TEST(BinaryFile, ReopeningStartsAfresh) {
+  TempFolder dir;
+  WriteFile(dir / "a", "x");
+  WriteFile(dir / "b", "yz");
+  BinaryFile f;
+  f.Open(dir / "a");
+  (void)f.ReadByte();
+  (void)f.ReadByte();
+  ASSERT_TRUE(f.Eof());
+  f.Open(dir / "b");
+  EXPECT_FALSE(f.Eof());
+  EXPECT_EQ(f.Position(), 0u);
+  EXPECT_EQ(f.ReadByte(), 'y');
+  f.Close();
+  EXPECT_FALSE(f.IsOpen());
+}
+
+TEST(BinaryFile, MissingFileIsCreatedEmpty) {
+  TempFolder dir;
+  BinaryFile f;
+  f.Open(dir / "17");
+  EXPECT_TRUE(fs::exists(dir / "17"));
+  EXPECT_EQ(fs::file_size(dir / "17"), 0u);
+  EXPECT_EQ(f.ReadByte(), 0);
+  EXPECT_TRUE(f.Eof());
+}
+
+TEST(BinaryFile, MovedFileKeepsItsPlace) {
+  TempFolder dir;
+  WriteFile(dir / "f", "abc");
+  BinaryFile f;
+  f.Open(dir / "f");
+  (void)f.ReadByte();
+  BinaryFile g = std::move(f);
+  EXPECT_FALSE(f.IsOpen());
+  EXPECT_EQ(g.ReadByte(), 'b');
+  EXPECT_EQ(g.Position(), 2u);
+}
+
+TEST(BinaryFile, OpenFailuresNameTheFile) {
+  TempFolder dir;
+  WriteFile(dir / "plain", "x");
+  fs::create_directory(dir / "folder");
+  struct Case {
+    const char* name;
+    fs::path path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"missing folder", dir / "GLYFS" / "0", "the folder \"GLYFS\" does not exist"},
+      {"folder is a file", dir / "plain" / "0", "\"plain\" is not a folder"},
+      {"file is a folder", dir / "folder", "is a folder, not a glyph file"},
+  };
+  for (const auto& c : cases) {
+    BinaryFile f;
+    try {
+      f.Open(c.path);
+      ADD_FAILURE() << c.name << ": opened";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.Path(), c.path) << c.name;
+      EXPECT_EQ(e.Reason(), c.reason) << c.name;
+      EXPECT_FALSE(e.Offset()) << c.name;
+    }
+    EXPECT_FALSE(f.IsOpen()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace glyphdot

@@ -1,0 +1,274 @@
+// The loader, headless: what it stores in the table and what it asks of the window,
+// in order, for glyph folders made on the spot.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/runtime/file_error.h"
+#include "support/case_name.h"
+#include "support/open_files.h"
+#include "support/recording_form.h"
+#include "support/temp_folder.h"
+#include "viewer/gview.h"
+
+namespace glyphdot {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RecordingForm;
+using testing::TempFolder;
+using testing::WriteGlyph;
+using Requests = std::vector<std::string>;
+using Coords = std::vector<Int16>;
+
+const char* const kWorkedExample = "#2\n#10 #40\n#20 #50\n";
+
+// A glyph folder in a scratch application folder, a window recording what it is asked,
+// and the GView on it.
+struct Viewer {
+  TempFolder app;
+  RecordingForm form{app.Path()};
+  GView view{form};
+
+  fs::path Glyph(int number) const { return app / "GLYFS" / std::to_string(number); }
+  void Write(int number, std::string_view bytes) { WriteGlyph(app.Path(), number, bytes); }
+  const Coords& Entry(int number) const { return view.Glyphs[static_cast<std::size_t>(number)].Coords; }
+};
+
+TEST(LoadGlyphs, WorkedExample) {
+  Viewer v;
+  v.Write(65, kWorkedExample);
+  v.view.LoadGlyphs(v.view.Glyphs);
+
+  EXPECT_EQ(v.form.requests, (Requests{"message ok", "cls", "circle 800 700 50", "yield",
+                                       "circle 1100 1000 50", "yield"}));
+  EXPECT_EQ(v.Entry(65), (Coords{2, 10, 40, 20, 50, 0}));
+  for (int i = 0; i <= 127; ++i) {
+    if (i != 65) {
+      EXPECT_EQ(v.Entry(i), (Coords{0, 0})) << "entry " << i;
+    }
+    EXPECT_TRUE(fs::exists(v.Glyph(i))) << "file " << i;
+  }
+  EXPECT_TRUE(v.Entry(128).empty());
+}
+
+struct GlyphCase {
+  const char* name;
+  friend void PrintTo(const GlyphCase& c, std::ostream* os) { *os << c.name; }
+  std::string bytes;
+  Coords coords;
+  Requests requests;
+};
+
+class LoadOneGlyph : public ::testing::TestWithParam<GlyphCase> {};
+
+TEST_P(LoadOneGlyph, StoresAndDraws) {
+  const GlyphCase& c = GetParam();
+  Viewer v;
+  v.Write(3, c.bytes);
+  v.view.LoadGlyphs(v.view.Glyphs);
+  EXPECT_EQ(v.Entry(3), c.coords);
+  EXPECT_EQ(v.form.requests, c.requests);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadOneGlyph,
+    ::testing::Values(
+        GlyphCase{"ZeroPointsThenAByte", "#0\n", {0, 0}, {"message ok", "cls"}},
+        GlyphCase{"CountRunningToTheEnd", "#3", {3, 0, 0, 0, 0, 0, 0, 0}, {}},
+        GlyphCase{"HalfRoundsDownToEven", "#2.5", {2, 0, 0, 0, 0, 0}, {}},
+        GlyphCase{"HalfRoundsUpToEven", "#3.5", {4, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {}},
+        GlyphCase{"FractionalPoint", "#1 #10.5 #11.5 ", {1, 10, 12, 0},
+                  {"message ok", "cls", "circle 800 -140 50", "yield"}},
+        GlyphCase{"LargestX", "#1 #1075 #0 ", {1, 1075, 0, 0},
+                  {"message ok", "cls", "circle 32750 -500 50", "yield"}},
+        GlyphCase{"SmallestXAndLargestY", "#1 #-1092 #1092 ", {1, -1092, 1092, 0},
+                  {"message ok", "cls", "circle -32260 32260 50", "yield"}},
+        GlyphCase{"FileEndsBeforeThePoints", "#2 #7 ", {2, 7, 0, 0, 0, 0},
+                  {"message ok", "cls", "circle 710 -500 50", "yield", "circle 500 -500 50",
+                   "yield"}}),
+    testing::CaseName());
+
+TEST(LoadGlyphs, MissingFileIsCreatedEmpty) {
+  Viewer v;
+  v.Write(16, "#0 ");
+  ASSERT_FALSE(fs::exists(v.Glyph(17)));
+  v.view.LoadGlyphs(v.view.Glyphs);
+  ASSERT_TRUE(fs::exists(v.Glyph(17)));
+  EXPECT_EQ(fs::file_size(v.Glyph(17)), 0u);
+  EXPECT_EQ(v.Entry(17), (Coords{0, 0}));
+}
+
+TEST(LoadGlyphs, SecondLoadReplacesEveryEntry) {
+  Viewer v;
+  v.Write(0, "#1 #1 #2 ");
+  v.Write(127, "#1 #3 #4 ");
+  v.view.LoadGlyphs(v.view.Glyphs);
+  // Stale values a second load must not keep.
+  for (auto& entry : v.view.Glyphs) entry.Coords = {9, 9, 9};
+  v.view.Glyphs[128].Coords.clear();
+  v.form.requests.clear();
+
+  v.view.LoadGlyphs(v.view.Glyphs);
+  EXPECT_EQ(v.Entry(0), (Coords{1, 1, 2, 0}));
+  EXPECT_EQ(v.Entry(127), (Coords{1, 3, 4, 0}));
+  for (int i = 1; i < 127; ++i) EXPECT_EQ(v.Entry(i), (Coords{0, 0})) << "entry " << i;
+  EXPECT_TRUE(v.Entry(128).empty());
+  EXPECT_EQ(v.form.requests, (Requests{"message ok", "cls", "circle 530 -440 50", "yield",
+                                       "message ok", "cls", "circle 590 -380 50", "yield"}));
+}
+
+struct ErrorCase {
+  const char* name;
+  friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
+  std::optional<std::string> bytes;  // none: file 5 is a folder
+  std::optional<std::uint64_t> offset;
+  std::string reason;
+};
+
+class LoadError : public ::testing::TestWithParam<ErrorCase> {};
+
+// The load stops at the bad file 5 with its path and place; the entries before it keep
+// what they read, the files after it are not touched, and no file stays open.
+TEST_P(LoadError, StopsAtTheBadFile) {
+  const ErrorCase& c = GetParam();
+  Viewer v;
+  v.Write(4, "#1 #2 #3 ");
+  if (c.bytes) {
+    v.Write(5, *c.bytes);
+  } else {
+    fs::create_directory(v.Glyph(5));
+  }
+  const auto openBefore = testing::OpenFileCount();
+  try {
+    v.view.LoadGlyphs(v.view.Glyphs);
+    FAIL() << "the load went through";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Path(), v.Glyph(5));
+    EXPECT_EQ(e.Offset(), c.offset);
+    EXPECT_EQ(e.Reason(), c.reason);
+  }
+  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+  EXPECT_EQ(v.Entry(4), (Coords{1, 2, 3, 0}));
+  EXPECT_FALSE(fs::exists(v.Glyph(6)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadError,
+    ::testing::Values(
+        ErrorCase{"CountOutOfRange", "#40000 ", 0,
+                  "the point count: 40000 does not fit in -32768 to 32767"},
+        ErrorCase{"CountTooLargeToSize", "  #16384 ", 2,
+                  "the point count 16384 is too large (at most 16383): 2 * 16384 = 32768 does "
+                  "not fit in -32768 to 32767"},
+        ErrorCase{"NegativeCount", "#-1 ", 0, "the point count -1 is negative"},
+        ErrorCase{"NegativeCountBelowTheSizeLimit", "#-16385 ", 0,
+                  "the point count -16385 is negative: 2 * -16385 = -32770 does not fit in "
+                  "-32768 to 32767"},
+        ErrorCase{"CoordinateOutOfRange", "#1 #5 #-32769 ", 6,
+                  "y of point 1: -32769 does not fit in -32768 to 32767"},
+        ErrorCase{"XOffTheSurface", "#2 #1 #1 #1076 #0 ", 9,
+                  "point 2 cannot be drawn at x = 1076: 32280 + 500 = 32780 does not fit in "
+                  "-32768 to 32767"},
+        ErrorCase{"YOffTheSurface", "#1 #0 #-1076 ", 6,
+                  "point 1 cannot be drawn at y = -1076: -32280 - 500 = -32780 does not fit in "
+                  "-32768 to 32767"},
+        ErrorCase{"YTimesThirtyOverflows", "#1 #0 #1093 ", 6,
+                  "point 1 cannot be drawn at y = 1093: 1093 * 30 = 32790 does not fit in "
+                  "-32768 to 32767"},
+        ErrorCase{"NotANumber", "#1 #10 # ", 7, "\"#\" is not followed by a number"},
+        ErrorCase{"GlyphIsAFolder", std::nullopt, std::nullopt, "is a folder, not a glyph file"}),
+    testing::CaseName());
+
+TEST(LoadGlyphs, NoGlyphFolderIsAnError) {
+  Viewer v;
+  try {
+    v.view.LoadGlyphs(v.view.Glyphs);
+    FAIL() << "the load went through";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Path(), v.Glyph(0));
+    EXPECT_EQ(e.Describe(v.app.Path()), "GLYFS/0: the folder \"GLYFS\" does not exist");
+  }
+  EXPECT_TRUE(v.form.requests.empty());
+}
+
+TEST(Command1Click, ShowsTheErrorAndTheNextPressLoadsAgain) {
+  Viewer v;
+  v.Write(0, "#1 #1 #2 ");
+  v.Write(1, "#1 #x ");
+  v.view.Command1Click();
+  EXPECT_EQ(v.form.requests.back(), "error GLYFS/1, byte 3: \"#\" is not followed by a number");
+
+  v.Write(1, "#0 ");
+  v.form.requests.clear();
+  v.view.Command1Click();
+  EXPECT_EQ(v.form.requests, (Requests{"message ok", "cls", "circle 530 -440 50", "yield",
+                                       "message ok", "cls"}));
+  EXPECT_TRUE(fs::exists(v.Glyph(127)));
+}
+
+TEST(LoadGlyphs, ClosingTheWindowStopsTheLoad) {
+  Viewer v;
+  v.Write(0, kWorkedExample);
+  v.Write(1, kWorkedExample);
+  v.form.onYield = [&] { v.form.closing = true; };
+  const auto openBefore = testing::OpenFileCount();
+  v.view.Command1Click();
+  EXPECT_EQ(v.form.requests, (Requests{"message ok", "cls", "circle 800 700 50", "yield"}));
+  EXPECT_FALSE(fs::exists(v.Glyph(2)));
+  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+}
+
+TEST(LoadGlyphs, ClosingWhileTheMessageIsUpStopsBeforeDrawing) {
+  Viewer v;
+  v.Write(0, kWorkedExample);
+  v.form.onMessage = [&] { v.form.closing = true; };
+  v.view.Command1Click();
+  EXPECT_EQ(v.form.requests, (Requests{"message ok"}));
+}
+
+// A second press inside a yield runs a whole nested load; the outer load then goes on
+// with its next point, reading its file where it stopped.
+TEST(LoadGlyphs, NestedLoadFromAYield) {
+  Viewer v;
+  v.Write(65, kWorkedExample);
+  int yields = 0;
+  v.form.onYield = [&] {
+    if (++yields == 1) {
+      v.form.requests.push_back("press");
+      v.view.Command1Click();
+      v.form.requests.push_back("nested load done");
+    }
+  };
+  v.view.Command1Click();
+  EXPECT_EQ(v.form.requests,
+            (Requests{"message ok", "cls", "circle 800 700 50", "yield", "press",
+                      "message ok", "cls", "circle 800 700 50", "yield", "circle 1100 1000 50",
+                      "yield", "nested load done", "circle 1100 1000 50", "yield"}));
+  EXPECT_EQ(v.Entry(65), (Coords{2, 10, 40, 20, 50, 0}));
+}
+
+// A nested load that finds the glyph shorter than the outer load sized it: the outer
+// load's next index no longer exists, which is an error, not a write out of bounds.
+TEST(LoadGlyphs, NestedLoadShrinkingTheGlyph) {
+  Viewer v;
+  v.Write(65, kWorkedExample);
+  int yields = 0;
+  v.form.onYield = [&] {
+    if (++yields == 1) {
+      v.Write(65, "#0");
+      v.view.LoadGlyphs(v.view.Glyphs);
+    }
+  };
+  try {
+    v.view.LoadGlyphs(v.view.Glyphs);
+    FAIL() << "the outer load went through";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Reason(), "index 3 lies outside the 2 values of glyph 65");
+  }
+}
+
+}  // namespace
+}  // namespace glyphdot

@@ -1,0 +1,18 @@
+// How many files the test process holds open, to show that nothing leaks.
+#pragma once
+
+#include <filesystem>
+#include <iterator>
+#include <system_error>
+
+namespace glyphdot::testing {
+
+// The number of open file descriptors; 0 where the system does not tell (not Linux).
+inline long OpenFileCount() {
+  std::error_code ec;
+  const std::filesystem::directory_iterator fds("/proc/self/fd", ec);
+  if (ec) return 0;
+  return static_cast<long>(std::distance(fds, std::filesystem::directory_iterator{}));
+}
+
+}  // namespace glyphdot::testing
