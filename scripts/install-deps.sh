@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing glyphdot need.
+# Only missing packages are installed; --always installs (and refreshes) every one.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ pkg-config         # build
+  qt6-base-dev qt6-qpa-plugins             # the window (offscreen and xcb platforms)
+  libgtest-dev libbenchmark-dev            # tests and benchmarks
+  clang libclang-rt-14-dev llvm-14         # sanitizer builds and the fuzzers
+  xvfb xauth xdotool                       # the test on a real X server
+)
+
+missing=()
+if [[ "${1:-}" == "--always" ]]; then
+  missing=("${packages[@]}")
+else
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+fi
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+sudo=()
+[[ $(id -u) -ne 0 ]] && sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update
+"${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
