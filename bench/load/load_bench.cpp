@@ -1,0 +1,173 @@
+// Times a headless load of the worst-case glyph folder against reading the same bytes one
+// by one through BinaryFile and in 64 KiB blocks, and reports the load's peak memory.
+// Usage: load_bench [timed runs per measurement, 7 unless given]
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <numeric>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bench/load/quiet_form.h"
+#include "bench/load/worst_case_folder.h"
+#include "platform/runtime/binary_file.h"
+#include "platform/runtime/file_error.h"
+#include "viewer/gview.h"
+
+namespace glyphdot::bench {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Timing {
+  double best = 0;    // seconds
+  double median = 0;  // seconds
+};
+
+// Runs `work` once to warm up, then `runs` times, timing each.
+template <class Work>
+Timing Measure(int runs, Work work) {
+  work();
+  std::vector<double> seconds;
+  for (int run = 0; run < runs; ++run) {
+    const auto start = Clock::now();
+    work();
+    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+  }
+  std::sort(seconds.begin(), seconds.end());
+  return {seconds.front(), seconds[seconds.size() / 2]};
+}
+
+// Starts a new peak of resident memory, so that the next PeakMemory covers what follows.
+bool ResetPeakMemory() {
+#ifdef __linux__
+  std::ofstream clear("/proc/self/clear_refs");
+  clear << "5";
+  return static_cast<bool>(clear.flush());
+#else
+  return false;
+#endif
+}
+
+// The peak resident memory of this process in bytes, or none where the system does not tell.
+std::optional<std::uint64_t> PeakMemory() {
+#ifdef __linux__
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+  }
+#endif
+  return std::nullopt;
+}
+
+[[noreturn]] void Fail(const std::string& why) {
+  std::fprintf(stderr, "load_bench: %s\n", why.c_str());
+  std::exit(1);
+}
+
+// One load, the way a press of Command1 runs it, checked to have read every point.
+void Load(const WorstCaseFolder& folder, QuietForm& form, GView& view) {
+  form.messages = form.circles = 0;
+  try {
+    view.LoadGlyphs(view.Glyphs);
+  } catch (const FileError& error) {
+    Fail("the load failed: " + error.Describe(folder.AppFolder()));
+  }
+  std::int64_t sum = 0;
+  for (const GlyphShape& glyph : view.Glyphs) {
+    sum = std::accumulate(glyph.Coords.begin(), glyph.Coords.end(), sum);
+  }
+  if (form.messages != kGlyphs || form.circles != long{kGlyphs} * kPoints ||
+      sum != folder.ValueSum()) {
+    Fail("the load did not read the folder as written: " + std::to_string(form.messages) +
+         " messages, " + std::to_string(form.circles) + " circles, value sum " +
+         std::to_string(sum) + " instead of " + std::to_string(folder.ValueSum()));
+  }
+}
+
+// Every byte of the folder through BinaryFile::ReadByte, summed so the reads stay.
+std::uint64_t ReadBytes(const WorstCaseFolder& folder) {
+  BinaryFile f;
+  std::uint64_t sum = 0;
+  for (int i = 0; i < kGlyphs; ++i) {
+    f.Open(folder.Glyph(i));
+    for (;;) {
+      const std::uint8_t b = f.ReadByte();
+      if (f.Eof()) break;
+      sum += b;
+    }
+    f.Close();
+  }
+  return sum;
+}
+
+// Every byte of the folder in 64 KiB blocks, unbuffered: what reading costs at the least.
+std::uint64_t ReadBlocks(const WorstCaseFolder& folder) {
+  std::vector<char> block(64 * 1024);
+  std::uint64_t bytes = 0;
+  for (int i = 0; i < kGlyphs; ++i) {
+    std::FILE* file = std::fopen(folder.Glyph(i).string().c_str(), "rb");
+    if (file == nullptr) Fail("cannot open " + folder.Glyph(i).string());
+    std::setvbuf(file, nullptr, _IONBF, 0);
+    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), file)) > 0;) {
+      bytes += got;
+    }
+    std::fclose(file);
+  }
+  return bytes;
+}
+
+void PrintTiming(const char* what, Timing t, std::uint64_t bytes) {
+  std::printf("  %-36s %8.1f ms  [median %6.1f]  %6.0f MB/s\n", what, t.best * 1e3,
+              t.median * 1e3, static_cast<double>(bytes) / 1e6 / t.best);
+}
+
+int Run(int runs) {
+  const WorstCaseFolder folder;
+  const double megabytes = static_cast<double>(folder.Bytes()) / 1e6;
+  std::printf("worst-case folder: %d glyphs x %d points, %.1f MB, in %s\n", kGlyphs, kPoints,
+              megabytes, folder.AppFolder().string().c_str());
+
+  QuietForm form(folder.AppFolder());
+  GView view(form);
+  const bool peakReset = ResetPeakMemory();
+  const Timing load = Measure(runs, [&] { Load(folder, form, view); });
+  const std::optional<std::uint64_t> peak = PeakMemory();
+
+  std::uint64_t byteSum = 0;
+  const Timing read = Measure(runs, [&] { byteSum = ReadBytes(folder); });
+  std::uint64_t blockBytes = 0;
+  const Timing block = Measure(runs, [&] { blockBytes = ReadBlocks(folder); });
+  if (blockBytes != folder.Bytes()) Fail("the block reads did not see every byte");
+
+  std::printf("best of %d runs after a warm-up (page cache warm for all):\n", runs);
+  PrintTiming("load (GView::LoadGlyphs, headless)", load, folder.Bytes());
+  PrintTiming("byte reads (BinaryFile::ReadByte)", read, folder.Bytes());
+  PrintTiming("block reads (std::fread, 64 KiB)", block, folder.Bytes());
+  std::printf("byte checksum: %llu\n", static_cast<unsigned long long>(byteSum));
+  if (peak) {
+    std::printf("load peak memory: %.1f MB (VmHWM%s)\n", static_cast<double>(*peak) / 1e6,
+                peakReset ? " over the loads" : " since the start");
+  } else {
+    std::printf("load peak memory: unknown\n");
+  }
+  const double loadPerRead = load.best / read.best;
+  const double loadPerBlock = load.best / block.best;
+  std::printf("targets: load/read <= 4, load/block <= 25, peak memory < 64 MB\n");
+  std::printf("load/block ratio: %.2f\n", loadPerBlock);
+  std::printf("load/read ratio: %.2f\n", loadPerRead);
+  return 0;
+}
+
+}  // namespace
+}  // namespace glyphdot::bench
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+  return glyphdot::bench::Run(runs);
+}
