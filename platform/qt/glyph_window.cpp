@@ -1,0 +1,102 @@
+#include "platform/qt/glyph_window.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QMessageBox>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPalette>
+#include <QPushButton>
+#include <QResizeEvent>
+
+#include <string>
+#include <utility>
+
+#include "platform/qt/caption_fit.h"
+
+namespace glyphdot {
+namespace {
+
+// Client area and button, in pixels (15 twips each).
+constexpr QSize kClientSize(312, 213);
+constexpr QRect kCommand1Geometry(224, 24, 57, 33);
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
+
+GlyphWindow::GlyphWindow(std::filesystem::path appFolder, QWidget* parent)
+    : QWidget(parent), appFolder_(std::move(appFolder)), command1_(new QPushButton(this)) {
+  setWindowTitle(QStringLiteral("Form1"));
+  // Every pixel comes from the backing image, and what is there stays where it is on a
+  // resize: Qt need neither erase first nor repaint the old area.
+  setAttribute(Qt::WA_StaticContents);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  resize(kClientSize);
+  FitSurface();
+
+  command1_->setObjectName(QStringLiteral("Command1"));
+  command1_->setText(QStringLiteral("Command1"));
+  command1_->setGeometry(kCommand1Geometry);
+  FitCaption(*command1_);
+  connect(command1_, &QPushButton::clicked, this, [this] { view_.Command1Click(); });
+
+  // A quit while a load waits in a box or a yield must end the load too.
+  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { closing_ = true; });
+}
+
+void GlyphWindow::ShowMessage(std::string_view text) {
+  if (closing_) return;
+  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), FromUtf8(text),
+                  QMessageBox::Ok, this);
+  box.setWindowModality(Qt::ApplicationModal);
+  // exec() gives Ok for every way a user dismisses the box; anything else means the
+  // application is quitting and ended the box's event loop.
+  if (box.exec() != QMessageBox::Ok) closing_ = true;
+}
+
+void GlyphWindow::ShowError(std::string_view text) {
+  if (closing_) return;
+  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
+                  tr("The glyphs could not be loaded."), QMessageBox::Ok, this);
+  box.setInformativeText(FromUtf8(text));
+  box.setWindowModality(Qt::ApplicationModal);
+  if (box.exec() != QMessageBox::Ok) closing_ = true;
+}
+
+void GlyphWindow::Cls() {
+  FitSurface();
+  update(surface_.Clear(palette().color(QPalette::Window)));
+}
+
+void GlyphWindow::Circle(float x, float y, float radius) {
+  FitSurface();
+  const QRect touched = surface_.Circle(x, y, radius, palette().color(QPalette::WindowText));
+  if (!touched.isEmpty()) update(touched);
+}
+
+void GlyphWindow::Yield() { QCoreApplication::processEvents(); }
+
+void GlyphWindow::paintEvent(QPaintEvent* event) {
+  FitSurface();
+  QPainter painter(this);
+  surface_.Paint(painter, event->rect());
+}
+
+void GlyphWindow::resizeEvent(QResizeEvent* event) {
+  FitSurface();
+  QWidget::resizeEvent(event);
+}
+
+void GlyphWindow::closeEvent(QCloseEvent* event) {
+  closing_ = true;
+  event->accept();
+}
+
+void GlyphWindow::FitSurface() {
+  surface_.Fit(size(), devicePixelRatioF(), palette().color(QPalette::Window));
+}
+
+}  // namespace glyphdot

@@ -1,0 +1,58 @@
+#include "platform/qt/surface.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QPointF>
+#include <QRectF>
+
+#include <cmath>
+
+namespace glyphdot {
+
+void Surface::Fit(QSize size, qreal ratio, const QColor& background) {
+  const QSize wanted = size.expandedTo(size_);
+  if (wanted == size_ && ratio == ratio_ && !image_.isNull()) return;
+
+  QImage grown(wanted * ratio, QImage::Format_RGB32);
+  grown.setDevicePixelRatio(ratio);
+  grown.fill(background);
+  if (!image_.isNull()) {
+    QPainter painter(&grown);
+    painter.drawImage(QPointF(0, 0), image_);
+  }
+  image_ = grown;
+  size_ = wanted;
+  ratio_ = ratio;
+}
+
+QRect Surface::Clear(const QColor& background) {
+  image_.fill(background);
+  return QRect(QPoint(0, 0), size_);
+}
+
+QRect Surface::Circle(float x, float y, float radius, const QColor& color) {
+  const QPointF centre(x / kTwipsPerPixel, y / kTwipsPerPixel);
+  const qreal r = std::abs(radius) / kTwipsPerPixel;
+  // The pen and the rounding to whole pixels may reach one pixel beyond the circle.
+  const QRect touched = QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)
+                            .toAlignedRect()
+                            .adjusted(-2, -2, 2, 2);
+  const QRect bounds(QPoint(0, 0), size_);
+  if (!touched.intersects(bounds)) return {};
+
+  QPainter painter(&image_);
+  QPen pen(color);
+  pen.setWidthF(1.0);
+  painter.setPen(pen);
+  painter.setBrush(Qt::NoBrush);
+  painter.drawEllipse(centre, r, r);
+  return touched & bounds;
+}
+
+void Surface::Paint(QPainter& painter, const QRect& rect) const {
+  const QRectF source(rect.x() * ratio_, rect.y() * ratio_, rect.width() * ratio_,
+                      rect.height() * ratio_);
+  painter.drawImage(QRectF(rect), image_, source);
+}
+
+}  // namespace glyphdot

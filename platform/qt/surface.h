@@ -1,0 +1,43 @@
+// The window's drawing surface: a backing image drawn in twips, from which the window
+// repaints, so whatever is drawn survives being covered, uncovered and resized.
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+class QPainter;
+
+namespace glyphdot {
+
+constexpr float kTwipsPerPixel = 15.0f;
+
+class Surface {
+public:
+  // Makes the image at least `size` logical pixels, `ratio` device pixels each, keeping
+  // what is drawn; new area gets `background`.
+  void Fit(QSize size, qreal ratio, const QColor& background);
+
+  // Fills the whole image with `background`. Returns the logical area to repaint.
+  QRect Clear(const QColor& background);
+
+  // Draws a circle outline one pixel wide in `color`, unfilled and not antialiased; centre
+  // and radius in twips, origin top left, y down. Returns the logical area to repaint,
+  // empty when the circle misses the image altogether.
+  QRect Circle(float x, float y, float radius, const QColor& color);
+
+  // Copies the logical area `rect` of the image to `painter`.
+  void Paint(QPainter& painter, const QRect& rect) const;
+
+  const QImage& Image() const { return image_; }
+  QSize Size() const { return size_; }
+  qreal Ratio() const { return ratio_; }
+
+private:
+  QImage image_;
+  QSize size_;  // logical pixels
+  qreal ratio_ = 1.0;
+};
+
+}  // namespace glyphdot
