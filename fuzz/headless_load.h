@@ -1,0 +1,151 @@
+// A load with no window, shared by the fuzz targets and by the test that replays what they
+// found: a Form that dismisses every message and draws nothing, a glyph folder kept for
+// many loads, and the checks every load must pass whatever the files hold.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/runtime/file_error.h"
+#include "viewer/form.h"
+#include "viewer/gview.h"
+
+namespace glyphdot::fuzzing {
+
+namespace fs = std::filesystem;
+
+constexpr int kGlyphCount = 128;
+
+// In many-files mode the input is cut at every byte 0xFF: piece k becomes glyph file k.
+constexpr char kFileSeparator = '\xff';
+
+class SilentForm : public Form {
+public:
+  explicit SilentForm(fs::path appFolder) : appFolder_(std::move(appFolder)) {}
+  void ShowMessage(std::string_view) override {}
+  void ShowError(std::string_view) override {}
+  void Cls() override {}
+  void Circle(float, float, float) override {}
+  void Yield() override {}
+  bool IsClosing() const override { return false; }
+  fs::path ApplicationFolder() const override { return appFolder_; }
+
+private:
+  fs::path appFolder_;
+};
+
+// The pieces of a many-files input; pieces past the 128th are dropped.
+inline std::vector<std::string_view> SplitIntoGlyphs(std::string_view bytes) {
+  std::vector<std::string_view> files;
+  while (static_cast<int>(files.size()) < kGlyphCount) {
+    const auto cut = bytes.find(kFileSeparator);
+    files.push_back(bytes.substr(0, cut));
+    if (cut == std::string_view::npos) break;
+    bytes.remove_prefix(cut + 1);
+  }
+  return files;
+}
+
+[[noreturn]] inline void Fail(const std::string& what) {
+  std::fprintf(stderr, "headless load: %s\n", what.c_str());
+  std::fflush(stderr);
+  std::abort();
+}
+
+// The GLYFS folder of an application folder, made once with all 128 files empty, so that a
+// load does not create files. Write() fills it for one input and empties what the previous
+// input left.
+class GlyphFolder {
+public:
+  explicit GlyphFolder(fs::path appFolder) : app_(std::move(appFolder)) {
+    fs::create_directories(app_ / "GLYFS");
+    for (int k = 0; k < kGlyphCount; ++k) Put(k, {});
+  }
+
+  const fs::path& App() const { return app_; }
+  fs::path Glyph(int k) const { return app_ / "GLYFS" / std::to_string(k); }
+
+  void Write(const std::vector<std::string_view>& files) {
+    for (int k = 0; k < kGlyphCount; ++k) {
+      const auto index = static_cast<std::size_t>(k);
+      if (index < files.size()) {
+        Put(k, files[index]);
+      } else if (sizes_[index] != 0) {
+        Put(k, {});
+      }
+    }
+  }
+
+  std::uint64_t Size(int k) const { return sizes_[static_cast<std::size_t>(k)]; }
+
+private:
+  void Put(int k, std::string_view bytes) {
+    std::FILE* out = std::fopen(Glyph(k).string().c_str(), "wb");
+    if (out == nullptr) Fail("cannot write " + Glyph(k).string());
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
+      Fail("cannot write " + Glyph(k).string());
+    }
+    std::fclose(out);
+    sizes_[static_cast<std::size_t>(k)] = bytes.size();
+  }
+
+  fs::path app_;
+  std::array<std::uint64_t, kGlyphCount> sizes_{};
+};
+
+// A loaded entry holds n >= 0 at index 0, 2n+2 values in all, and a 0 at the end.
+inline void CheckEntry(const GlyphTable& table, int k) {
+  const auto& coords = table[static_cast<std::size_t>(k)].Coords;
+  if (coords.empty()) Fail("entry " + std::to_string(k) + " was not loaded");
+  const int n = coords[0];
+  if (n < 0 || coords.size() != static_cast<std::size_t>(2 * n + 2) || coords.back() != 0) {
+    Fail("entry " + std::to_string(k) + " has " + std::to_string(coords.size()) +
+         " values for the point count " + std::to_string(n));
+  }
+}
+
+// Runs one load over `folder` into a fresh window and checks how it ended: either every
+// entry loaded, or a FileError that names one glyph file, at a place inside it, with the
+// entries before that file loaded and those after it untouched. Anything else that escapes
+// the load (another exception, a crash) is a fault in itself. Returns the error, if any.
+inline std::optional<FileError> LoadAndCheck(const GlyphFolder& folder) {
+  SilentForm form(folder.App());
+  GView view(form);
+  int stoppedAt = kGlyphCount;
+  std::optional<FileError> error;
+  try {
+    view.LoadGlyphs(view.Glyphs);
+  } catch (const FileError& e) {
+    error = e;
+    for (int k = 0; k < kGlyphCount && stoppedAt == kGlyphCount; ++k) {
+      if (e.Path() == folder.Glyph(k)) stoppedAt = k;
+    }
+    if (stoppedAt == kGlyphCount) Fail("the error names no glyph file: " + e.Describe());
+    if (e.Reason().empty()) Fail("the error gives no reason: " + e.Describe());
+    if (e.Offset() && *e.Offset() > folder.Size(stoppedAt)) {
+      Fail("the error lies past the end of the file: " + e.Describe());
+    }
+    const std::string shown = e.Describe(folder.App());
+    if (shown.rfind("GLYFS/" + std::to_string(stoppedAt), 0) != 0) {
+      Fail("the error is shown as \"" + shown + "\"");
+    }
+  }
+  for (int k = 0; k < stoppedAt; ++k) CheckEntry(view.Glyphs, k);
+  // Entry 128 no load fills.
+  for (int k = std::min(stoppedAt + 1, kGlyphCount); k < static_cast<int>(view.Glyphs.size()); ++k) {
+    if (!view.Glyphs[static_cast<std::size_t>(k)].Coords.empty()) {
+      Fail("entry " + std::to_string(k) + " was filled after the load stopped");
+    }
+  }
+  return error;
+}
+
+}  // namespace glyphdot::fuzzing

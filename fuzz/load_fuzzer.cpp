@@ -1,0 +1,59 @@
+// libFuzzer target: arbitrary bytes as glyph files, one headless load per input. Built
+// twice: as one glyph file "0" (the other 127 empty), and cut into many glyph files at
+// each 0xFF byte (GLYPHDOT_FUZZ_MANY_FILES), to reach what the loader keeps from file
+// to file.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "fuzz/headless_load.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using glyphdot::fuzzing::GlyphFolder;
+
+fs::path MakeScratchFolder() {
+  std::string pattern = (fs::temp_directory_path() / "glyphdot-fuzz-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) glyphdot::fuzzing::Fail("cannot make a scratch folder");
+  return pattern;
+}
+
+// One folder for the whole process, made on first use and removed at exit.
+GlyphFolder& Folder() {
+  static const fs::path scratch = MakeScratchFolder();
+  static GlyphFolder folder(scratch);
+  static const bool removeAtExit = [] {
+    std::atexit([] {
+      std::error_code ec;
+      fs::remove_all(scratch, ec);
+    });
+    return true;
+  }();
+  (void)removeAtExit;
+  return folder;
+}
+
+}  // namespace
+
+// Every load frees a 64 KiB read buffer; ASan's default quarantine of 256 MB alone would
+// reach the fuzzer's memory limit. 64 MB still catches a use after free within many loads.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  GlyphFolder& folder = Folder();
+#if GLYPHDOT_FUZZ_MANY_FILES
+  folder.Write(glyphdot::fuzzing::SplitIntoGlyphs(bytes));
+#else
+  folder.Write({bytes});
+#endif
+  (void)glyphdot::fuzzing::LoadAndCheck(folder);
+  return 0;
+}
