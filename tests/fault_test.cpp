@@ -1,0 +1,401 @@
+// Loads that meet a broken glyph folder or hostile glyph files, end to end: each ends with
+// the table loaded or a FileError that the click handler shows, keeps memory flat, and
+// leaves no file open. Also replays every input the fuzzers ever found a fault with.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#define GLYPHDOT_POSIX 1
+#endif
+
+#include "fuzz/headless_load.h"
+#include "platform/runtime/file_error.h"
+#include "support/case_name.h"
+#include "support/open_files.h"
+#include "support/recording_form.h"
+#include "support/temp_folder.h"
+#include "viewer/gview.h"
+
+namespace glyphdot {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::RecordingForm;
+using testing::TempFolder;
+using testing::WriteFile;
+using testing::WriteGlyph;
+using Coords = std::vector<Int16>;
+
+const char* const kGoodGlyph = "#1 #2 #3 ";
+
+struct Viewer {
+  TempFolder app;
+  RecordingForm form{app.Path()};
+  GView view{form};
+
+  fs::path Folder() const { return app / "GLYFS"; }
+  fs::path Glyph(int number) const { return Folder() / std::to_string(number); }
+  const Coords& Entry(int number) const { return view.Glyphs[static_cast<std::size_t>(number)].Coords; }
+};
+
+// Every path under `folder`, sorted, to show that a load created nothing.
+std::vector<fs::path> Listing(const fs::path& folder) {
+  std::vector<fs::path> paths;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) paths.push_back(entry.path());
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+// The load ends with a FileError, or with none when the load went through.
+std::optional<FileError> Load(Viewer& v) {
+  try {
+    v.view.LoadGlyphs(v.view.Glyphs);
+  } catch (const FileError& e) {
+    return e;
+  }
+  return std::nullopt;
+}
+
+// ---- Runs a case as an unprivileged user when the tests run as root (as CI does), since
+// root reads and writes whatever the permission bits say.
+
+#ifdef GLYPHDOT_POSIX
+constexpr unsigned kNobody = 65534;
+
+std::string Quoted(const std::string& text) {
+  std::string quoted = "'";
+  for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+bool HasSetpriv() { return std::system("command -v setpriv >/dev/null 2>&1") == 0; }
+
+// Runs the current test again in a copy of this binary, as user and group 65534, in a
+// scratch folder that user owns. Fails with the child's output when the child fails.
+void RerunAsNobody() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string filter = std::string(info->test_suite_name()) + "." + info->name();
+  if (!HasSetpriv()) GTEST_SKIP() << "running as root, and setpriv (util-linux) is not there";
+
+  TempFolder home;
+  const fs::path binary = home / "fault_test";
+  fs::copy_file(fs::read_symlink("/proc/self/exe"), binary);
+  fs::permissions(home.Path(), fs::perms::all);
+  fs::permissions(binary, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+  ASSERT_EQ(chown(home.Path().c_str(), kNobody, kNobody), 0);
+
+  // The leak suppressions name a file the other user may not be able to read; this binary
+  // needs none.
+  const std::string command = "cd " + Quoted(home.Path().string()) +
+                              " && setpriv --reuid=65534 --regid=65534 --clear-groups env -u "
+                              "LSAN_OPTIONS TMPDIR=" + Quoted(home.Path().string()) + " " +
+                              Quoted(binary.string()) + " --gtest_filter=" + Quoted(filter) +
+                              " 2>&1";
+  std::FILE* child = popen(command.c_str(), "r");
+  ASSERT_NE(child, nullptr);
+  std::string output;
+  std::array<char, 4096> chunk;
+  for (std::size_t got; (got = std::fread(chunk.data(), 1, chunk.size(), child)) > 0;) {
+    output.append(chunk.data(), got);
+  }
+  const int status = pclose(child);
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (output.rfind("setpriv:", 0) == 0 || code == 126 || code == 127) {
+    GTEST_SKIP() << "running as root, and cannot run as user 65534: " << output;
+  }
+  ASSERT_EQ(code, 0) << "as user 65534:\n" << output;
+  if (output.find("[  SKIPPED ]") != std::string::npos) GTEST_SKIP() << output;
+  ASSERT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
+}
+
+bool RunsAsRoot() { return geteuid() == 0; }
+
+void MakeReadOnly(const fs::path& path) {
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+}
+#else
+void RerunAsNobody() { GTEST_SKIP() << "permission bits are tested on POSIX systems only"; }
+bool RunsAsRoot() { return true; }
+void MakeReadOnly(const fs::path& path) { fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove); }
+#endif
+
+// ---- Broken glyph folders.
+
+struct FolderCase {
+  const char* name;
+  friend void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+  std::function<void(const fs::path& app)> setup;
+  bool needsPermissions;  // relies on permission bits, which root ignores
+  std::optional<int> badGlyph;  // the file the load stops at; none: it goes through
+  std::string reason;
+};
+
+// Glyphs 0 to 4 readable, so that the load gets going before it meets the fault.
+void GoodGlyphsBefore5(const fs::path& app) {
+  for (int k = 0; k <= 4; ++k) WriteGlyph(app, k, kGoodGlyph);
+}
+
+class FolderFault : public ::testing::TestWithParam<FolderCase> {};
+
+// The load stops at the bad file with a FileError for the file as a whole, the click
+// handler shows it, the entries before it are loaded and those after it untouched, no file
+// is created and none stays open.
+TEST_P(FolderFault, StopsAtTheBadFileOrReadsEmpty) {
+  const FolderCase& c = GetParam();
+  if (c.needsPermissions && RunsAsRoot()) return RerunAsNobody();
+
+  Viewer v;
+  c.setup(v.app.Path());
+  const auto before = Listing(v.app.Path());
+  const auto openBefore = testing::OpenFileCount();
+
+  const std::optional<FileError> error = Load(v);
+  const int stoppedAt = c.badGlyph.value_or(128);
+  if (c.badGlyph) {
+    ASSERT_TRUE(error) << "the load went through";
+    EXPECT_EQ(error->Path(), v.Glyph(*c.badGlyph));
+    EXPECT_FALSE(error->Offset());
+    EXPECT_EQ(error->Reason(), c.reason);
+  } else {
+    EXPECT_FALSE(error) << error->Describe();
+  }
+  for (int k = 0; k < stoppedAt; ++k) {
+    EXPECT_EQ(v.Entry(k), (k <= 4 ? Coords{1, 2, 3, 0} : Coords{0, 0})) << "entry " << k;
+  }
+  for (int k = stoppedAt + 1; k <= 128; ++k) EXPECT_TRUE(v.Entry(k).empty()) << "entry " << k;
+  EXPECT_EQ(Listing(v.app.Path()), before);
+  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+
+  v.form.requests.clear();
+  v.view.Command1Click();
+  if (c.badGlyph) {
+    ASSERT_FALSE(v.form.requests.empty());
+    EXPECT_EQ(v.form.requests.back(), "error " + error->Describe(v.app.Path()));
+  } else {
+    EXPECT_EQ(std::count_if(v.form.requests.begin(), v.form.requests.end(),
+                            [](const std::string& r) { return r.rfind("error", 0) == 0; }),
+              0);
+  }
+  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, FolderFault,
+    ::testing::Values(
+        FolderCase{"NoGlyphFolder", [](const fs::path&) {}, false, 0,
+                   "the folder \"GLYFS\" does not exist"},
+        FolderCase{"GlyphFolderIsAFile",
+                   [](const fs::path& app) { WriteFile(app / "GLYFS", kGoodGlyph); }, false, 0,
+                   "\"GLYFS\" is not a folder"},
+        FolderCase{"GlyphIsAFolder",
+                   [](const fs::path& app) {
+                     GoodGlyphsBefore5(app);
+                     fs::create_directory(app / "GLYFS" / "5");
+                   },
+                   false, 5, "is a folder, not a glyph file"},
+        FolderCase{"UnreadableGlyph",
+                   [](const fs::path& app) {
+                     GoodGlyphsBefore5(app);
+                     WriteGlyph(app, 5, kGoodGlyph);
+                     fs::permissions(app / "GLYFS" / "5", fs::perms::none);
+                   },
+                   true, 5, "cannot be opened: Permission denied"},
+        FolderCase{"ReadOnlyFolderWithMissingFiles",
+                   [](const fs::path& app) {
+                     GoodGlyphsBefore5(app);
+                     WriteGlyph(app, 7, "#0 #junk that is never read");
+                     MakeReadOnly(app / "GLYFS");
+                   },
+                   true, std::nullopt, ""}),
+    testing::CaseName());
+
+// ---- Large and hostile glyph files: memory stays flat whatever their size.
+
+// The process's peak resident memory in KiB since the last ResetPeakMemory(); 0 where the
+// system does not tell (not Linux).
+long PeakMemoryKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+
+void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// `size` bytes of text with digits, "-", "." and line breaks but no "#", written in chunks.
+void WriteFiller(const fs::path& path, std::size_t size) {
+  std::string chunk;
+  while (chunk.size() < (1 << 20)) chunk += "filler 0123456789 -.- no number here\n";
+  std::ofstream out(path, std::ios::binary);
+  for (std::size_t left = size; left > 0;) {
+    const std::size_t n = std::min(left, chunk.size());
+    out.write(chunk.data(), static_cast<std::streamsize>(n));
+    left -= n;
+  }
+  ASSERT_TRUE(out.good());
+}
+
+// The largest glyph there is, points (k mod 1000, -(k mod 1000)), then bytes that would be
+// errors if anything read them.
+std::string FullGlyphThenJunk() {
+  std::string bytes = "#16383\n";
+  for (int k = 0; k < 16383; ++k) {
+    bytes += "#" + std::to_string(k % 1000) + " #" + std::to_string(-(k % 1000)) + "\n";
+  }
+  return bytes + "# #-- #. #1.2.3 #99999999 ###\n\xff\x00\x01";
+}
+
+struct LargeCase {
+  const char* name;
+  friend void PrintTo(const LargeCase& c, std::ostream* os) { *os << c.name; }
+  std::function<void(const fs::path& glyph)> write;
+  std::string reason;   // empty: the load goes through
+  Int16 count;          // the point count entry 0 holds when it does
+};
+
+class LargeFile : public ::testing::TestWithParam<LargeCase> {};
+
+// A peak memory that grew by more than this reads the file into memory, or a run of it.
+constexpr long kFlatKiB = 16 * 1024;
+
+TEST_P(LargeFile, LoadsOrFailsInFlatMemory) {
+  const LargeCase& c = GetParam();
+  Viewer v;
+  fs::create_directories(v.Folder());
+  c.write(v.Glyph(0));
+  const auto openBefore = testing::OpenFileCount();
+  ResetPeakMemory();
+  const long peakBefore = PeakMemoryKiB();
+
+  const std::optional<FileError> error = Load(v);
+
+  EXPECT_LT(PeakMemoryKiB() - peakBefore, kFlatKiB) << "peak KiB before " << peakBefore;
+  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+  if (!c.reason.empty()) {
+    ASSERT_TRUE(error) << "the load went through";
+    EXPECT_EQ(error->Path(), v.Glyph(0));
+    EXPECT_EQ(error->Offset(), 0u);
+    EXPECT_EQ(error->Reason(), c.reason);
+    return;
+  }
+  ASSERT_FALSE(error) << error->Describe();
+  ASSERT_EQ(v.Entry(0).size(), static_cast<std::size_t>(2 * c.count + 2));
+  EXPECT_EQ(v.Entry(0)[0], c.count);
+  const auto circles = std::count_if(v.form.requests.begin(), v.form.requests.end(),
+                                     [](const std::string& r) { return r.rfind("circle", 0) == 0; });
+  EXPECT_EQ(circles, c.count);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LargeFile,
+    ::testing::Values(
+        LargeCase{"HundredMegabytesWithNoHash",
+                  [](const fs::path& glyph) { WriteFiller(glyph, std::size_t{100} << 20); }, "", 0},
+        LargeCase{"FullGlyphThenJunk",
+                  [](const fs::path& glyph) { WriteFile(glyph, FullGlyphThenJunk()); }, "", 16383},
+        LargeCase{"TenThousandDigitCount",
+                  [](const fs::path& glyph) { WriteFile(glyph, "#" + std::string(9999, '0') + "5 "); },
+                  "", 5},
+        LargeCase{"TenThousandDigitsTooLarge",
+                  [](const fs::path& glyph) { WriteFile(glyph, "#" + std::string(10'000, '9') + " "); },
+                  "the number is too large", 0},
+        LargeCase{"HashThenAMegabyteOfMinus",
+                  [](const fs::path& glyph) { WriteFile(glyph, "#" + std::string(1 << 20, '-')); },
+                  "\"#------------------------...\" is not a number", 0}),
+    testing::CaseName());
+
+TEST(LargeFile, FullGlyphHoldsEveryPoint) {
+  Viewer v;
+  WriteGlyph(v.app.Path(), 0, FullGlyphThenJunk());
+  ASSERT_FALSE(Load(v));
+  const Coords& coords = v.Entry(0);
+  ASSERT_EQ(coords.size(), 32768u);
+  for (int k = 0; k < 16383; ++k) {
+    ASSERT_EQ(coords[static_cast<std::size_t>(2 * k + 1)], k % 1000) << "x of point " << k;
+    ASSERT_EQ(coords[static_cast<std::size_t>(2 * k + 2)], -(k % 1000)) << "y of point " << k;
+  }
+  EXPECT_EQ(coords.back(), 0);
+}
+
+// ---- Many failed loads in a row leave no file open.
+
+TEST(FailedLoads, AThousandInARowLeaveNoFileOpen) {
+  std::array<Viewer, 4> viewers;
+  WriteGlyph(viewers[0].app.Path(), 0, "#x ");
+  WriteGlyph(viewers[1].app.Path(), 0, kGoodGlyph);
+  WriteGlyph(viewers[1].app.Path(), 1, "#40000 ");
+  WriteGlyph(viewers[2].app.Path(), 0, "#2 #1 #1 #1076 #0 ");
+  GoodGlyphsBefore5(viewers[3].app.Path());
+  fs::create_directory(viewers[3].Glyph(5));
+
+  const auto openBefore = testing::OpenFileCount();
+  for (int load = 0; load < 1000; ++load) {
+    Viewer& v = viewers[static_cast<std::size_t>(load) % viewers.size()];
+    v.form.requests.clear();
+    v.view.Command1Click();
+    ASSERT_FALSE(v.form.requests.empty()) << "load " << load;
+    ASSERT_EQ(v.form.requests.back().rfind("error GLYFS/", 0), 0u)
+        << "load " << load << ": " << v.form.requests.back();
+  }
+  EXPECT_LE(testing::OpenFileCount(), openBefore);
+}
+
+// ---- Every input a fuzzer ever found a fault with, and the fuzzers' seeds: each loads or
+// ends with a FileError that names its file. A crash or a broken table aborts the binary.
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class FuzzInputs : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(FuzzInputs, LoadOrFileError) {
+  const std::string mode = GetParam();
+  const fs::path source = GLYPHDOT_SOURCE_DIR;
+  TempFolder app;
+  fuzzing::GlyphFolder folder(app.Path());
+  int replayed = 0;
+  for (const fs::path& dir : {source / "tests" / "fixtures" / "fuzz" / mode, source / "fuzz" / "corpus" / mode}) {
+    if (!fs::is_directory(dir)) continue;
+    for (const auto& input : Listing(dir)) {
+      const std::string bytes = ReadAll(input);
+      if (mode == "many-files") {
+        folder.Write(fuzzing::SplitIntoGlyphs(bytes));
+      } else {
+        folder.Write({bytes});
+      }
+      std::cout << "replaying " << input.lexically_relative(source).generic_string() << std::endl;
+      (void)fuzzing::LoadAndCheck(folder);
+      ++replayed;
+    }
+  }
+  EXPECT_GT(replayed, 0) << "no fuzz inputs under " << source;
+}
+
+std::string ModeName(const ::testing::TestParamInfo<const char*>& mode) {
+  return mode.param == std::string("one-file") ? "OneFile" : "ManyFiles";
+}
+
+INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzInputs, ::testing::Values("one-file", "many-files"), ModeName);
+
+}  // namespace
+}  // namespace glyphdot
