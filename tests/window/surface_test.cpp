@@ -1,0 +1,180 @@
+// Drawing on the viewer window: circles land where their twips say, Cls erases, and the
+// drawing survives repaints and a larger window. Also run with QT_SCALE_FACTOR=2.
+#include <QApplication>
+#include <QPalette>
+#include <QtTest>
+
+#include "pixels.h"
+#include "platform/qt/glyph_window.h"
+#include "platform/qt/surface.h"
+#include "qt_test_main.h"
+#include "support/temp_folder.h"
+
+namespace glyphdot {
+namespace {
+
+using testing::AllOf;
+using testing::BoundsOf;
+using testing::CountColor;
+using testing::HasCircle;
+using testing::TempFolder;
+
+QColor Ink(const QWidget& w) { return w.palette().color(QPalette::WindowText); }
+QColor Paper(const QWidget& w) { return w.palette().color(QPalette::Window); }
+
+// A shown window on a scratch application folder.
+struct Shown {
+  TempFolder app;
+  GlyphWindow window{app.Path()};
+  Shown() {
+    window.show();
+    // A failure here is noted and the test goes on; its own checks then fail too.
+    QTest::qVerify(QTest::qWaitForWindowExposed(&window), "qWaitForWindowExposed", "", __FILE__,
+                   __LINE__);
+  }
+  QImage Screen() { return window.grab().toImage(); }
+  const QImage& Backing() const { return window.DrawingSurface().Image(); }
+};
+
+// A bare surface of the window's size at the application's pixel ratio.
+Surface BlankSurface() {
+  Surface surface;
+  surface.Fit(QSize(312, 213), qApp->devicePixelRatio(), Qt::white);
+  return surface;
+}
+
+void AddCircleColumns() {
+  QTest::addColumn<float>("x");
+  QTest::addColumn<float>("y");
+  QTest::addColumn<float>("radius");
+}
+
+}  // namespace
+
+class SurfaceTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+  void circle_data() {
+    AddCircleColumns();
+    QTest::newRow("100, 100 px, radius 10 px") << 1500.0f << 1500.0f << 150.0f;
+    QTest::newRow("the worked example's first point") << 800.0f << 700.0f << 50.0f;
+    QTest::newRow("the worked example's second point") << 1100.0f << 1000.0f << 50.0f;
+    QTest::newRow("near the bottom right corner") << 4500.0f << 3000.0f << 75.0f;
+  }
+
+  void circle() {
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(float, radius);
+    const QPointF centre(x / 15, y / 15);
+    const qreal r = radius / 15;
+    const QRect box = QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)
+                          .toAlignedRect()
+                          .adjusted(-2, -2, 2, 2);
+
+    Shown s;
+    s.window.Circle(x, y, radius);
+    s.window.Yield();
+    QVERIFY(HasCircle(s.Backing(), centre, r, Ink(s.window)));
+    QVERIFY(box.contains(BoundsOf(s.Backing(), Ink(s.window))));  // nothing far away
+    // The screen shows what the image holds; the button's caption is ink too, so look
+    // only around the circle there.
+    const QImage screen = s.Screen();
+    QVERIFY(HasCircle(screen, centre, r, Ink(s.window)));
+    QCOMPARE(CountColor(screen, box, Ink(s.window)), CountColor(s.Backing(), box, Ink(s.window)));
+  }
+
+  // Pixels of the drawing colour outside a circle's repaint area would stay off the screen.
+  void repaintAreaCoversTheCircle_data() {
+    AddCircleColumns();
+    QTest::newRow("whole") << 800.0f << 700.0f << 50.0f;
+    QTest::newRow("large") << 2000.0f << 1500.0f << 1200.0f;
+    QTest::newRow("off-grid centre") << 807.0f << 712.0f << 53.0f;
+    QTest::newRow("cut by the top left corner") << 0.0f << 0.0f << 150.0f;
+    QTest::newRow("cut by the bottom edge") << 2000.0f << 3195.0f << 150.0f;
+    QTest::newRow("negative radius") << 1500.0f << 1500.0f << -150.0f;
+  }
+
+  void repaintAreaCoversTheCircle() {
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(float, radius);
+    Surface surface = BlankSurface();
+    const QRect touched = surface.Circle(x, y, radius, Qt::black);
+    const QRect drawn = BoundsOf(surface.Image(), Qt::black);
+    QVERIFY(!drawn.isEmpty());
+    QVERIFY2(touched.contains(drawn),
+             qPrintable(QStringLiteral("repaint %1,%2 %3x%4, drawn %5,%6 %7x%8")
+                            .arg(touched.x()).arg(touched.y()).arg(touched.width())
+                            .arg(touched.height()).arg(drawn.x()).arg(drawn.y())
+                            .arg(drawn.width()).arg(drawn.height())));
+    QVERIFY(QRect(0, 0, 312, 213).contains(touched));
+  }
+
+  void offTheSurface_data() {
+    AddCircleColumns();
+    QTest::newRow("a point the file left out: 500, -500") << 500.0f << -500.0f << 50.0f;
+    QTest::newRow("left of the window") << -1000.0f << 100.0f << 50.0f;
+    QTest::newRow("right of the window") << 6000.0f << 100.0f << 50.0f;
+    QTest::newRow("below the window") << 100.0f << 5000.0f << 50.0f;
+    QTest::newRow("outside the image by more than the pen") << 4760.0f << 100.0f << 20.0f;
+  }
+
+  void offTheSurface() {
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(float, radius);
+    Surface surface = BlankSurface();
+    const QImage before = surface.Image();
+    QCOMPARE(surface.Circle(x, y, radius, Qt::black), QRect());
+    QCOMPARE(surface.Image(), before);
+  }
+
+  void clsErasesEverything() {
+    Shown s;
+    s.window.Circle(800, 700, 50);
+    s.window.Circle(4000, 3000, 1000);
+    s.window.Yield();
+    QVERIFY(CountColor(s.Backing(), QRect(0, 0, 312, 213), Ink(s.window)) > 0);
+
+    s.window.Cls();
+    s.window.Yield();
+    QVERIFY(AllOf(s.Backing(), QRect(0, 0, 312, 213), Paper(s.window)));
+    QVERIFY(AllOf(s.Screen(), QRect(0, 0, 200, 213), Paper(s.window)));
+  }
+
+  void drawingSurvivesALargerWindow() {
+    Shown s;
+    s.window.Circle(1500, 1500, 150);
+    s.window.resize(400, 300);
+    s.window.Yield();
+    QCOMPARE(s.window.DrawingSurface().Size(), QSize(400, 300));
+    QVERIFY(HasCircle(s.Backing(), QPointF(100, 100), 10, Ink(s.window)));
+    QVERIFY(HasCircle(s.Screen(), QPointF(100, 100), 10, Ink(s.window)));
+    QVERIFY(AllOf(s.Screen(), QRect(0, 213, 400, 87), Paper(s.window)));
+
+    s.window.Circle(5400, 3900, 150);  // in the new area
+    s.window.Yield();
+    QVERIFY(HasCircle(s.Screen(), QPointF(360, 260), 10, Ink(s.window)));
+
+    s.window.resize(312, 213);  // smaller again: the image keeps its size and drawing
+    s.window.resize(400, 300);
+    s.window.Yield();
+    QVERIFY(HasCircle(s.Screen(), QPointF(360, 260), 10, Ink(s.window)));
+  }
+
+  void imageAtTheScreensPixelRatio() {
+    Shown s;
+    const qreal ratio = s.window.devicePixelRatioF();
+    QCOMPARE(s.Backing().devicePixelRatio(), ratio);
+    QCOMPARE(s.Backing().size(), QSize(312, 213) * ratio);
+  }
+};
+
+}  // namespace glyphdot
+
+GLYPHDOT_QTEST_MAIN(glyphdot::SurfaceTest)
+#include "surface_test.moc"
