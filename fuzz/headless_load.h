@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +16,8 @@
 #include <system_error>
 #include <vector>
 
+#include "fileinput/file_input.h"
+#include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
 #include "viewer/form.h"
 #include "viewer/gview.h"
@@ -146,6 +150,110 @@ inline std::optional<FileError> LoadAndCheck(const GlyphFolder& folder) {
     }
   }
   return error;
+}
+
+// ---- The number reader against a plain one that reads the bytes from memory, one at a
+// time, exactly as the format is defined: what a faster reader must still give.
+
+struct ReferenceToken {
+  bool found = false;
+  bool error = false;
+  double value = 0;
+  std::uint64_t offset = 0;
+};
+
+class ReferenceReader {
+public:
+  explicit ReferenceReader(std::string_view bytes) : bytes_(bytes) {}
+
+  ReferenceToken Next() {
+    std::uint8_t b = 0;
+    do {
+      b = Read();
+    } while (b != '#' && !eof_);
+    if (eof_) return {false, false, 0, pos_};
+    const std::uint64_t offset = pos_ - 1;
+    std::string text;
+    for (b = Read(); FileInput::IsNumberChar(b); b = Read()) text += static_cast<char>(b);
+    return Convert(text, offset);
+  }
+  std::uint64_t Position() const { return pos_; }
+  bool Eof() const { return eof_; }
+
+private:
+  std::uint8_t Read() {
+    if (pos_ < bytes_.size()) return static_cast<std::uint8_t>(bytes_[pos_++]);
+    eof_ = true;
+    return 0;
+  }
+
+  // An optional leading "-", digits with at most one ".", one digit at least; a value too
+  // small for a double is 0, one too large is an error.
+  static ReferenceToken Convert(const std::string& text, std::uint64_t offset) {
+    const ReferenceToken bad{true, true, 0, offset};
+    std::string_view digits = text;
+    if (!digits.empty() && digits.front() == '-') digits.remove_prefix(1);
+    if (std::count(digits.begin(), digits.end(), '.') > 1 ||
+        digits.find('-') != std::string_view::npos ||
+        digits.find_first_of("0123456789") == std::string_view::npos) {
+      return bad;
+    }
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+    if (error == std::errc::result_out_of_range) {
+      const auto whole = digits.substr(0, digits.find('.'));
+      return whole.find_first_of("123456789") == std::string_view::npos
+                 ? ReferenceToken{true, false, 0, offset}
+                 : bad;
+    }
+    if (error != std::errc() || end != text.data() + text.size()) return bad;
+    return {true, false, value, offset};
+  }
+
+  std::string_view bytes_;
+  std::uint64_t pos_ = 0;
+  bool eof_ = false;
+};
+
+// Reads every number of `path`, which holds `bytes`, with FileInput::ReadToken and with the
+// reference, and aborts at the first difference: value, place, error, position or end of
+// file. Stops after the first error, and after a few reads past the end.
+inline void CompareTokens(const fs::path& path, std::string_view bytes) {
+  BinaryFile file;
+  file.Open(path);
+  ReferenceReader reference(bytes);
+  for (int pastTheEnd = 0; pastTheEnd < 2;) {
+    const ReferenceToken expected = reference.Next();
+    std::optional<FileInput::Token> got;
+    std::optional<FileError> error;
+    try {
+      got = FileInput::ReadToken(file);
+    } catch (const FileError& e) {
+      error = e;
+    }
+    const std::string at = " at byte " + std::to_string(expected.offset);
+    if (expected.error) {
+      if (!error) Fail("a number was read where the reference finds an error" + at);
+      if (error->Offset() != expected.offset) Fail("the error is placed elsewhere: " + error->Describe() + at);
+      return;
+    }
+    if (error) Fail("an error where the reference reads a number: " + error->Describe() + at);
+    if (got->found != expected.found || got->offset != expected.offset ||
+        got->value != expected.value || std::signbit(got->value) != std::signbit(expected.value)) {
+      char text[160];
+      std::snprintf(text, sizeof text, "read %.17g (found %d) at %llu, the reference %.17g (found %d)",
+                    got->value, got->found, static_cast<unsigned long long>(got->offset),
+                    expected.value, expected.found);
+      Fail(text + at);
+    }
+    if (file.Position() != reference.Position() || file.Eof() != reference.Eof()) {
+      Fail("the file stands at " + std::to_string(file.Position()) + (file.Eof() ? " (end)" : "") +
+           ", the reference at " + std::to_string(reference.Position()) +
+           (reference.Eof() ? " (end)" : "") + at);
+    }
+    if (!expected.found) ++pastTheEnd;
+  }
 }
 
 }  // namespace glyphdot::fuzzing

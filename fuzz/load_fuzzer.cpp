@@ -1,7 +1,7 @@
 // libFuzzer target: arbitrary bytes as glyph files, one headless load per input. Built
-// twice: as one glyph file "0" (the other 127 empty), and cut into many glyph files at
-// each 0xFF byte (GLYPHDOT_FUZZ_MANY_FILES), to reach what the loader keeps from file
-// to file.
+// twice: as one glyph file "0" (the other 127 empty), whose numbers are then also read
+// against a reference reader; and cut into many glyph files at each 0xFF byte
+// (GLYPHDOT_FUZZ_MANY_FILES), to reach what the loader keeps from file to file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,6 +24,9 @@ fs::path MakeScratchFolder() {
   if (mkdtemp(pattern.data()) == nullptr) glyphdot::fuzzing::Fail("cannot make a scratch folder");
   return pattern;
 }
+
+// Filler that puts an input's first bytes just before the 64 KiB boundary of a read buffer.
+[[maybe_unused]] constexpr std::size_t kBufferShift = 64 * 1024 - 24;
 
 // One folder for the whole process, made on first use and removed at exit.
 GlyphFolder& Folder() {
@@ -51,9 +54,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   GlyphFolder& folder = Folder();
 #if GLYPHDOT_FUZZ_MANY_FILES
   folder.Write(glyphdot::fuzzing::SplitIntoGlyphs(bytes));
+  (void)glyphdot::fuzzing::LoadAndCheck(folder);
 #else
   folder.Write({bytes});
-#endif
   (void)glyphdot::fuzzing::LoadAndCheck(folder);
+  // The numbers once more against the reference reader, also with filler before them
+  // that puts them across the boundary of the file's 64 KiB read buffer.
+  glyphdot::fuzzing::CompareTokens(folder.Glyph(0), bytes);
+  std::string shifted(kBufferShift, ' ');
+  shifted += bytes;
+  folder.Write({shifted});
+  glyphdot::fuzzing::CompareTokens(folder.Glyph(0), shifted);
+#endif
   return 0;
 }

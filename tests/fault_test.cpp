@@ -359,7 +359,8 @@ TEST(FailedLoads, AThousandInARowLeaveNoFileOpen) {
 }
 
 // ---- Every input a fuzzer ever found a fault with, and the fuzzers' seeds: each loads or
-// ends with a FileError that names its file. A crash or a broken table aborts the binary.
+// ends with a FileError that names its file, and a single file reads the same numbers as
+// the reference reader. A crash, a broken table or a difference aborts the binary.
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -378,13 +379,15 @@ TEST_P(FuzzInputs, LoadOrFileError) {
     if (!fs::is_directory(dir)) continue;
     for (const auto& input : Listing(dir)) {
       const std::string bytes = ReadAll(input);
+      std::cout << "replaying " << input.lexically_relative(source).generic_string() << std::endl;
       if (mode == "many-files") {
         folder.Write(fuzzing::SplitIntoGlyphs(bytes));
+        (void)fuzzing::LoadAndCheck(folder);
       } else {
         folder.Write({bytes});
+        (void)fuzzing::LoadAndCheck(folder);
+        fuzzing::CompareTokens(folder.Glyph(0), bytes);
       }
-      std::cout << "replaying " << input.lexically_relative(source).generic_string() << std::endl;
-      (void)fuzzing::LoadAndCheck(folder);
       ++replayed;
     }
   }
