@@ -33,8 +33,17 @@ for mode in "${targets[@]}"; do
   target=fuzz_load_${mode//-/_}
   seeds=(fuzz/corpus/"$mode")
   [[ -d tests/fixtures/fuzz/$mode ]] && seeds+=(tests/fixtures/fuzz/"$mode")
-  [[ $mode == one-file && -d samples/GLYFS ]] && seeds+=(samples/GLYFS)
-  mkdir -p "$work/$mode/new" "$work/$mode/found"
+  mkdir -p "$work/$mode/new" "$work/$mode/found" "$work/$mode/samples"
+  if [[ -d samples/GLYFS && $mode == one-file ]]; then
+    seeds+=(samples/GLYFS)
+  elif [[ -d samples/GLYFS ]]; then
+    # The whole sample folder as one input: its files 0 to 127 joined by the separator.
+    for k in $(seq 0 127); do
+      if [[ -f samples/GLYFS/$k ]]; then cat "samples/GLYFS/$k"; fi
+      if (( k < 127 )); then printf '\xff'; fi
+    done >"$work/$mode/samples/folder"
+    seeds+=("$work/$mode/samples")
+  fi
   echo "== $target for ${each}s"
   failed=0
   "$build/fuzz/$target" "$work/$mode/new" "${seeds[@]}" -dict=fuzz/glyph.dict \
