@@ -1,0 +1,124 @@
+#!/bin/sh
+# glyphdot on a real X server (Xvfb, no window manager), driven with real input: the
+# window's title and size, Command1 clicked with the mouse, each "ok" dismissed with Return,
+# the glyphs on the screen, the files created; then a close request in the middle of a
+# load, which must end the program at once with status 0.
+# Usage: x_server_test.sh GLYPHDOT X_PROBE
+set -eu
+
+if [ -z "${GLYPHDOT_UNDER_XVFB:-}" ]; then
+  GLYPHDOT_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" sh "$0" "$@"
+fi
+
+exe=$1
+probe=$2
+work=$(mktemp -d)
+app=
+cleanup() {
+  if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then kill "$app"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$work/stderr" ]; then sed 's/^/glyphdot: /' "$work/stderr" >&2; fi
+  exit 1
+}
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
+wait_for() {
+  tries=$(($1 * 20))
+  shift
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.05
+  done
+}
+
+visible() { xdotool search --onlyvisible --name "$1" | head -n 1; }
+has_window() { [ -n "$(visible "$1")" ]; }
+gone() { ! xdotool search --onlyvisible --name "$1" | grep -qx "$2"; }
+ink() { "$probe" ink "$window" "$@"; }
+has_ink() { [ "$(ink "$@")" -gt 0 ]; }
+
+# start: copies the program into a fresh folder beside GLYFS and starts it from elsewhere,
+# so that it can only find the glyphs through its own folder.
+start() {
+  (cd / && exec "$work/app/glyphdot" 2>"$work/stderr") &
+  app=$!
+  wait_for 20 has_window '^Form1$' || fail "no window named Form1 appeared"
+  window=$(visible '^Form1$')
+}
+
+# ok_box: waits for the next "ok" box, which must not be the one given, and prints its id.
+ok_box() {
+  wait_for 10 sh -c "xdotool search --onlyvisible --name '^glyphdot\$' | grep -vx '${1:-none}'" ||
+    fail "no message box appeared"
+  xdotool search --onlyvisible --name '^glyphdot$' | grep -vx "${1:-none}" | head -n 1
+}
+
+# dismiss BOX: presses Return as the user would. With no window manager the box may not
+# get the keyboard focus by itself, so it is given it first.
+dismiss() {
+  xdotool windowfocus --sync "$1"
+  xdotool key Return
+  wait_for 5 gone '^glyphdot$' "$1" || fail "Return did not dismiss the box"
+}
+
+# ends_with_status_0: the program must end within a few seconds, cleanly.
+ends_with_status_0() {
+  wait_for 5 sh -c "! kill -0 $app" || fail "glyphdot did not end after its window was closed"
+  status=0
+  wait "$app" || status=$?
+  app=
+  [ "$status" -eq 0 ] || fail "glyphdot ended with status $status"
+}
+
+mkdir -p "$work/app/GLYFS"
+cp "$exe" "$work/app/glyphdot"
+printf '#2\n#10 #40\n#20 #50\n' >"$work/app/GLYFS/0"  # circles at 53,47 and 73,67 px
+printf '#1 #30 #30 ' >"$work/app/GLYFS/3"              # a circle at 93,27 px
+printf '#3' >"$work/app/GLYFS/9"                       # stored, not shown
+
+start
+[ "$("$probe" titles "$window")" = "$(printf 'Form1\nForm1')" ] ||
+  fail "titles (WM_NAME, _NET_WM_NAME): $("$probe" titles "$window" | tr '\n' ' ')"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" = 312 ] && [ "$HEIGHT" = 213 ] || fail "client area ${WIDTH}x$HEIGHT, not 312x213"
+[ "$(ink 0 0 220 213)" -eq 0 ] || fail "the window is not blank before the first press"
+
+# Command1 sits at 224, 24 and is 57 x 33.
+xdotool mousemove $((X + 252)) $((Y + 40)) click 1
+first=$(ok_box)
+[ "$(ink 45 39 34 34)" -eq 0 ] || fail "glyph 0 was drawn before its box was dismissed"
+dismiss "$first"
+second=$(ok_box "$first")
+# The first glyph stays on the window while the next box is up.
+wait_for 5 has_ink 48 42 11 11 || fail "the first circle of glyph 0 is not on the window"
+dismiss "$second"
+
+wait_for 10 test -e "$work/app/GLYFS/127" || fail "the load did not reach file 127"
+wait_for 5 has_ink 88 22 11 11 || fail "the circle of glyph 3 is not on the window"
+[ "$(ink 45 39 34 34)" -eq 0 ] || fail "glyph 0 was not cleared before glyph 3"
+! has_window '^glyphdot$' || fail "a box came up for glyph 9, which has nothing after its count"
+[ "$(ls "$work/app/GLYFS" | wc -l)" -eq 128 ] || fail "the missing glyph files were not all created"
+[ ! -s "$work/app/GLYFS/1" ] || fail "a created glyph file is not empty"
+
+"$probe" close "$window"
+ends_with_status_0
+
+# Closing while a long glyph is being drawn.
+rm -f "$work/app/GLYFS"/*
+awk 'BEGIN { print "#16383"; for (k = 0; k < 16383; ++k) print "#" (k % 90) " #" (k % 60 + 20) }' \
+  >"$work/app/GLYFS/0"
+printf '#2\n#10 #40\n#20 #50\n' >"$work/app/GLYFS/1"
+start
+xdotool mousemove $((X + 252)) $((Y + 40)) click 1
+dismiss "$(ok_box)"
+wait_for 5 has_ink 0 0 220 213 || fail "glyph 0 is not being drawn"
+"$probe" close "$window"
+ends_with_status_0
+[ ! -e "$work/app/GLYFS/2" ] || fail "the load went on after the window was closed"
+echo "PASS"
