@@ -10,12 +10,12 @@ ctest --test-dir build/release --output-on-failure -j "$(nproc)"
 
 # The suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer: any report,
 # a leak of the program's own included, fails it. Leaks inside Qt itself are suppressed,
-# each for a stated reason, in tests/lsan.supp.
+# each for a stated reason, in tests/lsan.supp. The window tests pick their platform
+# themselves (offscreen; Xvfb for the one on a real X server).
 (
   export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
   export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
   export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
-  export QT_QPA_PLATFORM=offscreen
   CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_COMPILER=clang++ -DGLYPHDOT_SANITIZE=ON -DGLYPHDOT_BENCHMARKS=OFF -DGLYPHDOT_WERROR=ON
   cmake --build build/asan
