@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +39,13 @@ public:
   void ShowError(std::string_view) override {}
   void Cls() override {}
   void Circle(float, float, float) override {}
-  void Yield() override {}
+  void Yield() override {
+    if (onYield) onYield();
+  }
   bool IsClosing() const override { return false; }
   fs::path ApplicationFolder() const override { return appFolder_; }
+
+  std::function<void()> onYield;
 
 private:
   fs::path appFolder_;
@@ -116,13 +121,24 @@ inline void CheckEntry(const GlyphTable& table, int k) {
   }
 }
 
+// How a load is run: alone, or with the button pressed again at the first yield, which
+// runs a whole nested load while the first one waits in its point loop.
+enum class Press { Once, AgainInTheFirstYield };
+
 // Runs one load over `folder` into a fresh window and checks how it ended: either every
 // entry loaded, or a FileError that names one glyph file, at a place inside it, with the
-// entries before that file loaded and those after it untouched. Anything else that escapes
-// the load (another exception, a crash) is a fault in itself. Returns the error, if any.
-inline std::optional<FileError> LoadAndCheck(const GlyphFolder& folder) {
+// entries before that file loaded and (for a lone load) those after it untouched. Anything
+// else that escapes the load (another exception, a crash) is a fault in itself. Returns
+// the error, if any.
+inline std::optional<FileError> LoadAndCheck(const GlyphFolder& folder, Press press = Press::Once) {
   SilentForm form(folder.App());
   GView view(form);
+  if (press == Press::AgainInTheFirstYield) {
+    form.onYield = [&] {
+      form.onYield = nullptr;
+      view.Command1Click();  // shows its own error, if any
+    };
+  }
   int stoppedAt = kGlyphCount;
   std::optional<FileError> error;
   try {
@@ -143,6 +159,8 @@ inline std::optional<FileError> LoadAndCheck(const GlyphFolder& folder) {
     }
   }
   for (int k = 0; k < stoppedAt; ++k) CheckEntry(view.Glyphs, k);
+  // A nested load may have gone further than the outer one.
+  if (press == Press::AgainInTheFirstYield) return error;
   // Entry 128 no load fills.
   for (int k = std::min(stoppedAt + 1, kGlyphCount); k < static_cast<int>(view.Glyphs.size()); ++k) {
     if (!view.Glyphs[static_cast<std::size_t>(k)].Coords.empty()) {

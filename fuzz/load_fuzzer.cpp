@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary bytes as glyph files, one headless load per input. Built
-// twice: as one glyph file "0" (the other 127 empty), whose numbers are then also read
-// against a reference reader; and cut into many glyph files at each 0xFF byte
-// (GLYPHDOT_FUZZ_MANY_FILES), to reach what the loader keeps from file to file.
+// three times: as one glyph file "0" (the other 127 empty), whose numbers are then also
+// read against a reference reader; cut into many glyph files at each 0xFF byte
+// (GLYPHDOT_FUZZ_MANY_FILES), to reach what the loader keeps from file to file; and the
+// same with a second press of the button in the first yield (GLYPHDOT_FUZZ_NESTED).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -52,7 +53,10 @@ extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   GlyphFolder& folder = Folder();
-#if GLYPHDOT_FUZZ_MANY_FILES
+#if GLYPHDOT_FUZZ_NESTED
+  folder.Write(glyphdot::fuzzing::SplitIntoGlyphs(bytes));
+  (void)glyphdot::fuzzing::LoadAndCheck(folder, glyphdot::fuzzing::Press::AgainInTheFirstYield);
+#elif GLYPHDOT_FUZZ_MANY_FILES
   folder.Write(glyphdot::fuzzing::SplitIntoGlyphs(bytes));
   (void)glyphdot::fuzzing::LoadAndCheck(folder);
 #else

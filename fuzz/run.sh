@@ -16,7 +16,7 @@ seconds=$2
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DGLYPHDOT_FUZZ=ON -DGLYPHDOT_GUI=OFF -DGLYPHDOT_TESTS=OFF \
   -DGLYPHDOT_BENCHMARKS=OFF -DGLYPHDOT_WERROR=ON >/dev/null
-cmake --build "$build" --target fuzz_load_one_file fuzz_load_many_files
+cmake --build "$build" --target fuzz_load_one_file fuzz_load_many_files fuzz_load_nested
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/glyphdot-fuzz-run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -24,14 +24,16 @@ export TMPDIR=$work  # the targets' scratch glyph folders go here too
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}
 
-targets=(one-file many-files)
+targets=(one-file many-files nested)
 each=$(( seconds / ${#targets[@]} ))
 (( each >= 1 )) || each=1
 status=0
 findings=$build/fuzz-findings
 for mode in "${targets[@]}"; do
   target=fuzz_load_${mode//-/_}
-  seeds=(fuzz/corpus/"$mode")
+  corpus=$mode
+  [[ $mode == nested ]] && corpus=many-files  # the same inputs, another way to load them
+  seeds=(fuzz/corpus/"$corpus")
   [[ -d tests/fixtures/fuzz/$mode ]] && seeds+=(tests/fixtures/fuzz/"$mode")
   mkdir -p "$work/$mode/new" "$work/$mode/found" "$work/$mode/samples"
   if [[ -d samples/GLYFS && $mode == one-file ]]; then

@@ -375,12 +375,16 @@ TEST_P(FuzzInputs, LoadOrFileError) {
   TempFolder app;
   fuzzing::GlyphFolder folder(app.Path());
   int replayed = 0;
-  for (const fs::path& dir : {source / "tests" / "fixtures" / "fuzz" / mode, source / "fuzz" / "corpus" / mode}) {
+  const std::string corpus = mode == "nested" ? "many-files" : mode;
+  for (const fs::path& dir : {source / "tests" / "fixtures" / "fuzz" / mode, source / "fuzz" / "corpus" / corpus}) {
     if (!fs::is_directory(dir)) continue;
     for (const auto& input : Listing(dir)) {
       const std::string bytes = ReadAll(input);
       std::cout << "replaying " << input.lexically_relative(source).generic_string() << std::endl;
-      if (mode == "many-files") {
+      if (mode == "nested") {
+        folder.Write(fuzzing::SplitIntoGlyphs(bytes));
+        (void)fuzzing::LoadAndCheck(folder, fuzzing::Press::AgainInTheFirstYield);
+      } else if (mode == "many-files") {
         folder.Write(fuzzing::SplitIntoGlyphs(bytes));
         (void)fuzzing::LoadAndCheck(folder);
       } else {
@@ -395,10 +399,12 @@ TEST_P(FuzzInputs, LoadOrFileError) {
 }
 
 std::string ModeName(const ::testing::TestParamInfo<const char*>& mode) {
-  return mode.param == std::string("one-file") ? "OneFile" : "ManyFiles";
+  const std::string name = mode.param;
+  return name == "one-file" ? "OneFile" : name == "many-files" ? "ManyFiles" : "Nested";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzInputs, ::testing::Values("one-file", "many-files"), ModeName);
+INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzInputs, ::testing::Values("one-file", "many-files", "nested"),
+                         ModeName);
 
 }  // namespace
 }  // namespace glyphdot
