@@ -1,6 +1,6 @@
 #include "platform/qt/glyph_window.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCloseEvent>
 #include <QMessageBox>
 #include <QPaintEvent>
@@ -42,9 +42,6 @@ GlyphWindow::GlyphWindow(std::filesystem::path appFolder, QWidget* parent)
   command1_->setGeometry(kCommand1Geometry);
   FitCaption(*command1_);
   connect(command1_, &QPushButton::clicked, this, [this] { view_.Command1Click(); });
-
-  // A quit while a load waits in a box or a yield must end the load too.
-  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { closing_ = true; });
 }
 
 void GlyphWindow::ShowMessage(std::string_view text) {
@@ -52,8 +49,9 @@ void GlyphWindow::ShowMessage(std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), FromUtf8(text),
                   QMessageBox::Ok, this);
   box.setWindowModality(Qt::ApplicationModal);
-  // exec() gives Ok for every way a user dismisses the box; anything else means the
-  // application is quitting and ended the box's event loop.
+  // exec() gives Ok for every way a user dismisses the box. Anything else means the
+  // application was told to quit (QCoreApplication::exit) and every event loop, this box's
+  // included, now returns at once: the load must stop here.
   if (box.exec() != QMessageBox::Ok) closing_ = true;
 }
 

@@ -1,7 +1,9 @@
 // Drawing on the viewer window: circles land where their twips say, Cls erases, and the
 // drawing survives repaints and a larger window. Also run with QT_SCALE_FACTOR=2.
 #include <QApplication>
+#include <QPaintEvent>
 #include <QPalette>
+#include <QRegion>
 #include <QtTest>
 
 #include "pixels.h"
@@ -42,6 +44,17 @@ Surface BlankSurface() {
   surface.Fit(QSize(312, 213), qApp->devicePixelRatio(), Qt::white);
   return surface;
 }
+
+// Collects the area of every paint event the widget gets while this lives.
+class PaintedArea : public QObject {
+public:
+  explicit PaintedArea(QWidget& widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) area += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+  QRegion area;
+};
 
 void AddCircleColumns() {
   QTest::addColumn<float>("x");
@@ -131,6 +144,17 @@ private slots:
     const QImage before = surface.Image();
     QCOMPARE(surface.Circle(x, y, radius, Qt::black), QRect());
     QCOMPARE(surface.Image(), before);
+  }
+
+  // Each point of a glyph repaints only around its circle, not the whole window.
+  void aCircleRepaintsOnlyItsArea() {
+    Shown s;
+    s.window.Yield();
+    PaintedArea painted(s.window);
+    s.window.Circle(1500, 1500, 150);
+    s.window.Yield();
+    QVERIFY(!painted.area.isEmpty());
+    QVERIFY(QRect(88, 88, 25, 25).contains(painted.area.boundingRect()));
   }
 
   void clsErasesEverything() {
