@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins             # the window (offscreen and xcb platforms)
   libgtest-dev libbenchmark-dev            # tests and benchmarks
   clang libclang-rt-14-dev llvm-14         # sanitizer builds and the fuzzers
-  xvfb xauth xdotool                       # the test on a real X server
+  xvfb xauth xdotool libx11-dev            # the test on a real X server
 )
 
 missing=()
