@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds glyphdot and runs every test: the suite on a release build, warnings as errors.
+# Builds glyphdot and runs every test: the suite on a release build, warnings as errors;
+# the suite again under the sanitizers; then a minute of fuzzing the loader.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
