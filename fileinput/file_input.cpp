@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -83,9 +84,72 @@ double Convert(const BinaryFile& file, std::uint64_t offset, std::string_view te
   return value;
 }
 
+constexpr bool IsDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+
+// `mantissa` with the digit `b` written after it.
+constexpr std::uint64_t AppendDigit(std::uint64_t mantissa, std::uint8_t b) {
+  return mantissa * 10 + static_cast<unsigned>(b - '0');
+}
+
+// A decimal with this many digits at most, the point left out, has an exact integer
+// mantissa, and dividing that by an exact power of ten rounds once: the very double that
+// from_chars gives for its text.
+constexpr int kExactDigits = 15;
+constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Reads the next token in place from the file's buffer into `token` when it is a short plain
+// decimal ("-12", "12.5", ".5", "7.") that lies in the buffer whole, its terminator included;
+// the file then stands just where byte-wise reading would have left it. False for anything
+// else, which is left to byte-wise reading with nothing consumed.
+bool ReadBufferedToken(BinaryFile& file, Token& token) {
+  const std::span<const std::uint8_t> bytes = file.Buffered();
+  const std::uint8_t* const begin = bytes.data();
+  const std::uint8_t* const end = begin + bytes.size();
+  const std::uint8_t* p = begin;
+  while (p != end && *p != '#') ++p;
+  if (p == end) return false;
+  const std::uint64_t offset = file.Position() + static_cast<std::uint64_t>(p - begin);
+
+  ++p;
+  const bool negative = p != end && *p == '-';
+  p += negative;
+  std::uint64_t mantissa = 0;  // every digit, the point left out
+  const std::uint8_t* const whole = p;
+  for (; p != end && IsDigit(*p); ++p) mantissa = AppendDigit(mantissa, *p);
+  std::ptrdiff_t digits = p - whole;
+  std::ptrdiff_t fractionDigits = 0;
+  if (p != end && *p == '.') {
+    const std::uint8_t* const fraction = ++p;
+    for (; p != end && IsDigit(*p); ++p) mantissa = AppendDigit(mantissa, *p);
+    fractionDigits = p - fraction;
+    digits += fractionDigits;
+  }
+  if (p == end || IsNumberChar(*p) || digits == 0 || digits > kExactDigits) return false;
+
+  file.Skip(static_cast<std::size_t>(p + 1 - begin));  // the terminator goes with the token
+  const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
+  // Looked up, not branched on: signs come in no order. "-0" is -0.0, as from_chars has it.
+  constexpr double kSigns[] = {1.0, -1.0};
+  token.value = magnitude * kSigns[negative];
+  token.offset = offset;
+  token.found = true;
+  return true;
+}
+
 }  // namespace
 
+// The other tokens, read byte by byte. Kept out of ReadToken so that the common case stays
+// small; it is rare enough to afford the call.
+Token ReadTokenByteWise(BinaryFile& file);
+
 Token ReadToken(BinaryFile& file) {
+  Token token;
+  if (!ReadBufferedToken(file, token)) token = ReadTokenByteWise(file);
+  return token;
+}
+
+Token ReadTokenByteWise(BinaryFile& file) {
   std::uint8_t b = 0;
   do {
     b = file.ReadByte();

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <span>
 
 namespace glyphdot {
 
@@ -33,6 +34,13 @@ public:
     if (next_ != end_) return *next_++;
     return Refill();
   }
+  // The bytes read ahead from the system and not yet returned, the next ReadByte's first.
+  // Empty when the next read has to go to the system.
+  std::span<const std::uint8_t> Buffered() const noexcept {
+    return {next_, static_cast<std::size_t>(end_ - next_)};
+  }
+  // Moves past the first `count` bytes of Buffered(), just as that many ReadByte calls would.
+  void Skip(std::size_t count) noexcept { next_ += count; }
   // True once a read has found no byte left; reading the last byte does not set it.
   bool Eof() const noexcept { return eof_; }
   // Offset of the byte the next read returns.
