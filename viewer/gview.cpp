@@ -14,6 +14,20 @@ using FileInput::Token;
 
 constexpr Int16 kLastGlyph = 127;
 
+// The failures are thrown out of line, so that the checks below stay small enough to be
+// inlined into the point loop.
+[[noreturn]] void ThrowOverflowAt(const BinaryFile& file, std::uint64_t offset,
+                                  const std::string& what, const Int16Overflow& overflow) {
+  throw FileError(file.Path(), offset, what + ": " + overflow.what());
+}
+
+[[noreturn]] void ThrowOutside(const BinaryFile& file, std::uint64_t offset, Int16 i, Int16 index,
+                               std::size_t size) {
+  throw FileError(file.Path(), offset,
+                  "index " + std::to_string(index) + " lies outside the " + std::to_string(size) +
+                      " values of glyph " + std::to_string(i));
+}
+
 // Runs a 16-bit computation about the token at `offset`; an overflow becomes a
 // FileError there, opened by `describe()`, which is called only then.
 template <class Compute, class Describe>
@@ -21,33 +35,31 @@ Int16 Checked(const BinaryFile& file, std::uint64_t offset, Compute compute, Des
   try {
     return compute();
   } catch (const Int16Overflow& overflow) {
-    throw FileError(file.Path(), offset, describe() + ": " + overflow.what());
+    ThrowOverflowAt(file, offset, describe(), overflow);
   }
 }
 
 // Element `index` of entry `i`, tested against the list's bounds: a nested load may
 // have replaced the list since this load sized it.
-Int16& Element(GlyphTable& table, Int16 i, Int16 index, const BinaryFile& file,
-               std::uint64_t offset) {
+inline Int16& Element(GlyphTable& table, Int16 i, Int16 index, const BinaryFile& file,
+                      std::uint64_t offset) {
   std::vector<Int16>& coords = table.at(static_cast<std::size_t>(i)).Coords;
-  if (index < 0 || static_cast<std::size_t>(index) >= coords.size()) {
-    throw FileError(file.Path(), offset,
-                    "index " + std::to_string(index) + " lies outside the " +
-                        std::to_string(coords.size()) + " values of glyph " + std::to_string(i));
+  if (index < 0 || static_cast<std::size_t>(index) >= coords.size()) [[unlikely]] {
+    ThrowOutside(file, offset, i, index, coords.size());
   }
   return coords[static_cast<std::size_t>(index)];
 }
 
 // Reads the next number of `file` into element `index` of entry `i`, the index tested
 // before the number is read. Returns where the number stood.
-std::uint64_t ReadCoordinate(GlyphTable& table, Int16 i, Int16 index, BinaryFile& file,
-                             Int16 point, const char* axis) {
-  Element(table, i, index, file, file.Position());
+inline std::uint64_t ReadCoordinate(GlyphTable& table, Int16 i, Int16 index, BinaryFile& file,
+                                    Int16 point, const char* axis) {
+  Int16& element = Element(table, i, index, file, file.Position());
   const Token token = ReadToken(file);
   const Int16 value = Checked(
       file, token.offset, [&] { return RoundToInt16(token.value); },
       [&] { return std::string(axis) + " of point " + std::to_string(point + 1); });
-  Element(table, i, index, file, token.offset) = value;
+  element = value;  // reading the number touched no table
   return token.offset;
 }
 
