@@ -1,6 +1,6 @@
 // Times a headless load of the worst-case glyph folder against reading the same bytes one
 // by one through BinaryFile and in 64 KiB blocks, and reports the load's peak memory.
-// Usage: load_bench [timed runs per measurement, 7 unless given]
+// Usage: load_bench [timed rounds, 7 unless given]
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "bench/load/quiet_form.h"
 #include "bench/load/worst_case_folder.h"
+#include "fileinput/file_input.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
 #include "viewer/gview.h"
@@ -23,24 +24,25 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Timing {
-  double best = 0;    // seconds
-  double median = 0;  // seconds
-};
-
-// Runs `work` once to warm up, then `runs` times, timing each.
-template <class Work>
-Timing Measure(int runs, Work work) {
-  work();
-  std::vector<double> seconds;
-  for (int run = 0; run < runs; ++run) {
+// How long one piece of work took over the timed rounds.
+class Timings {
+public:
+  template <class Work>
+  void Time(Work work) {
     const auto start = Clock::now();
     work();
-    seconds.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    seconds_.push_back(std::chrono::duration<double>(Clock::now() - start).count());
   }
-  std::sort(seconds.begin(), seconds.end());
-  return {seconds.front(), seconds[seconds.size() / 2]};
-}
+  double Best() const { return *std::min_element(seconds_.begin(), seconds_.end()); }
+  double Median() const {
+    std::vector<double> sorted = seconds_;
+    std::sort(sorted.begin(), sorted.end());
+    return sorted[sorted.size() / 2];
+  }
+
+private:
+  std::vector<double> seconds_;
+};
 
 // Starts a new peak of resident memory, so that the next PeakMemory covers what follows.
 bool ResetPeakMemory() {
@@ -106,6 +108,19 @@ std::uint64_t ReadBytes(const WorstCaseFolder& folder) {
   return sum;
 }
 
+// Every number of the folder through FileInput::ReadNumber, summed: the reader without
+// the loader around it.
+double ReadNumbers(const WorstCaseFolder& folder) {
+  BinaryFile f;
+  double sum = 0;
+  for (int i = 0; i < kGlyphs; ++i) {
+    f.Open(folder.Glyph(i));
+    while (!f.Eof()) sum += FileInput::ReadNumber(f);
+    f.Close();
+  }
+  return sum;
+}
+
 // Every byte of the folder in 64 KiB blocks, unbuffered: what reading costs at the least.
 std::uint64_t ReadBlocks(const WorstCaseFolder& folder) {
   std::vector<char> block(64 * 1024);
@@ -122,9 +137,9 @@ std::uint64_t ReadBlocks(const WorstCaseFolder& folder) {
   return bytes;
 }
 
-void PrintTiming(const char* what, Timing t, std::uint64_t bytes) {
-  std::printf("  %-36s %8.1f ms  [median %6.1f]  %6.0f MB/s\n", what, t.best * 1e3,
-              t.median * 1e3, static_cast<double>(bytes) / 1e6 / t.best);
+void PrintTiming(const char* what, const Timings& t, std::uint64_t bytes) {
+  std::printf("  %-36s %8.1f ms  [median %6.1f]  %6.0f MB/s\n", what, t.Best() * 1e3,
+              t.Median() * 1e3, static_cast<double>(bytes) / 1e6 / t.Best());
 }
 
 int Run(int runs) {
@@ -135,29 +150,47 @@ int Run(int runs) {
 
   QuietForm form(folder.AppFolder());
   GView view(form);
-  const bool peakReset = ResetPeakMemory();
-  const Timing load = Measure(runs, [&] { Load(folder, form, view); });
-  const std::optional<std::uint64_t> peak = PeakMemory();
-
   std::uint64_t byteSum = 0;
-  const Timing read = Measure(runs, [&] { byteSum = ReadBytes(folder); });
+  double numberSum = 0;
   std::uint64_t blockBytes = 0;
-  const Timing block = Measure(runs, [&] { blockBytes = ReadBlocks(folder); });
+  const auto load = [&] { Load(folder, form, view); };
+  const auto numbers = [&] { numberSum = ReadNumbers(folder); };
+  const auto bytes = [&] { byteSum = ReadBytes(folder); };
+  const auto blocks = [&] { blockBytes = ReadBlocks(folder); };
+
+  // A warm-up round, its load alone in the peak of memory.
+  const bool peakReset = ResetPeakMemory();
+  load();
+  const std::optional<std::uint64_t> peak = PeakMemory();
+  numbers();
+  bytes();
+  blocks();
   if (blockBytes != folder.Bytes()) Fail("the block reads did not see every byte");
 
-  std::printf("best of %d runs after a warm-up (page cache warm for all):\n", runs);
-  PrintTiming("load (GView::LoadGlyphs, headless)", load, folder.Bytes());
-  PrintTiming("byte reads (BinaryFile::ReadByte)", read, folder.Bytes());
-  PrintTiming("block reads (std::fread, 64 KiB)", block, folder.Bytes());
-  std::printf("byte checksum: %llu\n", static_cast<unsigned long long>(byteSum));
+  // Round after round of all four, so that a slow spell of the machine hits them alike.
+  Timings loadTimes, numberTimes, byteTimes, blockTimes;
+  for (int round = 0; round < runs; ++round) {
+    loadTimes.Time(load);
+    numberTimes.Time(numbers);
+    byteTimes.Time(bytes);
+    blockTimes.Time(blocks);
+  }
+
+  std::printf("best of %d rounds after a warm-up round (page cache warm for all):\n", runs);
+  PrintTiming("load (GView::LoadGlyphs, headless)", loadTimes, folder.Bytes());
+  PrintTiming("numbers only (FileInput::ReadNumber)", numberTimes, folder.Bytes());
+  PrintTiming("byte reads (BinaryFile::ReadByte)", byteTimes, folder.Bytes());
+  PrintTiming("block reads (std::fread, 64 KiB)", blockTimes, folder.Bytes());
+  std::printf("checksums: bytes %llu, numbers %.1f\n", static_cast<unsigned long long>(byteSum),
+              numberSum);
   if (peak) {
     std::printf("load peak memory: %.1f MB (VmHWM%s)\n", static_cast<double>(*peak) / 1e6,
-                peakReset ? " over the loads" : " since the start");
+                peakReset ? " over one load" : " since the start");
   } else {
     std::printf("load peak memory: unknown\n");
   }
-  const double loadPerRead = load.best / read.best;
-  const double loadPerBlock = load.best / block.best;
+  const double loadPerRead = loadTimes.Best() / byteTimes.Best();
+  const double loadPerBlock = loadTimes.Best() / blockTimes.Best();
   std::printf("targets: load/read <= 4, load/block <= 25, peak memory < 64 MB\n");
   std::printf("load/block ratio: %.2f\n", loadPerBlock);
   std::printf("load/read ratio: %.2f\n", loadPerRead);
