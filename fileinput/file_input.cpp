@@ -84,11 +84,14 @@ double Convert(const BinaryFile& file, std::uint64_t offset, std::string_view te
   return value;
 }
 
-constexpr bool IsDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+// The value of the digit `b`, above 9 for any other byte.
+constexpr unsigned DigitValue(std::uint8_t b) { return b - unsigned{'0'}; }
 
-// `mantissa` with the digit `b` written after it.
-constexpr std::uint64_t AppendDigit(std::uint64_t mantissa, std::uint8_t b) {
-  return mantissa * 10 + static_cast<unsigned>(b - '0');
+// Adds the digits from `p` on to `mantissa`, stopping at the first other byte or at `end`.
+const std::uint8_t* ReadDigits(const std::uint8_t* p, const std::uint8_t* end,
+                               std::uint64_t& mantissa) {
+  for (; p != end && DigitValue(*p) <= 9; ++p) mantissa = mantissa * 10 + DigitValue(*p);
+  return p;
 }
 
 // A decimal with this many digits at most, the point left out, has an exact integer
@@ -97,6 +100,9 @@ constexpr std::uint64_t AppendDigit(std::uint64_t mantissa, std::uint8_t b) {
 constexpr int kExactDigits = 15;
 constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// Looked up, not branched on: signs come in no order. "-0" is -0.0, as from_chars has it.
+constexpr double kSigns[] = {1.0, -1.0};
 
 // Reads the next token in place from the file's buffer into `token` when it is a short plain
 // decimal ("-12", "12.5", ".5", "7.") that lies in the buffer whole, its terminator included;
@@ -116,21 +122,22 @@ bool ReadBufferedToken(BinaryFile& file, Token& token) {
   p += negative;
   std::uint64_t mantissa = 0;  // every digit, the point left out
   const std::uint8_t* const whole = p;
-  for (; p != end && IsDigit(*p); ++p) mantissa = AppendDigit(mantissa, *p);
+  p = ReadDigits(p, end, mantissa);
   std::ptrdiff_t digits = p - whole;
   std::ptrdiff_t fractionDigits = 0;
   if (p != end && *p == '.') {
-    const std::uint8_t* const fraction = ++p;
-    for (; p != end && IsDigit(*p); ++p) mantissa = AppendDigit(mantissa, *p);
+    const std::uint8_t* const fraction = p + 1;
+    p = ReadDigits(fraction, end, mantissa);
     fractionDigits = p - fraction;
     digits += fractionDigits;
   }
   if (p == end || IsNumberChar(*p) || digits == 0 || digits > kExactDigits) return false;
 
   file.Skip(static_cast<std::size_t>(p + 1 - begin));  // the terminator goes with the token
-  const double magnitude = static_cast<double>(mantissa) / kPowersOfTen[fractionDigits];
-  // Looked up, not branched on: signs come in no order. "-0" is -0.0, as from_chars has it.
-  constexpr double kSigns[] = {1.0, -1.0};
+  // The mantissa is below 10^15, so it converts as a signed number, exactly. Most tokens
+  // have no fraction and can spare the division's wait.
+  double magnitude = static_cast<double>(static_cast<std::int64_t>(mantissa));
+  if (fractionDigits != 0) magnitude /= kPowersOfTen[fractionDigits];
   token.value = magnitude * kSigns[negative];
   token.offset = offset;
   token.found = true;
@@ -145,8 +152,8 @@ Token ReadTokenByteWise(BinaryFile& file);
 
 Token ReadToken(BinaryFile& file) {
   Token token;
-  if (!ReadBufferedToken(file, token)) token = ReadTokenByteWise(file);
-  return token;
+  if (ReadBufferedToken(file, token)) return token;
+  return ReadTokenByteWise(file);
 }
 
 Token ReadTokenByteWise(BinaryFile& file) {
