@@ -9,6 +9,7 @@
 #include <fstream>
 #include <numeric>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -67,10 +68,9 @@ std::optional<std::uint64_t> PeakMemory() {
   return std::nullopt;
 }
 
-[[noreturn]] void Fail(const std::string& why) {
-  std::fprintf(stderr, "load_bench: %s\n", why.c_str());
-  std::exit(1);
-}
+// A measurement that went wrong. Thrown rather than exiting, so that the scratch folder
+// is still removed.
+[[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why); }
 
 // One load, the way a press of Command1 runs it, checked to have read every point.
 void Load(const WorstCaseFolder& folder, QuietForm& form, GView& view) {
@@ -202,5 +202,10 @@ int Run(int runs) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-  return glyphdot::bench::Run(runs);
+  try {
+    return glyphdot::bench::Run(runs);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "load_bench: %s\n", error.what());
+    return 1;
+  }
 }
