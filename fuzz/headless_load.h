@@ -185,14 +185,17 @@ public:
   explicit ReferenceReader(std::string_view bytes) : bytes_(bytes) {}
 
   ReferenceToken Next() {
-    std::uint8_t b = 0;
-    do {
-      b = Read();
-    } while (b != '#' && !eof_);
-    if (eof_) return {false, false, 0, pos_};
-    const std::uint64_t offset = pos_ - 1;
+    // Reading byte by byte up to the next "#", found in one step: filler can be long.
+    const auto hash = bytes_.find('#', pos_);
+    if (hash == std::string_view::npos) {
+      pos_ = bytes_.size();
+      eof_ = true;
+      return {false, false, 0, pos_};
+    }
+    const std::uint64_t offset = hash;
+    pos_ = hash + 1;
     std::string text;
-    for (b = Read(); FileInput::IsNumberChar(b); b = Read()) text += static_cast<char>(b);
+    for (std::uint8_t b = Read(); FileInput::IsNumberChar(b); b = Read()) text += static_cast<char>(b);
     return Convert(text, offset);
   }
   std::uint64_t Position() const { return pos_; }
