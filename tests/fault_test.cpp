@@ -196,35 +196,55 @@ TEST_P(FolderFault, StopsAtTheBadFileOrReadsEmpty) {
   EXPECT_EQ(testing::OpenFileCount(), openBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Folders, FolderFault,
-    ::testing::Values(
-        FolderCase{"NoGlyphFolder", [](const fs::path&) {}, false, 0,
-                   "the folder \"GLYFS\" does not exist"},
-        FolderCase{"GlyphFolderIsAFile",
-                   [](const fs::path& app) { WriteFile(app / "GLYFS", kGoodGlyph); }, false, 0,
-                   "\"GLYFS\" is not a folder"},
-        FolderCase{"GlyphIsAFolder",
+// Every case; pipes and devices are there on POSIX systems only.
+std::vector<FolderCase> FolderCases() {
+  std::vector<FolderCase> cases{
+      FolderCase{"NoGlyphFolder", [](const fs::path&) {}, false, 0,
+                 "the folder \"GLYFS\" does not exist"},
+      FolderCase{"GlyphFolderIsAFile",
+                 [](const fs::path& app) { WriteFile(app / "GLYFS", kGoodGlyph); }, false, 0,
+                 "\"GLYFS\" is not a folder"},
+      FolderCase{"GlyphIsAFolder",
+                 [](const fs::path& app) {
+                   GoodGlyphsBefore5(app);
+                   fs::create_directory(app / "GLYFS" / "5");
+                 },
+                 false, 5, "is a folder, not a glyph file"},
+      FolderCase{"UnreadableGlyph",
+                 [](const fs::path& app) {
+                   GoodGlyphsBefore5(app);
+                   WriteGlyph(app, 5, kGoodGlyph);
+                   fs::permissions(app / "GLYFS" / "5", fs::perms::none);
+                 },
+                 true, 5, "cannot be opened: Permission denied"},
+      FolderCase{"ReadOnlyFolderWithMissingFiles",
+                 [](const fs::path& app) {
+                   GoodGlyphsBefore5(app);
+                   WriteGlyph(app, 7, "#0 #junk that is never read");
+                   MakeReadOnly(app / "GLYFS");
+                 },
+                 true, std::nullopt, ""},
+  };
+#ifdef GLYPHDOT_POSIX
+  // Reading either would never end: a pipe blocks in the open, a device never runs dry.
+  cases.push_back({"GlyphIsAPipe",
                    [](const fs::path& app) {
                      GoodGlyphsBefore5(app);
-                     fs::create_directory(app / "GLYFS" / "5");
+                     ASSERT_EQ(mkfifo((app / "GLYFS" / "5").c_str(), 0644), 0);
                    },
-                   false, 5, "is a folder, not a glyph file"},
-        FolderCase{"UnreadableGlyph",
+                   false, 5, "is not a plain file"});
+  cases.push_back({"GlyphIsADevice",
                    [](const fs::path& app) {
                      GoodGlyphsBefore5(app);
-                     WriteGlyph(app, 5, kGoodGlyph);
-                     fs::permissions(app / "GLYFS" / "5", fs::perms::none);
+                     fs::create_symlink("/dev/zero", app / "GLYFS" / "5");
                    },
-                   true, 5, "cannot be opened: Permission denied"},
-        FolderCase{"ReadOnlyFolderWithMissingFiles",
-                   [](const fs::path& app) {
-                     GoodGlyphsBefore5(app);
-                     WriteGlyph(app, 7, "#0 #junk that is never read");
-                     MakeReadOnly(app / "GLYFS");
-                   },
-                   true, std::nullopt, ""}),
-    testing::CaseName());
+                   false, 5, "is not a plain file"});
+#endif
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, FolderFault, ::testing::ValuesIn(FolderCases()),
+                         testing::CaseName());
 
 // ---- Large and hostile glyph files: memory stays flat whatever their size.
 

@@ -78,6 +78,10 @@ void BinaryFile::Open(const fs::path& path) {
     }
   } else if (fs::is_directory(status)) {
     throw FileError(path, std::nullopt, "is a folder, not a glyph file");
+  } else if (fs::exists(status) && !fs::is_regular_file(status)) {
+    // A pipe would block the open until someone writes to it, and a device such as
+    // /dev/zero never runs dry: either would hang the load for good.
+    throw FileError(path, std::nullopt, "is not a plain file");
   }
 
   std::FILE* stream = OpenStream(path, /*create=*/false);
