@@ -7,34 +7,14 @@
 #include <string_view>
 #include <system_error>
 
+#include "fileinput/run_text.h"
 #include "platform/runtime/file_error.h"
 
 namespace glyphdot::FileInput {
 namespace {
 
-// The text of one run. Runs are short, so they stay in place; a pathological one
-// (ten thousand digits) moves to the heap rather than being cut.
-class RunText {
-public:
-  void Append(char c) {
-    if (size_ < kInline) {
-      inline_[size_++] = c;
-      return;
-    }
-    if (size_ == kInline) heap_.assign(inline_, kInline);
-    heap_.push_back(c);
-    ++size_;
-  }
-  std::string_view View() const {
-    return size_ <= kInline ? std::string_view(inline_, size_) : std::string_view(heap_);
-  }
-
-private:
-  static constexpr std::size_t kInline = 64;
-  char inline_[kInline];
-  std::size_t size_ = 0;
-  std::string heap_;
-};
+// Runs of any length, held in bounded memory.
+using detail::RunText;
 
 // A decimal number: an optional leading "-", digits, at most one ".", one digit at least.
 bool IsDecimal(std::string_view text) {

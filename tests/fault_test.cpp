@@ -273,6 +273,21 @@ void WriteFiller(const fs::path& path, std::size_t size) {
   ASSERT_TRUE(out.good());
 }
 
+// "#", then `size` bytes of `run` over and over, then `tail`, written in chunks.
+void WriteLongRun(const fs::path& path, std::size_t size, std::string_view run, std::string_view tail) {
+  std::string chunk;
+  while (chunk.size() < (1 << 20)) chunk += run;
+  std::ofstream out(path, std::ios::binary);
+  out << '#';
+  for (std::size_t left = size; left > 0;) {
+    const std::size_t n = std::min(left, chunk.size());
+    out.write(chunk.data(), static_cast<std::streamsize>(n));
+    left -= n;
+  }
+  out << tail;
+  ASSERT_TRUE(out.good());
+}
+
 // The largest glyph there is, points (k mod 1000, -(k mod 1000)), then bytes that would be
 // errors if anything read them.
 std::string FullGlyphThenJunk() {
@@ -337,6 +352,22 @@ INSTANTIATE_TEST_SUITE_P(
         LargeCase{"TenThousandDigitsTooLarge",
                   [](const fs::path& glyph) { WriteFile(glyph, "#" + std::string(10'000, '9') + " "); },
                   "the number is too large", 0},
+        LargeCase{"HundredMegabyteCount",
+                  [](const fs::path& glyph) { WriteLongRun(glyph, std::size_t{100} << 20, "0", "7 "); },
+                  "", 7},
+        LargeCase{"HundredMegabyteFraction",
+                  [](const fs::path& glyph) {
+                    WriteLongRun(glyph, std::size_t{100} << 20, "0", "");
+                    // 2.5 and a tail too small for a double to hold: 2.5, rounded to even.
+                    std::ofstream(glyph, std::ios::app) << "2.5" << std::string(1 << 20, '0') << "1 ";
+                  },
+                  "", 2},
+        LargeCase{"HundredMegabyteInteger",
+                  [](const fs::path& glyph) { WriteLongRun(glyph, std::size_t{100} << 20, "1234567890", " "); },
+                  "the number is too large", 0},
+        LargeCase{"HundredMegabytesOfMinus",
+                  [](const fs::path& glyph) { WriteLongRun(glyph, std::size_t{100} << 20, "-", " "); },
+                  "\"#------------------------...\" is not a number", 0},
         LargeCase{"HashThenAMegabyteOfMinus",
                   [](const fs::path& glyph) { WriteFile(glyph, "#" + std::string(1 << 20, '-')); },
                   "\"#------------------------...\" is not a number", 0}),
