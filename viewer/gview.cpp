@@ -58,7 +58,7 @@ inline std::uint64_t ReadCoordinate(GlyphTable& table, Int16 i, Int16 index, Bin
   const Token token = ReadToken(file);
   const Int16 value = Checked(
       file, token.offset, [&] { return RoundToInt16(token.value); },
-      [&] { return std::string(axis) + " of point " + std::to_string(point + 1); });
+      [axis, point] { return std::string(axis) + " of point " + std::to_string(point + 1); });
   element = value;  // reading the number touched no table
   return token.offset;
 }
@@ -122,7 +122,7 @@ bool GView::LoadGlyph(GlyphTable& table, Int16 i, BinaryFile& f) {
     // Both values are read back from the table, as they stand now.
     const Int16 x = Element(table, i, xIndex, f, xAt);
     const Int16 y = Element(table, i, yIndex, f, yAt);
-    const auto offTheSurface = [&](const char* axis, Int16 value) {
+    const auto offTheSurface = [j](const char* axis, Int16 value) {
       return "point " + std::to_string(j + 1) + " cannot be drawn at " + axis + " = " +
              std::to_string(value);
     };
