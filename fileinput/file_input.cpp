@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "fileinput/run_text.h"
 #include "platform/runtime/file_error.h"
@@ -45,9 +46,11 @@ bool HasWholePart(std::string_view text) {
                                   std::string_view text) {
   if (text.empty()) throw FileError(file.Path(), offset, "\"#\" is not followed by a number");
   constexpr std::size_t kShown = 24;
-  std::string shown = "#" + std::string(text.substr(0, kShown));
-  if (text.size() > kShown) shown += "...";
-  throw FileError(file.Path(), offset, "\"" + shown + "\" is not a number");
+  std::string shown = "\"#";
+  shown.append(text.substr(0, kShown));
+  if (text.size() > kShown) shown.append("...");
+  shown.append("\" is not a number");
+  throw FileError(file.Path(), offset, std::move(shown));
 }
 
 double Convert(const BinaryFile& file, std::uint64_t offset, std::string_view text) {
@@ -124,18 +127,8 @@ bool ReadBufferedToken(BinaryFile& file, Token& token) {
   return true;
 }
 
-}  // namespace
-
 // The other tokens, read byte by byte. Kept out of ReadToken so that the common case stays
 // small; it is rare enough to afford the call.
-Token ReadTokenByteWise(BinaryFile& file);
-
-Token ReadToken(BinaryFile& file) {
-  Token token;
-  if (ReadBufferedToken(file, token)) return token;
-  return ReadTokenByteWise(file);
-}
-
 Token ReadTokenByteWise(BinaryFile& file) {
   std::uint8_t b = 0;
   do {
@@ -152,6 +145,14 @@ Token ReadTokenByteWise(BinaryFile& file) {
   }
   // b now holds the byte that ended the run; it is not put back.
   return Token{Convert(file, offset, text.View()), offset, true};
+}
+
+}  // namespace
+
+Token ReadToken(BinaryFile& file) {
+  Token token;
+  if (ReadBufferedToken(file, token)) return token;
+  return ReadTokenByteWise(file);
 }
 
 }  // namespace glyphdot::FileInput

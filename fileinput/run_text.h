@@ -11,11 +11,12 @@ namespace glyphdot::FileInput::detail {
 // Append() takes the run byte by byte (number bytes only); View() gives a text that
 // converts as the whole run would: the same double, the same verdict (not a number, too
 // large), and, for a run that is no number, the same first bytes to show. A run of up to
-// kKept bytes is kept as it is, in place. A longer one is kept shortened: leading zeros go, zeros after the point and
-// before the first significant digit stop counting past what makes the value 0 anyway,
-// and digits past the kSignificant-th significant one only tell whether the rest is 0,
-// which one digit 1 then stands for. No double needs more than 767 significant digits to
-// round correctly, so the shortened text rounds to the very same double.
+// kKept bytes is kept as it is, in place. A longer one is kept shortened: leading zeros go,
+// zeros after the point and before the first significant digit stop counting past what
+// makes the value 0 anyway, and digits past the kSignificant-th significant one only tell
+// whether the rest is 0, which one digit 1 then stands for. No double needs more than 767
+// significant digits to round correctly, so the shortened text rounds to the very same
+// double.
 class RunText {
 public:
   void Append(char c) {
