@@ -29,29 +29,21 @@
 #include "support/open_files.h"
 #include "support/recording_form.h"
 #include "support/temp_folder.h"
+#include "support/viewer.h"
 #include "viewer/gview.h"
 
 namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::RecordingForm;
 using testing::TempFolder;
+using testing::Viewer;
 using testing::WriteFile;
 using testing::WriteGlyph;
 using Coords = std::vector<Int16>;
 
 const char* const kGoodGlyph = "#1 #2 #3 ";
 
-struct Viewer {
-  TempFolder app;
-  RecordingForm form{app.Path()};
-  GView view{form};
-
-  fs::path Folder() const { return app / "GLYFS"; }
-  fs::path Glyph(int number) const { return Folder() / std::to_string(number); }
-  const Coords& Entry(int number) const { return view.Glyphs[static_cast<std::size_t>(number)].Coords; }
-};
 
 // Every path under `folder`, sorted, to show that a load created nothing.
 std::vector<fs::path> Listing(const fs::path& folder) {

@@ -9,33 +9,17 @@
 #include "platform/runtime/file_error.h"
 #include "support/case_name.h"
 #include "support/open_files.h"
-#include "support/recording_form.h"
-#include "support/temp_folder.h"
-#include "viewer/gview.h"
+#include "support/viewer.h"
 
 namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::RecordingForm;
-using testing::TempFolder;
-using testing::WriteGlyph;
+using testing::Viewer;
 using Requests = std::vector<std::string>;
 using Coords = std::vector<Int16>;
 
 const char* const kWorkedExample = "#2\n#10 #40\n#20 #50\n";
-
-// A glyph folder in a scratch application folder, a window recording what it is asked,
-// and the GView on it.
-struct Viewer {
-  TempFolder app;
-  RecordingForm form{app.Path()};
-  GView view{form};
-
-  fs::path Glyph(int number) const { return app / "GLYFS" / std::to_string(number); }
-  void Write(int number, std::string_view bytes) { WriteGlyph(app.Path(), number, bytes); }
-  const Coords& Entry(int number) const { return view.Glyphs[static_cast<std::size_t>(number)].Coords; }
-};
 
 TEST(LoadGlyphs, WorkedExample) {
   Viewer v;
