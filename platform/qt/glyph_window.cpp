@@ -8,6 +8,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 
 #include <string>
 #include <utility>
@@ -23,6 +24,26 @@ constexpr QRect kCommand1Geometry(224, 24, 57, 33);
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Puts `box` where it leaves the drawing in view, below the window or else to its right,
+// so that the glyph just drawn can be looked at while the next one is asked for. Where
+// neither fits on the screen the box keeps its usual place over the window.
+void PlaceClearOf(QMessageBox& box, const QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) return;
+  const QRect room = screen->availableGeometry();
+  const QRect frame = window.frameGeometry();
+  // The box's own frame is not known before it is shown: allow for a generous one.
+  const QSize size = box.sizeHint() + QSize(16, 48);
+  constexpr int kGap = 8;
+  for (const QPoint at : {QPoint(frame.left(), frame.bottom() + 1 + kGap),
+                          QPoint(frame.right() + 1 + kGap, frame.top())}) {
+    if (room.contains(QRect(at, size))) {
+      box.move(at);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -49,6 +70,7 @@ void GlyphWindow::ShowMessage(std::string_view text) {
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), FromUtf8(text),
                   QMessageBox::Ok, this);
   box.setWindowModality(Qt::ApplicationModal);
+  PlaceClearOf(box, *this);
   // exec() gives Ok for every way a user dismisses the box. Anything else means the
   // application was told to quit (QCoreApplication::exit) and every event loop, this box's
   // included, now returns at once: the load must stop here.

@@ -34,7 +34,8 @@ void BoxAnswerer::Look() {
   answering_.push_back(box);
   const int number = static_cast<int>(boxes.size());
   boxes.push_back({box->windowTitle(), box->text(), box->informativeText(), box->icon(),
-                   box->standardButtons(), box->windowModality(), window_.grab().toImage()});
+                   box->standardButtons(), box->windowModality(), window_.grab().toImage(),
+                   box->frameGeometry().intersects(window_.frameGeometry())});
   if (whileUp) whileUp(number);
   QPointer<QMessageBox> guard(box);
   dismiss_(*box);

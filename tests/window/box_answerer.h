@@ -24,6 +24,7 @@ struct SeenBox {
   QMessageBox::StandardButtons buttons;
   Qt::WindowModality modality = Qt::NonModal;
   QImage window;
+  bool coversWindow = false;  // the box lay over the viewer window
 };
 
 // Ways to dismiss a box.

@@ -99,7 +99,10 @@ private slots:
     v.Press();
 
     QCOMPARE(answerer.boxes.size(), 2u);
-    for (const SeenBox& box : answerer.boxes) QVERIFY(IsOk(box));
+    for (const SeenBox& box : answerer.boxes) {
+      QVERIFY(IsOk(box));
+      QVERIFY2(!box.coversWindow, "the box hides the glyph");
+    }
     // Before the first glyph the window is blank; while the second one's box is up,
     // the first glyph is still on the window.
     QCOMPARE(CountColor(answerer.boxes[0].window, kLeftPart, v.Ink()), 0);
