@@ -14,6 +14,7 @@
 #include "pixels.h"
 #include "platform/qt/glyph_window.h"
 #include "qt_test_main.h"
+#include "shown_window.h"
 #include "support/temp_folder.h"
 
 Q_DECLARE_METATYPE(glyphdot::testing::Dismiss)
@@ -26,7 +27,6 @@ using testing::BoxAnswerer;
 using testing::CountColor;
 using testing::HasCircle;
 using testing::SeenBox;
-using testing::TempFolder;
 using Coords = std::vector<Int16>;
 
 const char* const kWorkedExample = "#2\n#10 #40\n#20 #50\n";
@@ -49,17 +49,8 @@ std::string Row(int count) {
 }
 QPointF RowPoint(int k) { return QPointF((RowX(k) * 30 + 500) / 15.0, 700 / 15.0); }
 
-// A shown window over a scratch application folder.
-struct Viewer {
-  TempFolder app;
-  GlyphWindow window{app.Path()};
-
-  Viewer() {
-    window.show();
-    // A failure here is noted and the test goes on; its own checks then fail too.
-    QTest::qVerify(QTest::qWaitForWindowExposed(&window), "qWaitForWindowExposed", "", __FILE__,
-                   __LINE__);
-  }
+// A shown window over a scratch application folder, and what the tests ask of it.
+struct Viewer : testing::ShownWindow {
   void Write(int number, const std::string& bytes) { testing::WriteGlyph(app.Path(), number, bytes); }
   bool Exists(int number) const { return fs::exists(app / "GLYFS" / std::to_string(number)); }
   const Coords& Entry(int number) { return window.View().Glyphs[static_cast<std::size_t>(number)].Coords; }
@@ -69,7 +60,6 @@ struct Viewer {
     QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
                       window.Command1()->geometry().center());
   }
-  QImage Screen() { return window.grab().toImage(); }
   QColor Ink() const { return window.palette().color(QPalette::WindowText); }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/qt/glyph_window.h"
 #include "platform/qt/surface.h"
 #include "qt_test_main.h"
+#include "shown_window.h"
 #include "support/temp_folder.h"
 
 namespace glyphdot {
@@ -19,22 +20,12 @@ using testing::AllOf;
 using testing::BoundsOf;
 using testing::CountColor;
 using testing::HasCircle;
-using testing::TempFolder;
 
 QColor Ink(const QWidget& w) { return w.palette().color(QPalette::WindowText); }
 QColor Paper(const QWidget& w) { return w.palette().color(QPalette::Window); }
 
-// A shown window on a scratch application folder.
-struct Shown {
-  TempFolder app;
-  GlyphWindow window{app.Path()};
-  Shown() {
-    window.show();
-    // A failure here is noted and the test goes on; its own checks then fail too.
-    QTest::qVerify(QTest::qWaitForWindowExposed(&window), "qWaitForWindowExposed", "", __FILE__,
-                   __LINE__);
-  }
-  QImage Screen() { return window.grab().toImage(); }
+// A shown window on a scratch application folder, and its backing image.
+struct Shown : testing::ShownWindow {
   const QImage& Backing() const { return window.DrawingSurface().Image(); }
 };
 
