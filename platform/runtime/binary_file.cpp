@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/runtime/file_error.h"
+#include "platform/runtime/path_text.h"
 
 namespace glyphdot {
 namespace fs = std::filesystem;
@@ -36,7 +37,7 @@ void RequireFolder(const fs::path& path) {
   std::error_code ec;
   const fs::file_status status = fs::status(folder, ec);
   if (fs::is_directory(status)) return;
-  const std::string name = folder.filename().generic_string();
+  const std::string name = PathText(folder.filename());
   if (fs::exists(status))
     throw FileError(path, std::nullopt, "\"" + name + "\" is not a folder");
   throw FileError(path, std::nullopt, "the folder \"" + name + "\" does not exist");

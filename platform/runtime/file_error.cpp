@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/runtime/path_text.h"
+
 namespace glyphdot {
 namespace {
 
@@ -12,7 +14,7 @@ std::string Format(const std::filesystem::path& path, const std::optional<std::u
     const auto relative = path.lexically_relative(base);
     if (!relative.empty() && *relative.begin() != "..") shown = relative;
   }
-  std::string text = shown.generic_string();
+  std::string text = PathText(shown);
   if (offset) text += ", byte " + std::to_string(*offset);
   return text + ": " + reason;
 }
