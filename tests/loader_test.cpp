@@ -183,7 +183,7 @@ TEST(Command1Click, ShowsTheErrorAndTheNextPressLoadsAgain) {
   v.Write(0, "#1 #1 #2 ");
   v.Write(1, "#1 #x ");
   v.view.Command1Click();
-  EXPECT_EQ(v.form.requests.back(), "error GLYFS/1, byte 3: \"#\" is not followed by a number");
+  EXPECT_EQ(v.form.requests.back(), "error GLYFS/1, line 1, column 4: \"#\" is not followed by a number");
 
   v.Write(1, "#0 ");
   v.form.requests.clear();

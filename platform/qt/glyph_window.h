@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
 #include "platform/qt/surface.h"
@@ -22,8 +23,9 @@ class GlyphWindow : public QWidget, public Form {
   Q_OBJECT
 
 public:
-  // `appFolder` is where the glyph folder GLYFS is looked for.
-  explicit GlyphWindow(std::filesystem::path appFolder, QWidget* parent = nullptr);
+  // Loads `folder`, or without one the glyph folder GLYFS in `appFolder`.
+  explicit GlyphWindow(std::filesystem::path appFolder,
+                       std::optional<GlyphFolder> folder = std::nullopt, QWidget* parent = nullptr);
 
   void ShowMessage(std::string_view text) override;
   void ShowError(std::string_view text) override;
@@ -50,7 +52,7 @@ private:
   std::filesystem::path appFolder_;
   Surface surface_;
   QPushButton* command1_;
-  GView view_{*this};
+  GView view_;
   bool closing_ = false;
 };
 

@@ -198,7 +198,7 @@ private slots:
     QCOMPARE(error.icon, QMessageBox::Critical);
     QCOMPARE(error.title, QStringLiteral("glyphdot"));
     QCOMPARE(error.text, QStringLiteral("The glyphs could not be loaded."));
-    QVERIFY2(error.informativeText.startsWith("GLYFS/4, byte 0: "), qPrintable(error.informativeText));
+    QVERIFY2(error.informativeText.startsWith("GLYFS/4, line 1, column 1: "), qPrintable(error.informativeText));
     QCOMPARE(error.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(error.modality, Qt::ApplicationModal);
     QVERIFY(!v.Exists(5));
