@@ -23,7 +23,7 @@
 #define GLYPHDOT_POSIX 1
 #endif
 
-#include "fuzz/headless_load.h"
+#include "support/load_checks.h"
 #include "platform/runtime/file_error.h"
 #include "support/case_name.h"
 #include "support/open_files.h"
@@ -191,9 +191,9 @@ TEST_P(FolderFault, StopsAtTheBadFileOrReadsEmpty) {
 // Every case; pipes and devices are there on POSIX systems only.
 std::vector<FolderCase> FolderCases() {
   std::vector<FolderCase> cases{
-      FolderCase{"NoGlyphFolder", [](const fs::path&) {}, false, 0,
+      FolderCase{"NoScratchGlyphFolder", [](const fs::path&) {}, false, 0,
                  "the folder \"GLYFS\" does not exist"},
-      FolderCase{"GlyphFolderIsAFile",
+      FolderCase{"ScratchGlyphFolderIsAFile",
                  [](const fs::path& app) { WriteFile(app / "GLYFS", kGoodGlyph); }, false, 0,
                  "\"GLYFS\" is not a folder"},
       FolderCase{"GlyphIsAFolder",
@@ -416,7 +416,7 @@ TEST_P(FuzzInputs, LoadOrFileError) {
   const std::string mode = GetParam();
   const fs::path source = GLYPHDOT_SOURCE_DIR;
   TempFolder app;
-  fuzzing::GlyphFolder folder(app.Path());
+  testing::ScratchGlyphFolder folder(app.Path());
   int replayed = 0;
   const std::string corpus = mode == "nested" ? "many-files" : mode;
   for (const fs::path& dir : {source / "tests" / "fixtures" / "fuzz" / mode, source / "fuzz" / "corpus" / corpus}) {
@@ -425,15 +425,15 @@ TEST_P(FuzzInputs, LoadOrFileError) {
       const std::string bytes = ReadAll(input);
       std::cout << "replaying " << input.lexically_relative(source).generic_string() << std::endl;
       if (mode == "nested") {
-        folder.Write(fuzzing::SplitIntoGlyphs(bytes));
-        (void)fuzzing::LoadAndCheck(folder, fuzzing::Press::AgainInTheFirstYield);
+        folder.Write(testing::SplitIntoGlyphs(bytes));
+        (void)testing::LoadAndCheck(folder, testing::Press::AgainInTheFirstYield);
       } else if (mode == "many-files") {
-        folder.Write(fuzzing::SplitIntoGlyphs(bytes));
-        (void)fuzzing::LoadAndCheck(folder);
+        folder.Write(testing::SplitIntoGlyphs(bytes));
+        (void)testing::LoadAndCheck(folder);
       } else {
         folder.Write({bytes});
-        (void)fuzzing::LoadAndCheck(folder);
-        fuzzing::CompareTokens(folder.Glyph(0), bytes);
+        (void)testing::LoadAndCheck(folder);
+        testing::CompareTokens(folder.Glyph(0), bytes);
       }
       ++replayed;
     }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/file_error.h"
@@ -208,7 +209,7 @@ TEST(LoadGlyphs, ClosingTheWindowStopsTheLoad) {
 TEST(LoadGlyphs, ClosingWhileTheMessageIsUpStopsBeforeDrawing) {
   Viewer v;
   v.Write(0, kWorkedExample);
-  v.form.onMessage = [&] { v.form.closing = true; };
+  v.form.onMessage = [&](std::string_view) { v.form.closing = true; };
   v.view.Command1Click();
   EXPECT_EQ(v.form.requests, (Requests{"message ok"}));
 }
