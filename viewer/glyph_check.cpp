@@ -188,7 +188,8 @@ private:
     const auto at = static_cast<std::size_t>(2 * j + 1);
     std::string text = "point " + std::to_string(j + 1) + " at (" + std::to_string(coords[at]) +
                        ", " + std::to_string(coords[at + 1]) + ") " + how;
-    if (points.count > 1) text += ", and so do " + Counted(points.count - 1, "more point", "more points");
+    if (points.count == 2) text += ", and so does 1 more point";
+    if (points.count > 2) text += ", and so do " + Counted(points.count - 1, "more point", "more points");
     Note(path, NumberAfter(path, pointStarts_[static_cast<std::size_t>(j)]), Severity::Warning,
          std::move(text));
   }
