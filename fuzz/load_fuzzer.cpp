@@ -1,6 +1,6 @@
-// libFuzzer target: arbitrary bytes as glyph files, one headless load per input. Built
-// three times: as one glyph file "0" (the other 127 empty), whose numbers are then also
-// read against a reference reader; cut into many glyph files at each 0xFF byte
+// libFuzzer target: arbitrary bytes as glyph files, one headless load per input, and one
+// check of the folder held to that load. Built three times: as one glyph file "0" (the
+// other 127 empty), whose numbers are then also read against a reference reader; cut into many glyph files at each 0xFF byte
 // (GLYPHDOT_FUZZ_MANY_FILES), to reach what the loader keeps from file to file; and the
 // same with a second press of the button in the first yield (GLYPHDOT_FUZZ_NESTED).
 #include <cstddef>
@@ -59,9 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #elif GLYPHDOT_FUZZ_MANY_FILES
   folder.Write(glyphdot::testing::SplitIntoGlyphs(bytes));
   (void)glyphdot::testing::LoadAndCheck(folder);
+  glyphdot::testing::CheckAgreesWithLoad(folder);
 #else
   folder.Write({bytes});
   (void)glyphdot::testing::LoadAndCheck(folder);
+  glyphdot::testing::CheckAgreesWithLoad(folder);
   // The numbers once more against the reference reader, also with filler before them
   // that puts them across the boundary of the file's 64 KiB read buffer.
   glyphdot::testing::CompareTokens(folder.Glyph(0), bytes);

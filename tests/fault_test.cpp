@@ -238,6 +238,37 @@ std::vector<FolderCase> FolderCases() {
 INSTANTIATE_TEST_SUITE_P(Folders, FolderFault, ::testing::ValuesIn(FolderCases()),
                          testing::CaseName());
 
+#ifdef GLYPHDOT_POSIX
+// A glyph folder from elsewhere cannot make a press write outside it: links to nowhere
+// read as empty glyphs and their targets are not created; a link to a glyph file is read
+// through; the folder gains just the missing plain files.
+TEST(GlyphFolderLinks, NothingIsCreatedOutside) {
+  Viewer v;
+  fs::create_directories(v.Folder());
+  WriteFile(v.app / "elsewhere", kGoodGlyph);
+  fs::create_symlink(v.app / "outside", v.Glyph(5));
+  fs::create_symlink("../also-outside", v.Glyph(6));
+  fs::create_symlink(v.app / "elsewhere", v.Glyph(7));
+  const auto openBefore = testing::OpenFileCount();
+
+  ASSERT_FALSE(Load(v));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(v.app / "outside")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(v.app / "also-outside")));
+  EXPECT_EQ(v.Entry(5), (Coords{0, 0}));
+  EXPECT_EQ(v.Entry(6), (Coords{0, 0}));
+  EXPECT_EQ(v.Entry(7), (Coords{1, 2, 3, 0}));
+  for (int k = 0; k <= 127; ++k) {
+    const bool link = k >= 5 && k <= 7;
+    EXPECT_EQ(fs::is_symlink(v.Glyph(k)), link) << "file " << k;
+    if (!link) {
+      EXPECT_TRUE(fs::is_regular_file(v.Glyph(k))) << "file " << k;
+    }
+  }
+  EXPECT_EQ(Listing(v.app.Path()).size(), 1 + 128 + 1u);  // GLYFS, its files, "elsewhere"
+  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+}
+#endif
+
 // ---- Large and hostile glyph files: memory stays flat whatever their size.
 
 // The process's peak resident memory in KiB since the last ResetPeakMemory(); 0 where the
@@ -430,9 +461,11 @@ TEST_P(FuzzInputs, LoadOrFileError) {
       } else if (mode == "many-files") {
         folder.Write(testing::SplitIntoGlyphs(bytes));
         (void)testing::LoadAndCheck(folder);
+        testing::CheckAgreesWithLoad(folder);
       } else {
         folder.Write({bytes});
         (void)testing::LoadAndCheck(folder);
+        testing::CheckAgreesWithLoad(folder);
         testing::CompareTokens(folder.Glyph(0), bytes);
       }
       ++replayed;

@@ -19,6 +19,7 @@
 #include "fileinput/file_input.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
+#include "viewer/glyph_check.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
 
@@ -149,6 +150,57 @@ inline std::optional<FileError> LoadAndCheck(const ScratchGlyphFolder& folder, P
     }
   }
   return error;
+}
+
+// Runs the check over `folder` and holds it to what a lone load of the same folder does:
+// the same circles for every file the load reached, and the load's error, if any, as the
+// check's error for that file at the same place; no error before it. Every finding must
+// name its file and format without fault.
+inline void CheckAgreesWithLoad(const ScratchGlyphFolder& folder) {
+  HeadlessForm form(folder.App());
+  long loadCircles = 0;
+  form.onCircle = [&](float, float, float) { ++loadCircles; };
+  GView view(form);
+  std::optional<FileError> loadError;
+  try {
+    view.LoadGlyphs(view.Glyphs);
+  } catch (const FileError& e) {
+    loadError = e;
+  }
+
+  const GlyphFolder glyphs = GlyphFolder::BesideExecutable(folder.App());
+  HeadlessForm drawn;
+  long checkCircles = 0;
+  long circlesBeforeTheStop = -1;
+  drawn.onCircle = [&](float, float, float) { ++checkCircles; };
+  int stoppedAt = kGlyphCount;
+  if (loadError) {
+    for (int k = 0; k < kGlyphCount; ++k) {
+      if (loadError->Path() == folder.Glyph(k)) stoppedAt = k;
+    }
+  }
+  const CheckResult result = CheckGlyphs(glyphs, &drawn, [&](int k) {
+    if (k == stoppedAt + 1) circlesBeforeTheStop = checkCircles;
+  });
+  if (circlesBeforeTheStop < 0) circlesBeforeTheStop = checkCircles;
+  if (circlesBeforeTheStop != loadCircles) {
+    Fail("the check drew " + std::to_string(circlesBeforeTheStop) + " circles where the load drew " +
+         std::to_string(loadCircles));
+  }
+  for (const Finding& finding : result.findings) {
+    const std::string line = FormatFinding(finding, glyphs);
+    if (line.rfind("GLYFS/", 0) != 0) Fail("a finding is shown as \"" + line + "\"");
+    int k = 0;
+    while (k < kGlyphCount && finding.file != folder.Glyph(k)) ++k;
+    if (k > stoppedAt) break;
+    if (finding.severity != Severity::Error) continue;
+    if (k < stoppedAt) Fail("the check finds an error the load passed: " + line);
+    if (finding.offset != loadError->Offset() || finding.text != loadError->Reason()) {
+      Fail("the check says \"" + line + "\" where the load says \"" + loadError->Describe() + "\"");
+    }
+    return;
+  }
+  if (loadError) Fail("the check does not find the load's error: " + loadError->Describe());
 }
 
 // ---- The number reader against a plain one that reads the bytes from memory, one at a
