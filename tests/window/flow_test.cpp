@@ -394,6 +394,31 @@ private slots:
       QVERIFY2(HasCircle(screen, GridPoint(k), kRadius, v.Ink()), qPrintable(QString::number(k)));
     }
   }
+
+  // The window on a folder given by name: its glyphs are shown, its errors named as the
+  // folder was written; GLYFS beside the executable is left alone.
+  void aFolderGivenByName() {
+    testing::TempFolder app;
+    const fs::path other = app / "my glyphs";
+    fs::create_directory(other);
+    testing::WriteFile(other / "0", kWorkedExample);
+    testing::WriteFile(other / "1", "#1 #x ");
+    GlyphWindow window(app.Path(), GlyphFolder::AsGiven(other));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    BoxAnswerer answerer(window);
+    QTest::mouseClick(window.Command1(), Qt::LeftButton);
+
+    QCOMPARE(answerer.boxes.size(), 3u);  // "ok" for each glyph, then the error in the second
+    QVERIFY(IsOk(answerer.boxes[0]));
+    QVERIFY(HasCircle(answerer.boxes[1].window, kSecond, kRadius,
+                      window.palette().color(QPalette::WindowText)));
+    QCOMPARE(answerer.boxes[2].informativeText,
+             QString::fromStdString((other / "1").generic_string() +
+                                    ", line 1, column 4: \"#\" is not followed by a number"));
+    QVERIFY(!fs::exists(other / "2"));  // the load stopped at the bad file
+    QVERIFY(!fs::exists(app / "GLYFS"));
+  }
 };
 
 }  // namespace glyphdot
