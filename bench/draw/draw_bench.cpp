@@ -19,6 +19,7 @@
 
 #include "platform/qt/glyph_window.h"
 #include "viewer/gview.h"
+#include "viewer/headless_form.h"
 
 namespace {
 
@@ -56,39 +57,34 @@ private:
   fs::path app_;
 };
 
-// The window as the loader's Form, with the message box answered at once (it is not what
-// is measured) and the yield after each point either done or left out.
-class TimedForm : public glyphdot::Form {
-public:
-  TimedForm(glyphdot::GlyphWindow& window, bool yield) : window_(window), yield_(yield) {}
-
-  void ShowMessage(std::string_view) override { ++messages; }
-  void ShowError(std::string_view text) override { error = text; }
-  void Cls() override { window_.Cls(); }
-  void Circle(float x, float y, float radius) override {
-    ++circles;
-    window_.Circle(x, y, radius);
+// The window drawn on through the program's window-less form: the message box answered at
+// once (it is not what is measured), the circles counted, and the yield after each point
+// either done or left out.
+struct TimedForm {
+  TimedForm(glyphdot::GlyphWindow& window, bool yield) : form(window.ApplicationFolder()) {
+    form.onMessage = [this](std::string_view) { ++messages; };
+    form.onError = [this](std::string_view text) { error = text; };
+    form.onCls = [&window] { window.Cls(); };
+    form.onCircle = [this, &window](float x, float y, float radius) {
+      ++circles;
+      window.Circle(x, y, radius);
+    };
+    if (yield) form.onYield = [&window] { window.Yield(); };
   }
-  void Yield() override {
-    if (yield_) window_.Yield();
-  }
-  bool IsClosing() const override { return window_.IsClosing(); }
-  fs::path ApplicationFolder() const override { return window_.ApplicationFolder(); }
+  TimedForm(const TimedForm&) = delete;
+  TimedForm& operator=(const TimedForm&) = delete;
 
+  glyphdot::HeadlessForm form;
   long messages = 0;
   long circles = 0;
   std::string error;
-
-private:
-  glyphdot::GlyphWindow& window_;
-  bool yield_;
 };
 
 // One load of the folder into the window; the seconds it took, its last repaint included
 // (brought forward, as the next box would, rather than waited for until the frame ends).
 double TimeLoad(glyphdot::GlyphWindow& window, bool yield) {
   TimedForm form(window, yield);
-  glyphdot::GView view(form);
+  glyphdot::GView view(form.form);
   const auto start = Clock::now();
   view.LoadGlyphs(view.Glyphs);
   window.Yield();
