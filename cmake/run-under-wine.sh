@@ -16,21 +16,28 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 # Console programs need no display, and without one Wine opens no window while it sets up.
 unset DISPLAY WAYLAND_DISPLAY
 
-if [[ ! -f $WINEPREFIX/system.reg ]]; then
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  # Tests start in parallel: one of them makes the prefix, the others wait for it.
-  (
-    flock 9
-    if [[ ! -f $WINEPREFIX/system.reg ]]; then
-      log=$(mktemp)
-      if ! { "$wine" wineboot --init && "$wineserver" --wait; } >"$log" 2>&1; then
-        cat "$log" >&2
-        rm -f "$log"
-        exit 1
-      fi
+# Tests start in parallel, so one at a time here: the first makes the prefix, and whoever finds
+# Wine's server down starts it, and the services Wine runs beside every program, with no output
+# attached. Started by a test they would inherit its output and hold it open, and CTest waits
+# for that, seconds after the test has ended. The server stays up a few seconds after the last
+# program has ended, for the next test.
+mkdir -p "$(dirname "$WINEPREFIX")"
+(
+  flock 9
+  if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    log=$(mktemp)
+    if ! { "$wine" wineboot --init && "$wineserver" --wait; } </dev/null >"$log" 2>&1 9>&-; then
+      cat "$log" >&2
       rm -f "$log"
+      exit 1
     fi
-  ) 9>"$WINEPREFIX.lock"
-fi
+    rm -f "$log"
+  fi
+  # Exits at once, with status 2, when a server is running already. What stays running must
+  # not hold the lock.
+  if "$wineserver" -p5 </dev/null >/dev/null 2>&1 9>&-; then
+    "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+  fi
+) 9>"$WINEPREFIX.lock"
 
 exec "$wine" "$@"
