@@ -2,7 +2,7 @@
 # run-under-wine.sh PREFIX PROGRAM [ARGUMENT...]: runs a Windows console program under Wine in
 # the prefix PREFIX, which is made on first use; Wine's own messages are kept out of the output.
 set -euo pipefail
-export WINEPREFIX=$1
+export WINEPREFIX=$(realpath -m "$1")  # Wine takes absolute prefixes only
 shift
 
 wine=/usr/lib/wine/wine64  # Debian's wine64 puts it here, off the PATH
