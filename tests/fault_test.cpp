@@ -23,7 +23,7 @@
 #define GLYPHDOT_POSIX 1
 #endif
 
-#include "fuzz/headless_load.h"
+#include "support/load_checks.h"
 #include "platform/runtime/file_error.h"
 #include "support/case_name.h"
 #include "support/open_files.h"
@@ -214,9 +214,9 @@ void DeviceAsGlyph5(const fs::path&) {
 
 std::vector<FolderCase> FolderCases() {
   std::vector<FolderCase> cases{
-      FolderCase{"NoGlyphFolder", [](const fs::path&) {}, false, 0,
+      FolderCase{"NoScratchGlyphFolder", [](const fs::path&) {}, false, 0,
                  "the folder \"GLYFS\" does not exist"},
-      FolderCase{"GlyphFolderIsAFile",
+      FolderCase{"ScratchGlyphFolderIsAFile",
                  [](const fs::path& app) { WriteFile(app / "GLYFS", kGoodGlyph); }, false, 0,
                  "\"GLYFS\" is not a folder"},
       FolderCase{"GlyphIsAFolder",
@@ -248,6 +248,37 @@ std::vector<FolderCase> FolderCases() {
 
 INSTANTIATE_TEST_SUITE_P(Folders, FolderFault, ::testing::ValuesIn(FolderCases()),
                          testing::CaseName());
+
+#ifdef GLYPHDOT_POSIX
+// A glyph folder from elsewhere cannot make a press write outside it: links to nowhere
+// read as empty glyphs and their targets are not created; a link to a glyph file is read
+// through; the folder gains just the missing plain files.
+TEST(GlyphFolderLinks, NothingIsCreatedOutside) {
+  Viewer v;
+  fs::create_directories(v.Folder());
+  WriteFile(v.app / "elsewhere", kGoodGlyph);
+  fs::create_symlink(v.app / "outside", v.Glyph(5));
+  fs::create_symlink("../also-outside", v.Glyph(6));
+  fs::create_symlink(v.app / "elsewhere", v.Glyph(7));
+  const auto openBefore = testing::OpenFileCount();
+
+  ASSERT_FALSE(Load(v));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(v.app / "outside")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(v.app / "also-outside")));
+  EXPECT_EQ(v.Entry(5), (Coords{0, 0}));
+  EXPECT_EQ(v.Entry(6), (Coords{0, 0}));
+  EXPECT_EQ(v.Entry(7), (Coords{1, 2, 3, 0}));
+  for (int k = 0; k <= 127; ++k) {
+    const bool link = k >= 5 && k <= 7;
+    EXPECT_EQ(fs::is_symlink(v.Glyph(k)), link) << "file " << k;
+    if (!link) {
+      EXPECT_TRUE(fs::is_regular_file(v.Glyph(k))) << "file " << k;
+    }
+  }
+  EXPECT_EQ(Listing(v.app.Path()).size(), 1 + 128 + 1u);  // GLYFS, its files, "elsewhere"
+  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+}
+#endif
 
 // ---- Large and hostile glyph files: memory stays flat whatever their size.
 
@@ -427,7 +458,7 @@ TEST_P(FuzzInputs, LoadOrFileError) {
   const std::string mode = GetParam();
   const fs::path source = GLYPHDOT_SOURCE_DIR;
   TempFolder app;
-  fuzzing::GlyphFolder folder(app.Path());
+  testing::ScratchGlyphFolder folder(app.Path());
   int replayed = 0;
   const std::string corpus = mode == "nested" ? "many-files" : mode;
   for (const fs::path& dir : {source / "tests" / "fixtures" / "fuzz" / mode, source / "fuzz" / "corpus" / corpus}) {
@@ -436,15 +467,17 @@ TEST_P(FuzzInputs, LoadOrFileError) {
       const std::string bytes = ReadAll(input);
       std::cout << "replaying " << input.lexically_relative(source).generic_string() << std::endl;
       if (mode == "nested") {
-        folder.Write(fuzzing::SplitIntoGlyphs(bytes));
-        (void)fuzzing::LoadAndCheck(folder, fuzzing::Press::AgainInTheFirstYield);
+        folder.Write(testing::SplitIntoGlyphs(bytes));
+        (void)testing::LoadAndCheck(folder, testing::Press::AgainInTheFirstYield);
       } else if (mode == "many-files") {
-        folder.Write(fuzzing::SplitIntoGlyphs(bytes));
-        (void)fuzzing::LoadAndCheck(folder);
+        folder.Write(testing::SplitIntoGlyphs(bytes));
+        (void)testing::LoadAndCheck(folder);
+        testing::CheckAgreesWithLoad(folder);
       } else {
         folder.Write({bytes});
-        (void)fuzzing::LoadAndCheck(folder);
-        fuzzing::CompareTokens(folder.Glyph(0), bytes);
+        (void)testing::LoadAndCheck(folder);
+        testing::CheckAgreesWithLoad(folder);
+        testing::CompareTokens(folder.Glyph(0), bytes);
       }
       ++replayed;
     }

@@ -75,7 +75,8 @@ TEST(NonAsciiFolder, ErrorsSpellTheFolderName) {
     EXPECT_EQ(std::string(e.what()),
               PathText(temp.Path()) + "/" + Utf8(kName) + "/GLYFS/0, byte 3: " + reason);
     EXPECT_EQ(std::string(e.what()).find('\\'), std::string::npos) << e.what();
-    EXPECT_EQ(e.Describe(app), "GLYFS/0, byte 3: " + reason);
+    // Placing the "#" on its line reads the file again, by the same name.
+    EXPECT_EQ(e.Describe(app), "GLYFS/0, line 1, column 4: " + reason);
   }
 }
 

@@ -14,7 +14,7 @@ using FileInput::Token;
 
 constexpr Int16 kLastGlyph = 127;
 
-// The failures are thrown out of line, so that the checks below stay small enough to be
+// The failures are thrown out of line, so that the steps below stay small enough to be
 // inlined into the point loop.
 [[noreturn]] void ThrowOverflowAt(const BinaryFile& file, std::uint64_t offset,
                                   const std::string& what, const Int16Overflow& overflow) {
@@ -28,15 +28,26 @@ constexpr Int16 kLastGlyph = 127;
                       " values of glyph " + std::to_string(i));
 }
 
-// Runs a 16-bit computation about the token at `offset`; an overflow becomes a
-// FileError there, opened by `describe()`, which is called only then.
-template <class Compute, class Describe>
-Int16 Checked(const BinaryFile& file, std::uint64_t offset, Compute compute, Describe describe) {
-  try {
-    return compute();
-  } catch (const Int16Overflow& overflow) {
-    ThrowOverflowAt(file, offset, describe(), overflow);
-  }
+[[noreturn]] void ThrowBadCount(const BinaryFile& file, std::uint64_t offset, Int16 n,
+                                const Int16Overflow* overflow) {
+  std::string what = "the point count " + std::to_string(n) +
+                     (n < 0 ? " is negative" : " is too large (at most 16383)");
+  if (overflow != nullptr) what += std::string(": ") + overflow->what();
+  throw FileError(file.Path(), offset, what);
+}
+
+[[noreturn]] void ThrowNotDrawable(const BinaryFile& file, std::uint64_t offset, Int16 point,
+                                   const char* axis, Int16 value, const Int16Overflow& overflow) {
+  ThrowOverflowAt(file, offset,
+                  "point " + std::to_string(point + 1) + " cannot be drawn at " + axis + " = " +
+                      std::to_string(value),
+                  overflow);
+}
+
+[[noreturn]] void ThrowCoordinateRange(const BinaryFile& file, std::uint64_t offset, Int16 point,
+                                       const char* axis, const Int16Overflow& overflow) {
+  ThrowOverflowAt(file, offset, std::string(axis) + " of point " + std::to_string(point + 1),
+                  overflow);
 }
 
 // Element `index` of entry `i`, tested against the list's bounds: a nested load may
@@ -50,93 +61,142 @@ inline Int16& Element(GlyphTable& table, Int16 i, Int16 index, const BinaryFile&
   return coords[static_cast<std::size_t>(index)];
 }
 
-// Reads the next number of `file` into element `index` of entry `i`, the index tested
-// before the number is read. Returns where the number stood.
-inline std::uint64_t ReadCoordinate(GlyphTable& table, Int16 i, Int16 index, BinaryFile& file,
-                                    Int16 point, const char* axis) {
-  Int16& element = Element(table, i, index, file, file.Position());
-  const Token token = ReadToken(file);
-  const Int16 value = Checked(
-      file, token.offset, [&] { return RoundToInt16(token.value); },
-      [axis, point] { return std::string(axis) + " of point " + std::to_string(point + 1); });
-  element = value;  // reading the number touched no table
-  return token.offset;
+struct Count {
+  Int16 n = 0;
+  Token token;
+};
+
+// The point count: the file's first number, rounded to 16 bits.
+Count ReadCount(BinaryFile& f) {
+  const Token token = ReadToken(f);
+  try {
+    return {RoundToInt16(token.value), token};
+  } catch (const Int16Overflow& overflow) {
+    ThrowOverflowAt(f, token.offset, "the point count", overflow);
+  }
+}
+
+// Replaces entry `i` by a list of 2n+2 zeros and stores n at index 0.
+void SizeEntry(GlyphTable& table, Int16 i, const Count& count, const BinaryFile& f) {
+  Int16 upper = 0;
+  try {
+    upper = Add(Multiply(2, count.n), 1);
+  } catch (const Int16Overflow& overflow) {
+    ThrowBadCount(f, count.token.offset, count.n, &overflow);
+  }
+  if (upper < 0) ThrowBadCount(f, count.token.offset, count.n, nullptr);
+  table.at(static_cast<std::size_t>(i)).Coords = std::vector<Int16>(static_cast<std::size_t>(upper) + 1);
+  Element(table, i, 0, f, count.token.offset) = count.n;
+}
+
+// Reads the next number of `f` into element `index` of entry `i`, the index tested before
+// the number is read. Returns the number's token: where it stood, whether there was one.
+inline Token ReadCoordinate(GlyphTable& table, Int16 i, Int16 index, BinaryFile& f, Int16 point,
+                            const char* axis) {
+  Int16& element = Element(table, i, index, f, f.Position());
+  const Token token = ReadToken(f);
+  try {
+    element = RoundToInt16(token.value);  // reading the number touched no table
+  } catch (const Int16Overflow& overflow) {
+    ThrowCoordinateRange(f, token.offset, point, axis, overflow);
+  }
+  return token;
+}
+
+// The centre of point `j`'s circle in twips, from its x and y as the table holds them.
+struct Centre {
+  Int16 X = 0;
+  Int16 Y = 0;
+};
+
+inline Centre CircleCentre(Int16 j, Int16 x, std::uint64_t xAt, Int16 y, std::uint64_t yAt,
+                           const BinaryFile& f) {
+  Centre centre;
+  try {
+    centre.X = Add(Multiply(x, 30), 500);
+  } catch (const Int16Overflow& overflow) {
+    ThrowNotDrawable(f, xAt, j, "x", x, overflow);
+  }
+  try {
+    centre.Y = Subtract(Multiply(y, 30), 500);
+  } catch (const Int16Overflow& overflow) {
+    ThrowNotDrawable(f, yAt, j, "y", y, overflow);
+  }
+  return centre;
 }
 
 }  // namespace
+
+GlyphFolder GView::Folder() const {
+  return folder_ ? *folder_ : GlyphFolder::BesideExecutable(form_.ApplicationFolder());
+}
 
 void GView::Command1Click() {
   try {
     LoadGlyphs(Glyphs);
   } catch (const FileError& error) {
-    if (!form_.IsClosing()) form_.ShowError(error.Describe(form_.ApplicationFolder()));
+    if (!form_.IsClosing()) form_.ShowError(error.Describe(Folder().base));
   }
 }
 
 void GView::LoadGlyphs(GlyphTable& table) {
+  const GlyphFolder folder = Folder();
   BinaryFile f;  // one file for the whole load, reopened for each glyph
-  const auto folder = form_.ApplicationFolder() / "GLYFS";
   for (Int16 i = 0; i <= kLastGlyph; i = Add(i, 1)) {
-    f.Open(folder / std::to_string(i));
-    bool goOn = false;
-    try {
-      goOn = LoadGlyph(table, i, f);
-    } catch (const Int16Overflow& overflow) {
-      // Every computation a file can push out of range says so itself; this is the net.
-      throw FileError(f.Path(), f.Position(), overflow.what());
-    }
+    f.Open(folder.Glyph(i), folder.missing);
+    const GlyphReport report = LoadGlyph(table, i, f);
     f.Close();
-    if (!goOn) return;
+    if (report.closed) return;
   }
 }
 
-bool GView::LoadGlyph(GlyphTable& table, Int16 i, BinaryFile& f) {
-  const Token count = ReadToken(f);
-  const Int16 n = Checked(
-      f, count.offset, [&] { return RoundToInt16(count.value); },
-      [] { return std::string("the point count"); });
-  const Int16 upper = Checked(
-      f, count.offset, [&] { return Add(Multiply(2, n), 1); },
-      [&] {
-        return "the point count " + std::to_string(n) +
-               (n < 0 ? " is negative" : " is too large (at most 16383)");
-      });
-  if (upper < 0) {
-    throw FileError(f.Path(), count.offset,
-                    "the point count " + std::to_string(n) + " is negative");
+GlyphReport GView::LoadGlyph(GlyphTable& table, Int16 i, BinaryFile& f) {
+  try {
+    return LoadGlyphSteps(table, i, f);
+  } catch (const Int16Overflow& overflow) {
+    // Every computation a file can push out of range says so itself; this is the net.
+    throw FileError(f.Path(), f.Position(), overflow.what());
   }
-  table.at(static_cast<std::size_t>(i)).Coords = std::vector<Int16>(static_cast<std::size_t>(upper) + 1);
-  Element(table, i, 0, f, count.offset) = n;
-  if (f.Eof()) return true;
+}
 
+GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f) {
+  GlyphReport report;
+  const Count count = ReadCount(f);
+  report.counted = count.token.found;
+  report.countOffset = count.token.offset;
+  report.count = count.n;
+  SizeEntry(table, i, count, f);
+  if (f.Eof()) return report;
+
+  report.shown = true;
   form_.ShowMessage("ok");
-  if (form_.IsClosing()) return false;
+  if (form_.IsClosing()) {
+    report.closed = true;
+    return report;
+  }
   Cls();
-  const Int16 last = Subtract(n, 1);
+  report.pointsInFile = count.n;  // until the file runs out
+  const Int16 last = Subtract(count.n, 1);
   for (Int16 j = 0; j <= last; j = Add(j, 1)) {
     const Int16 xIndex = Add(Multiply(2, j), 1);
     const Int16 yIndex = Add(Multiply(2, j), 2);
-    const std::uint64_t xAt = ReadCoordinate(table, i, xIndex, f, j, "x");
-    const std::uint64_t yAt = ReadCoordinate(table, i, yIndex, f, j, "y");
+    const Token xToken = ReadCoordinate(table, i, xIndex, f, j, "x");
+    const Token yToken = ReadCoordinate(table, i, yIndex, f, j, "y");
+    if (!yToken.found && report.pointsInFile == count.n) [[unlikely]] report.pointsInFile = j;
 
     // Both values are read back from the table, as they stand now.
-    const Int16 x = Element(table, i, xIndex, f, xAt);
-    const Int16 y = Element(table, i, yIndex, f, yAt);
-    const auto offTheSurface = [j](const char* axis, Int16 value) {
-      return "point " + std::to_string(j + 1) + " cannot be drawn at " + axis + " = " +
-             std::to_string(value);
-    };
-    const Int16 X = Checked(
-        f, xAt, [&] { return Add(Multiply(x, 30), 500); }, [&] { return offTheSurface("x", x); });
-    const Int16 Y = Checked(
-        f, yAt, [&] { return Subtract(Multiply(y, 30), 500); },
-        [&] { return offTheSurface("y", y); });
-    Circle(static_cast<float>(X), static_cast<float>(Y), 50.0f);
+    const Int16 x = Element(table, i, xIndex, f, xToken.offset);
+    const Int16 y = Element(table, i, yIndex, f, yToken.offset);
+    const Centre centre = CircleCentre(j, x, xToken.offset, y, yToken.offset, f);
+    Circle(static_cast<float>(centre.X), static_cast<float>(centre.Y), 50.0f);
 
     form_.Yield();
-    if (form_.IsClosing()) return false;
+    if (form_.IsClosing()) {
+      report.closed = true;
+      return report;
+    }
   }
-  return true;
+  return report;
 }
 
 }  // namespace glyphdot

@@ -14,13 +14,17 @@
 #include <utility>
 
 #include "platform/qt/caption_fit.h"
+#include "viewer/window_layout.h"
 
 namespace glyphdot {
 namespace {
 
-// Client area and button, in pixels (15 twips each).
-constexpr QSize kClientSize(312, 213);
-constexpr QRect kCommand1Geometry(224, 24, 57, 33);
+using layout::Pixels;
+
+// Client area and button, in pixels.
+constexpr QSize kClientSize(Pixels(layout::kClientWidth), Pixels(layout::kClientHeight));
+constexpr QRect kCommand1Geometry(Pixels(layout::kCommand1Left), Pixels(layout::kCommand1Top),
+                                  Pixels(layout::kCommand1Width), Pixels(layout::kCommand1Height));
 
 QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -48,8 +52,12 @@ void PlaceClearOf(QMessageBox& box, const QWidget& window) {
 
 }  // namespace
 
-GlyphWindow::GlyphWindow(std::filesystem::path appFolder, QWidget* parent)
-    : QWidget(parent), appFolder_(std::move(appFolder)), command1_(new QPushButton(this)) {
+GlyphWindow::GlyphWindow(std::filesystem::path appFolder, std::optional<GlyphFolder> folder,
+                         QWidget* parent)
+    : QWidget(parent),
+      appFolder_(std::move(appFolder)),
+      command1_(new QPushButton(this)),
+      view_(*this, std::move(folder)) {
   setWindowTitle(QStringLiteral("Form1"));
   // Every pixel comes from the backing image, and what is there stays where it is on a
   // resize: Qt need neither erase first nor repaint the old area.
@@ -67,6 +75,7 @@ GlyphWindow::GlyphWindow(std::filesystem::path appFolder, QWidget* parent)
 
 void GlyphWindow::ShowMessage(std::string_view text) {
   if (closing_) return;
+  ShowDrawing();
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), FromUtf8(text),
                   QMessageBox::Ok, this);
   box.setWindowModality(Qt::ApplicationModal);
@@ -79,6 +88,7 @@ void GlyphWindow::ShowMessage(std::string_view text) {
 
 void GlyphWindow::ShowError(std::string_view text) {
   if (closing_) return;
+  ShowDrawing();
   QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
                   tr("The glyphs could not be loaded."), QMessageBox::Ok, this);
   box.setInformativeText(FromUtf8(text));
@@ -88,13 +98,12 @@ void GlyphWindow::ShowError(std::string_view text) {
 
 void GlyphWindow::Cls() {
   FitSurface();
-  update(surface_.Clear(palette().color(QPalette::Window)));
+  pacer_.Changed(surface_.Clear(palette().color(QPalette::Window)));
 }
 
 void GlyphWindow::Circle(float x, float y, float radius) {
   FitSurface();
-  const QRect touched = surface_.Circle(x, y, radius, palette().color(QPalette::WindowText));
-  if (!touched.isEmpty()) update(touched);
+  pacer_.Changed(surface_.Circle(x, y, radius, palette().color(QPalette::WindowText)));
 }
 
 void GlyphWindow::Yield() { QCoreApplication::processEvents(); }

@@ -4,9 +4,12 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 
+#include "platform/qt/paced_repaint.h"
 #include "platform/qt/surface.h"
 #include "viewer/form.h"
 #include "viewer/gview.h"
@@ -22,13 +25,16 @@ class GlyphWindow : public QWidget, public Form {
   Q_OBJECT
 
 public:
-  // `appFolder` is where the glyph folder GLYFS is looked for.
-  explicit GlyphWindow(std::filesystem::path appFolder, QWidget* parent = nullptr);
+  // Loads `folder`, or without one the glyph folder GLYFS in `appFolder`.
+  explicit GlyphWindow(std::filesystem::path appFolder,
+                       std::optional<GlyphFolder> folder = std::nullopt, QWidget* parent = nullptr);
 
   void ShowMessage(std::string_view text) override;
   void ShowError(std::string_view text) override;
   void Cls() override;
   void Circle(float x, float y, float radius) override;
+  // Processes every pending event. The drawing reaches the screen at most once a display
+  // frame, and in full before a box comes up.
   void Yield() override;
   bool IsClosing() const override { return closing_; }
   std::filesystem::path ApplicationFolder() const override { return appFolder_; }
@@ -37,6 +43,10 @@ public:
   GView& View() { return view_; }
   // What the window shows, drawing included, button excluded.
   const Surface& DrawingSurface() const { return surface_; }
+  // Brings everything drawn to the screen now instead of at the end of the frame.
+  void ShowDrawing() { pacer_.RepaintNow(); }
+  // The least time between two repaints of the drawing.
+  std::chrono::milliseconds FrameInterval() const { return pacer_.FrameInterval(); }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -49,8 +59,9 @@ private:
 
   std::filesystem::path appFolder_;
   Surface surface_;
+  PacedRepaint pacer_{*this};
   QPushButton* command1_;
-  GView view_{*this};
+  GView view_;
   bool closing_ = false;
 };
 

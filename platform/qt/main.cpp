@@ -1,26 +1,78 @@
-// glyphdot: opens the viewer window beside the glyph folder and runs until it is closed.
+// glyphdot: the viewer window on a glyph folder, or, without a window, a check of one.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 
+#include "platform/qt/command_line.h"
 #include "platform/qt/glyph_window.h"
 #include "platform/qt/startup.h"
+#include "viewer/glyph_check.h"
 
-int main(int argc, char* argv[]) {
+namespace {
+
+QStringList Arguments(int argc, char** argv) {
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  return arguments;
+}
+
+std::filesystem::path ToPath(const QString& text) {
+  return std::filesystem::path(text.toStdU16String());
+}
+
+// The folder to load: FOLDER as written, or GLYFS beside the executable.
+glyphdot::GlyphFolder FolderFor(const glyphdot::CommandLine& line) {
+  if (line.folder) return glyphdot::GlyphFolder::AsGiven(ToPath(*line.folder));
+  return glyphdot::GlyphFolder::BesideExecutable(ToPath(QCoreApplication::applicationDirPath()));
+}
+
+void Print(std::FILE* stream, const QString& text) {
+  std::fputs(text.toUtf8().constData(), stream);
+  if (!text.endsWith(QChar('\n'))) std::fputc('\n', stream);
+}
+
+int RunWindow(int argc, char** argv, const glyphdot::CommandLine& line) {
   if (glyphdot::DisplayMissing(argc, argv)) {
     std::fprintf(stderr, "%s\n", glyphdot::kNoDisplayLine);
     return 1;
   }
-
   glyphdot::StartupGuard guard;
   QApplication app(argc, argv);
   guard.Release();
   QCoreApplication::setApplicationName(QString::fromLatin1(glyphdot::kApplicationTitle));
 
-  glyphdot::GlyphWindow window(
-      std::filesystem::path(QCoreApplication::applicationDirPath().toStdU16String()));
+  const std::filesystem::path appFolder = ToPath(QCoreApplication::applicationDirPath());
+  glyphdot::GlyphWindow window(appFolder, line.folder ? std::optional(FolderFor(line)) : std::nullopt);
   window.show();
   return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const glyphdot::CommandLine line = glyphdot::ParseCommandLine(Arguments(argc, argv));
+  switch (line.action) {
+    case glyphdot::CommandLine::Action::UsageError:
+      Print(stderr, line.error);
+      return 2;
+    case glyphdot::CommandLine::Action::Help:
+      Print(stdout, glyphdot::HelpText());
+      return 0;
+    case glyphdot::CommandLine::Action::Version:
+      Print(stdout, glyphdot::VersionText());
+      return 0;
+    case glyphdot::CommandLine::Action::Check: {
+      // No display is needed, nor any platform: only the folder of the executable.
+      QCoreApplication app(argc, argv);
+      return glyphdot::PrintCheck(FolderFor(line), std::cout, std::cerr);
+    }
+    case glyphdot::CommandLine::Action::Window:
+      break;
+  }
+  return RunWindow(argc, argv, line);
 }

@@ -1,5 +1,14 @@
 #include "platform/runtime/binary_file.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -13,21 +22,31 @@ namespace glyphdot {
 namespace fs = std::filesystem;
 namespace {
 
-std::FILE* OpenStream(const fs::path& path, bool create) {
+std::FILE* OpenForReading(const fs::path& path) {
 #ifdef _WIN32
-  return _wfopen(path.c_str(), create ? L"ab" : L"rb");
+  return _wfopen(path.c_str(), L"rb");
 #else
-  return std::fopen(path.c_str(), create ? "ab" : "rb");
+  return std::fopen(path.c_str(), "rb");
 #endif
 }
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
-// Creates `path` empty. False when the folder does not let us (read-only, say).
+// Creates `path` empty. False when the folder does not let us (read-only, say) or when
+// anything at all stands at `path` by now. Exclusive creation does not follow a symbolic
+// link, so a link in the glyph folder can never make us create a file elsewhere, and the
+// test for "missing" and the creation are one step.
 bool CreateEmpty(const fs::path& path) {
-  std::FILE* created = OpenStream(path, /*create=*/true);
-  if (created == nullptr) return false;
-  std::fclose(created);
+#ifdef _WIN32
+  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
+                        _S_IREAD | _S_IWRITE);
+  if (fd < 0) return false;
+  _close(fd);
+#else
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return false;
+  ::close(fd);
+#endif
   return true;
 }
 
@@ -55,6 +74,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     file_ = std::exchange(other.file_, nullptr);
     open_ = std::exchange(other.open_, false);
     eof_ = std::exchange(other.eof_, false);
+    found_ = other.found_;
     path_ = std::move(other.path_);
     buffer_ = std::move(other.buffer_);
     next_ = std::exchange(other.next_, nullptr);
@@ -64,19 +84,22 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
   return *this;
 }
 
-void BinaryFile::Open(const fs::path& path) {
+void BinaryFile::Open(const fs::path& path, MissingFile missing) {
   Close();
+  Found found = Found::File;
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found) {
     RequireFolder(path);
-    // A glyph that is not there yet is created empty. Where the folder is read-only
-    // it cannot be, and the glyph simply reads as an empty file.
-    if (!CreateEmpty(path)) {
+    // A glyph that is not there yet is created empty when asked. Where it cannot be, it
+    // simply reads as an empty file; so does a link whose target does not exist.
+    if (missing == MissingFile::ReadAsEmpty || !CreateEmpty(path)) {
       path_ = path;
       open_ = true;
+      found_ = Found::Nothing;
       return;
     }
+    found = Found::Created;
   } else if (fs::is_directory(status)) {
     throw FileError(path, std::nullopt, "is a folder, not a glyph file");
   } else if (fs::exists(status) && !fs::is_regular_file(status)) {
@@ -85,7 +108,7 @@ void BinaryFile::Open(const fs::path& path) {
     throw FileError(path, std::nullopt, "is not a plain file");
   }
 
-  std::FILE* stream = OpenStream(path, /*create=*/false);
+  std::FILE* stream = OpenForReading(path);
   if (stream == nullptr) {
     throw FileError(path, std::nullopt, "cannot be opened: " + SystemReason(errno));
   }
@@ -95,6 +118,7 @@ void BinaryFile::Open(const fs::path& path) {
   file_ = stream;
   path_ = path;
   open_ = true;
+  found_ = found;
   next_ = end_ = buffer_.get();
 }
 

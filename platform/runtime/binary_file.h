@@ -10,6 +10,19 @@
 
 namespace glyphdot {
 
+// What Open does about a glyph file that is not there.
+enum class MissingFile {
+  Create,       // create it empty, exclusively and without following a link
+  ReadAsEmpty,  // create nothing; it reads as an empty file
+};
+
+// What Open found at the path.
+enum class Found {
+  File,     // a file, opened
+  Created,  // nothing; it was created empty
+  Nothing,  // nothing, and nothing was created: it reads as empty
+};
+
 class BinaryFile {
 public:
   BinaryFile() = default;  // no file open
@@ -19,13 +32,16 @@ public:
   BinaryFile(const BinaryFile&) = delete;
   BinaryFile& operator=(const BinaryFile&) = delete;
 
-  // Opens `path` for reading, closing whatever was open. A missing file is created
-  // empty; where it cannot be created (a read-only folder) it reads as empty.
-  // Throws FileError when the folder is missing or the file cannot be opened.
-  void Open(const std::filesystem::path& path);
+  // Opens `path` for reading, closing whatever was open. A missing file is created empty
+  // when `missing` says so; where it cannot be created (a read-only folder, a link to
+  // nowhere) or is not to be, it reads as empty. Throws FileError when the folder is
+  // missing or the file cannot be opened.
+  void Open(const std::filesystem::path& path, MissingFile missing = MissingFile::Create);
   // Closes the file; nothing happens when none is open.
   void Close() noexcept;
   bool IsOpen() const noexcept { return open_; }
+  // What the last Open found.
+  Found WhatWasFound() const noexcept { return found_; }
   const std::filesystem::path& Path() const noexcept { return path_; }
 
   // The next byte. Past the last byte it returns 0 and the file is at its end from then
@@ -56,6 +72,7 @@ private:
   std::FILE* file_ = nullptr;  // null for a missing file that could not be created
   bool open_ = false;
   bool eof_ = false;
+  Found found_ = Found::Nothing;
   std::filesystem::path path_;
   std::unique_ptr<std::uint8_t[]> buffer_;
   const std::uint8_t* next_ = nullptr;

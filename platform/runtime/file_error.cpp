@@ -3,33 +3,36 @@
 #include <utility>
 
 #include "platform/runtime/path_text.h"
+#include "platform/runtime/text_position.h"
 
 namespace glyphdot {
-namespace {
 
-std::string Format(const std::filesystem::path& path, const std::optional<std::uint64_t>& offset,
-                   const std::string& reason, const std::filesystem::path& base) {
-  std::filesystem::path shown = path;
+std::string ShownPath(const std::filesystem::path& path, const std::filesystem::path& base) {
   if (!base.empty()) {
     const auto relative = path.lexically_relative(base);
-    if (!relative.empty() && *relative.begin() != "..") shown = relative;
+    if (!relative.empty() && *relative.begin() != "..") return PathText(relative);
   }
-  std::string text = PathText(shown);
-  if (offset) text += ", byte " + std::to_string(*offset);
-  return text + ": " + reason;
+  return PathText(path);
 }
-
-}  // namespace
 
 FileError::FileError(std::filesystem::path path, std::optional<std::uint64_t> offset,
                      std::string reason)
-    : std::runtime_error(Format(path, offset, reason, {})),
+    : std::runtime_error(PathText(path) + (offset ? ", byte " + std::to_string(*offset) : "") +
+                         ": " + reason),
       path_(std::move(path)),
       offset_(offset),
       reason_(std::move(reason)) {}
 
 std::string FileError::Describe(const std::filesystem::path& base) const {
-  return Format(path_, offset_, reason_, base);
+  std::string text = ShownPath(path_, base);
+  if (offset_) {
+    if (const auto at = FindTextPosition(path_, *offset_)) {
+      text += ", line " + std::to_string(at->line) + ", column " + std::to_string(at->column);
+    } else {
+      text += ", byte " + std::to_string(*offset_);
+    }
+  }
+  return text + ": " + reason_;
 }
 
 }  // namespace glyphdot

@@ -19,7 +19,9 @@ public:
   const std::optional<std::uint64_t>& Offset() const noexcept { return offset_; }
   const std::string& Reason() const noexcept { return reason_; }
 
-  // "GLYFS/65, byte 12: <reason>", the path shown relative to `base` when it lies inside it.
+  // "GLYFS/65, line 3, column 5: <reason>", the path shown as ShownPath gives it. The line
+  // and column are worked out from the file as it is now; where it can no longer be read
+  // that far, the byte offset stands in: "GLYFS/65, byte 12: <reason>".
   std::string Describe(const std::filesystem::path& base = {}) const;
 
 private:
@@ -27,5 +29,8 @@ private:
   std::optional<std::uint64_t> offset_;
   std::string reason_;
 };
+
+// `path` as messages name it: relative to `base` when it lies inside it, else as written.
+std::string ShownPath(const std::filesystem::path& path, const std::filesystem::path& base);
 
 }  // namespace glyphdot

@@ -1,0 +1,92 @@
+#include "platform/qt/command_line.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+
+namespace glyphdot {
+namespace {
+
+const QString kProgram = QStringLiteral("glyphdot");
+
+// One parser, the same for reading the arguments and for the help text.
+struct Parser {
+  QCommandLineParser parser;
+  QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")},
+                          QStringLiteral("Show this help and exit.")};
+  QCommandLineOption version{{QStringLiteral("v"), QStringLiteral("version")},
+                             QStringLiteral("Show the version and exit.")};
+  QCommandLineOption check{QStringLiteral("check"),
+                           QStringLiteral("Check every glyph file of FOLDER without a window: "
+                                          "print each error and warning as FILE:LINE:COLUMN, "
+                                          "then a summary. Creates and changes nothing.")};
+  // Qt's own options, which QApplication takes from the command line; listed so that they
+  // are not unknown here.
+  QCommandLineOption platform{QStringLiteral("platform"), QString(), QStringLiteral("name")};
+  QCommandLineOption display{QStringLiteral("display"), QString(), QStringLiteral("name")};
+
+  Parser() {
+    parser.setApplicationDescription(
+        QStringLiteral("Shows the glyphs of a glyph folder (the files 0 to 127) one by one as "
+                       "dots on a window. Without FOLDER, the folder GLYFS beside the program."));
+    // "-platform" is one option, as Qt has it, not the letters p, l, a, ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    platform.setFlags(QCommandLineOption::HiddenFromHelp);
+    display.setFlags(QCommandLineOption::HiddenFromHelp);
+    parser.addOptions({help, version, check, platform, display});
+    parser.addPositionalArgument(QStringLiteral("FOLDER"),
+                                 QStringLiteral("The glyph folder to show or check."),
+                                 QStringLiteral("[FOLDER]"));
+  }
+};
+
+// "glyphdot: unknown option 'x'; see glyphdot --help", from Qt's "Unknown option 'x'.".
+QString UsageError(QString problem) {
+  if (problem.endsWith(QChar('.'))) problem.chop(1);
+  if (!problem.isEmpty()) problem[0] = problem[0].toLower();
+  return kProgram + QStringLiteral(": ") + problem + QStringLiteral("; see glyphdot --help");
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(const QStringList& arguments) {
+  Parser p;
+  CommandLine line;
+  if (!p.parser.parse(arguments)) {
+    line.action = CommandLine::Action::UsageError;
+    line.error = UsageError(p.parser.errorText());
+    return line;
+  }
+  if (p.parser.isSet(p.help)) {
+    line.action = CommandLine::Action::Help;
+    return line;
+  }
+  if (p.parser.isSet(p.version)) {
+    line.action = CommandLine::Action::Version;
+    return line;
+  }
+  const QStringList folders = p.parser.positionalArguments();
+  if (folders.size() > 1) {
+    line.action = CommandLine::Action::UsageError;
+    line.error = UsageError(QStringLiteral("one folder only, but %1 were given: \"%2\"")
+                                .arg(folders.size())
+                                .arg(folders.join(QStringLiteral("\", \""))));
+    return line;
+  }
+  if (!folders.isEmpty()) line.folder = folders.front();
+  line.action = p.parser.isSet(p.check) ? CommandLine::Action::Check : CommandLine::Action::Window;
+  return line;
+}
+
+QString HelpText() {
+  Parser p;
+  QString text = p.parser.helpText();
+  // Without an application object the parser cannot know the program's name.
+  text.replace(QStringLiteral("<executable_name>"), kProgram);
+  return text;
+}
+
+QString VersionText() { return kProgram + QStringLiteral(" ") + QStringLiteral(GLYPHDOT_VERSION); }
+
+}  // namespace glyphdot

@@ -1,0 +1,29 @@
+// What the command line asks for: the window (on the glyph folder beside the executable or
+// on another), a check of a folder, the help or the version; or a usage error.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace glyphdot {
+
+struct CommandLine {
+  enum class Action { Window, Check, Help, Version, UsageError };
+  Action action = Action::Window;
+  std::optional<QString> folder;  // the FOLDER argument, as written; none: GLYFS beside the executable
+  QString error;                  // for UsageError: the one line to print, "--help" named in it
+};
+
+// Reads `arguments`, the program's name first. Qt's own -platform and -display options are
+// let through for the window to take.
+CommandLine ParseCommandLine(const QStringList& arguments);
+
+// The text of --help, naming the program as "glyphdot".
+QString HelpText();
+
+// The text of --version: "glyphdot 0.1.0".
+QString VersionText();
+
+}  // namespace glyphdot

@@ -1,0 +1,22 @@
+// Where a byte of a file stands as an editor shows it: line and column.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace glyphdot {
+
+struct TextPosition {
+  std::uint64_t line = 1;    // from 1; a line ends after each "\n"
+  std::uint64_t column = 1;  // from 1, in bytes
+  friend bool operator==(const TextPosition&, const TextPosition&) = default;
+};
+
+// The line and column of byte `offset` of the file at `path`, worked out by reading the
+// file again up to there. None when the file cannot be read as far (it has changed or
+// gone since). Reading it creates nothing.
+std::optional<TextPosition> FindTextPosition(const std::filesystem::path& path,
+                                             std::uint64_t offset);
+
+}  // namespace glyphdot
