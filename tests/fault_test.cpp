@@ -278,6 +278,11 @@ TEST(GlyphFolderLinks, NothingIsCreatedOutside) {
   EXPECT_EQ(Listing(v.app.Path()).size(), 1 + 128 + 1u);  // GLYFS, its files, "elsewhere"
   EXPECT_EQ(testing::OpenFileCount(), openBefore);
 }
+#else
+TEST(GlyphFolderLinks, NothingIsCreatedOutside) {
+  GTEST_SKIP() << "no symbolic links here: MinGW's std::filesystem cannot make them, and "
+                  "Windows lets users make them only with a privilege they lack by default";
+}
 #endif
 
 // ---- Large and hostile glyph files: memory stays flat whatever their size.
