@@ -1,6 +1,7 @@
 #include "platform/qt/contact_sheet.h"
 
 #include <QGuiApplication>
+#include <QBuffer>
 #include <QSaveFile>
 
 #include <memory>
@@ -51,7 +52,25 @@ void DrawAroundCells(SheetCanvas& canvas, const SheetLayout& layout, const Check
   for (int k = 0; k < kSheetGlyphs; ++k) {
     const GlyphState state = result.states[static_cast<std::size_t>(k)];
     canvas.Label(layout.Label(k), SheetLabel(k, state), LabelColour(state, colours));
+    if (state == GlyphState::Failed) {
+      for (const QRect& side : layout.Outline(k)) canvas.Fill(side, colours.error);
+    }
   }
+}
+
+// Writes all of `bytes` to `file` and puts the file in its place. Returns why that failed.
+// Qt's image and SVG writers would not notice a write that stops part way (a full disk, a
+// size limit): the write of what is left is tried again, which fails and says why.
+std::optional<QString> WriteAll(QSaveFile& file, const QByteArray& bytes) {
+  for (qint64 done = 0; done < bytes.size();) {
+    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+    if (written <= 0) return file.errorString();
+    done += written;
+  }
+  // The last bytes reach the file only on the flush, whose failure commit() would miss.
+  if (!file.flush()) return file.errorString();
+  if (!file.commit()) return file.errorString();
+  return std::nullopt;
 }
 
 void PrintProblem(std::ostream& err, const QString& text) {
@@ -95,19 +114,22 @@ int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std
     return 2;
   }
 
+  // The picture is made in memory and written to the file at the end, in checked writes.
+  QBuffer picture;
+  picture.open(QIODevice::WriteOnly);
   const SheetColours colours = SheetColours::From(QGuiApplication::palette());
   // An SVG is laid out in the window's pixels and shown at the scale; a PNG is drawn at it.
   const SheetLayout layout(*format == SheetFormat::Png ? scale : 1.0);
   std::unique_ptr<SheetCanvas> canvas;
   if (*format == SheetFormat::Png) {
     QString problem;
-    canvas = MakePngCanvas(layout, colours, file, &problem);
+    canvas = MakePngCanvas(layout, colours, picture, &problem);
     if (!canvas) {
       PrintProblem(err, QStringLiteral("cannot make the sheet \"%1\": %2").arg(path, problem));
       return 2;
     }
   } else {
-    canvas = MakeSvgCanvas(layout, scale, colours, file,
+    canvas = MakeSvgCanvas(layout, scale, colours, picture,
                            QStringLiteral("glyphdot: %1").arg(QString::fromStdString(folder.Shown())));
   }
 
@@ -118,12 +140,10 @@ int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std
   DrawAroundCells(*canvas, layout, result, colours);
   const int status = PrintFindings(result, folder, out);
 
-  if (const auto problem = canvas->Finish()) {
+  std::optional<QString> problem = canvas->Finish();
+  if (!problem) problem = WriteAll(file, picture.data());
+  if (problem) {
     PrintProblem(err, QStringLiteral("cannot write the sheet \"%1\": %2").arg(path, *problem));
-    return 2;
-  }
-  if (!file.commit()) {
-    PrintProblem(err, QStringLiteral("cannot write the sheet \"%1\": %2").arg(path, file.errorString()));
     return 2;
   }
   return status;

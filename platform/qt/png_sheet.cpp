@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/qt/sheet_canvas.h"
 #include "platform/qt/sheet_layout.h"
@@ -65,25 +66,36 @@ public:
   }
 
   void Cls() override {
-    if (!drawn_) return;  // the cell is blank already
+    if (drawn_.empty()) return;  // the cell is blank already
     cell_.Clear(colours_.paper);
-    drawn_ = false;
+    drawn_.clear();
+    drawnArea_ = 0;
   }
 
   void Circle(float x, float y, float radius) override {
-    if (!cell_.Circle(x, y, radius, colours_.ink).isEmpty()) drawn_ = true;
+    const QRect touched = cell_.Circle(x, y, radius, colours_.ink);
+    if (touched.isEmpty()) return;
+    const QRect device = QRectF(touched.x() * scale_, touched.y() * scale_,
+                                touched.width() * scale_, touched.height() * scale_)
+                             .toAlignedRect() &
+                         cell_.Image().rect();
+    drawn_.push_back(device);
+    drawnArea_ += qint64{device.width()} * device.height();
   }
 
+  // Copies what was drawn: the cell's paper, then the areas the circles touched, or the
+  // whole cell where they cover more than it.
   void EndCell() override {
     if (!open_) return;
     open_ = false;
-    if (!drawn_) {
+    const QRect whole = cell_.Image().rect();
+    if (drawnArea_ >= qint64{whole.width()} * whole.height()) {
+      Copy(cell_.Image(), whole, current_.topLeft());
+    } else {
       Fill(current_, colours_.paper);
-      return;
+      for (const QRect& area : drawn_) Copy(cell_.Image(), area, current_.topLeft() + area.topLeft());
     }
-    Copy(cell_.Image(), current_.topLeft());
-    cell_.Clear(colours_.paper);
-    drawn_ = false;
+    Cls();
   }
 
   void Fill(const QRect& area, const QColor& color) override {
@@ -102,7 +114,7 @@ public:
       QPainter painter(&label);
       PaintLabel(painter, QRectF(QPointF(0, 0), QSizeF(strip.size()) / scale_), text, color);
     }
-    Copy(label, strip.topLeft());
+    Copy(label, label.rect(), strip.topLeft());
   }
 
   std::optional<QString> Finish() override {
@@ -127,17 +139,18 @@ private:
     return static_cast<uchar>(best);
   }
 
-  // Copies the RGB32 `image` into the sheet with its top left at `at`, in device pixels.
-  void Copy(const QImage& image, QPoint at) {
-    const QRect area = QRect(at, image.size()) & sheet_.rect();
+  // Copies the part `from` of the RGB32 `image` into the sheet with its top left at `at`,
+  // in device pixels.
+  void Copy(const QImage& image, const QRect& from, QPoint at) {
+    const QRect area = QRect(at, from.size()) & sheet_.rect();
     QRgb last = 0;
     uchar lastIndex = Index(last);
     for (int y = 0; y < area.height(); ++y) {
-      const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(from.top() + y)) + from.left();
       uchar* to = sheet_.scanLine(area.top() + y) + area.left();
       for (int x = 0; x < area.width(); ++x) {
-        if (from[x] != last) {
-          last = from[x];
+        if (source[x] != last) {
+          last = source[x];
           lastIndex = Index(last);
         }
         to[x] = lastIndex;
@@ -153,7 +166,8 @@ private:
   Surface cell_;  // the window's drawing surface, at the sheet's scale
   QRect current_;
   bool open_ = false;
-  bool drawn_ = false;  // something is on cell_; without, it is all paper
+  std::vector<QRect> drawn_;  // on cell_, in device pixels; the rest of it is paper
+  qint64 drawnArea_ = 0;
 };
 
 }  // namespace

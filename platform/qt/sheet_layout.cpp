@@ -43,6 +43,18 @@ QRect SheetLayout::Label(int k) const {
   return {cell.left(), cell.bottom() + 1, cellWidth_, labelHeight_};
 }
 
+std::vector<QRect> SheetLayout::Outline(int k) const {
+  // Half the pad wide, and as far from the cell as from the grid line.
+  const int width = std::max(1, pad_ / 2);
+  const int gap = (pad_ - width) / 2;
+  const QRect inner = (Cell(k) | Label(k)).adjusted(-gap, -gap, gap, gap);
+  const QRect outer = inner.adjusted(-width, -width, width, width);
+  return {QRect(outer.left(), outer.top(), outer.width(), width),
+          QRect(outer.left(), inner.bottom() + 1, outer.width(), width),
+          QRect(outer.left(), inner.top(), width, inner.height()),
+          QRect(inner.right() + 1, inner.top(), width, inner.height())};
+}
+
 std::vector<QRect> SheetLayout::Gutters() const {
   const QSize size = Size();
   std::vector<QRect> gutters;

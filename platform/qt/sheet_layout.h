@@ -27,6 +27,8 @@ public:
   QRect Cell(int k) const;
   // The strip under glyph k's cell that names it.
   QRect Label(int k) const;
+  // A frame around glyph k's cell and label, in the gutter, to mark the glyph out.
+  std::vector<QRect> Outline(int k) const;
   // Everything that is no cell: the gutters around the cells, the label strips included.
   std::vector<QRect> Gutters() const;
   // The grid lines, one down the middle of each gutter and around the sheet.
