@@ -566,6 +566,38 @@ private slots:
     }
   }
 
+  // The largest PNG takes 640 MB. Where the system will not give it, the sheet is refused;
+  // the same limit lets a sheet at scale 1 through.
+  void notTheMemoryForALargeSheet() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than the limit");
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    QSKIP("AddressSanitizer reserves more address space than the limit");
+#endif
+#endif
+    Scratch s;
+    s.Write(65, SampleGlyphText(65));
+    Setting limited;
+    limited.inChild = [] {
+      const rlimit space{600L << 20, 600L << 20};
+      setrlimit(RLIMIT_AS, &space);
+    };
+    const auto sheet = [&](const char* scale) {
+      return Glyphdot({QStringLiteral("--sheet"), Text(s.root / "sheet.png"), QStringLiteral("--scale"),
+                       QString::fromLatin1(scale), Text(s.glyphs)},
+                      limited);
+    };
+    if (sheet("1").status != 0) QSKIP("this system needs more than 600 MB of address space for Qt");
+    fs::remove(s.root / "sheet.png");
+    const Run run = sheet("8");
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(IsOneLine(run.err) && run.err.contains(QStringLiteral("not the memory for a sheet of 41096 x 15496 pixels")),
+             qPrintable(run.err));
+    QVERIFY(!fs::exists(s.root / "sheet.png"));
+  }
+
   void aFolderThatIsNotThere() {
     TempFolder here;
     const Run run = Glyphdot({QStringLiteral("--sheet"), Text(here / "sheet.png"), Text(here / "none")});
