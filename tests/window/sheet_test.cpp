@@ -256,7 +256,7 @@ private slots:
     QTest::newRow("the sample A, in cell 65") << 65 << QByteArray::fromStdString(SampleGlyphText(65));
     QTest::newRow("the worked example, in cell 0") << 0 << QByteArray("#2\n#10 #40\n#20 #50\n");
     QTest::newRow("cut by every edge, in cell 127") << 127 << QByteArray::fromStdString(GlyphOf(kAtTheEdges));
-    QTest::newRow("in row 2, column 1: cell 17")
+    QTest::newRow("in the second row and column: cell 17")
         << 17 << QByteArray::fromStdString(GlyphOf({{0, 20}, {10, 30}, {20, 40}, {30, 50}}));
     QTest::newRow("what an error left, in cell 40") << 40 << QByteArray("#3\n#10 #40\n#20 #50\n#x");
   }
