@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "bench/load/worst_case_folder.h"
+#include "bench/measure.h"
 #include "fileinput/file_input.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
@@ -26,50 +27,6 @@
 namespace glyphdot::bench {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// How long one piece of work took over the timed rounds.
-class Timings {
-public:
-  template <class Work>
-  void Time(Work work) {
-    const auto start = Clock::now();
-    work();
-    seconds_.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  double Best() const { return *std::min_element(seconds_.begin(), seconds_.end()); }
-  double Median() const {
-    std::vector<double> sorted = seconds_;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
-  }
-
-private:
-  std::vector<double> seconds_;
-};
-
-// Starts a new peak of resident memory, so that the next PeakMemory covers what follows.
-bool ResetPeakMemory() {
-#ifdef __linux__
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  return static_cast<bool>(clear.flush());
-#else
-  return false;
-#endif
-}
-
-// The peak resident memory of this process in bytes, or none where the system does not tell.
-std::optional<std::uint64_t> PeakMemory() {
-#ifdef __linux__
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-  }
-#endif
-  return std::nullopt;
-}
 
 // A measurement that went wrong. Thrown rather than exiting, so that the scratch folder
 // is still removed.

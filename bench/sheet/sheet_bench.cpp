@@ -23,10 +23,12 @@
 #include <vector>
 
 #include "bench/load/worst_case_folder.h"
+#include "bench/measure.h"
 #include "platform/qt/contact_sheet.h"
 #include "platform/qt/surface.h"
 #include "viewer/glyph_check.h"
 #include "viewer/gview.h"
+#include "viewer/headless_form.h"
 
 namespace glyphdot::bench {
 namespace {
@@ -36,30 +38,26 @@ using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why); }
 
-// The window's drawing surface as the loader's Form, in the window's colours; boxes are
-// answered at once.
-class SurfaceForm : public Form {
-public:
+// The window's drawing surface reached through the program's window-less form, in the
+// window's colours; boxes are answered at once.
+struct SurfaceForm {
   SurfaceForm() {
-    surface.Fit(QSize(312, 213), 1.0, paper_);
+    surface.Fit(QSize(312, 213), 1.0, paper);
+    form.onError = [](std::string_view text) { Fail("the load failed: " + std::string(text)); };
+    form.onCls = [this] { surface.Clear(paper); };
+    form.onCircle = [this](float x, float y, float radius) {
+      ++circles;
+      surface.Circle(x, y, radius, ink);
+    };
   }
-  void ShowMessage(std::string_view) override {}
-  void ShowError(std::string_view text) override { Fail("the load failed: " + std::string(text)); }
-  void Cls() override { surface.Clear(paper_); }
-  void Circle(float x, float y, float radius) override {
-    ++circles;
-    surface.Circle(x, y, radius, ink_);
-  }
-  void Yield() override {}
-  bool IsClosing() const override { return false; }
-  fs::path ApplicationFolder() const override { return {}; }
+  SurfaceForm(const SurfaceForm&) = delete;
+  SurfaceForm& operator=(const SurfaceForm&) = delete;
 
+  const QColor paper = QGuiApplication::palette().color(QPalette::Window);
+  const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
+  HeadlessForm form;
   Surface surface;
   long circles = 0;
-
-private:
-  QColor paper_ = QGuiApplication::palette().color(QPalette::Window);
-  QColor ink_ = QGuiApplication::palette().color(QPalette::WindowText);
 };
 
 // Where the sheets go: a scratch folder in memory where the system has one, else `fallback`.
@@ -86,52 +84,12 @@ private:
   fs::path owned_;  // made here, removed here
 };
 
-bool ResetPeakMemory() {
-#ifdef __linux__
-  std::ofstream clear("/proc/self/clear_refs");
-  clear << "5";
-  return static_cast<bool>(clear.flush());
-#else
-  return false;
-#endif
-}
-
-std::optional<std::uint64_t> PeakMemory() {
-#ifdef __linux__
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
-  }
-#endif
-  return std::nullopt;
-}
-
 std::string Megabytes(std::optional<std::uint64_t> bytes) {
   if (!bytes) return "unknown";
   char text[32];
   std::snprintf(text, sizeof text, "%.1f MB", static_cast<double>(*bytes) / 1e6);
   return text;
 }
-
-class Timings {
-public:
-  template <class Work>
-  void Time(Work work) {
-    const auto start = Clock::now();
-    work();
-    seconds_.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-  }
-  double Best() const { return *std::min_element(seconds_.begin(), seconds_.end()); }
-  double Median() const {
-    std::vector<double> sorted = seconds_;
-    std::sort(sorted.begin(), sorted.end());
-    return sorted[sorted.size() / 2];
-  }
-
-private:
-  std::vector<double> seconds_;
-};
 
 void PrintTiming(const char* what, const Timings& t) {
   std::printf("  %-44s %8.1f ms  [median %7.1f]\n", what, t.Best() * 1e3, t.Median() * 1e3);
@@ -149,19 +107,19 @@ int Run(int rounds) {
   long points = 0;
   // The check drawing every glyph on one surface, Cls before each: the sheet without a sheet.
   const auto draw = [&] {
-    SurfaceForm form;
-    const CheckResult result = CheckGlyphs(folder, &form);
-    if (result.errors != 0 || form.circles != long{kGlyphs} * kPoints) {
+    SurfaceForm drawn;
+    const CheckResult result = CheckGlyphs(folder, &drawn.form);
+    if (result.errors != 0 || drawn.circles != long{kGlyphs} * kPoints) {
       Fail("the check did not draw every point");
     }
     points = result.points;
   };
   // What a press does, for comparison: the loader alone, drawing on one surface.
   const auto press = [&] {
-    SurfaceForm form;
-    GView view(form, folder);
+    SurfaceForm drawn;
+    GView view(drawn.form, folder);
     view.LoadGlyphs(view.Glyphs);
-    if (form.circles != long{kGlyphs} * kPoints) Fail("the load did not draw every point");
+    if (drawn.circles != long{kGlyphs} * kPoints) Fail("the load did not draw every point");
   };
   const auto sheet = [&](const fs::path& path, double scale) {
     std::ostringstream findings, problems;
