@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config         # build
   qt6-base-dev qt6-qpa-plugins             # the window (offscreen and xcb platforms)
-  libgtest-dev libbenchmark-dev            # tests and benchmarks
+  libgtest-dev                             # tests (the benchmarks need nothing more)
   clang libclang-rt-14-dev llvm-14         # sanitizer builds and the fuzzers
   xvfb xauth xdotool libx11-dev            # the test on a real X server
 )

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/runtime/file_error.h"
 #include "support/temp_folder.h"
@@ -71,11 +73,59 @@ TEST(BinaryFile, MissingFileIsCreatedEmpty) {
   TempFolder dir;
   BinaryFile f;
   f.Open(dir / "17");
+  EXPECT_EQ(f.WhatWasFound(), Found::Created);
   EXPECT_TRUE(fs::exists(dir / "17"));
   EXPECT_EQ(fs::file_size(dir / "17"), 0u);
   EXPECT_EQ(f.ReadByte(), 0);
   EXPECT_TRUE(f.Eof());
+
+  f.Open(dir / "17");  // there now
+  EXPECT_EQ(f.WhatWasFound(), Found::File);
 }
+
+TEST(BinaryFile, MissingFileReadsAsEmptyWhenNotToBeCreated) {
+  TempFolder dir;
+  BinaryFile f;
+  f.Open(dir / "17", MissingFile::ReadAsEmpty);
+  EXPECT_EQ(f.WhatWasFound(), Found::Nothing);
+  EXPECT_TRUE(f.IsOpen());
+  EXPECT_EQ(f.ReadByte(), 0);
+  EXPECT_TRUE(f.Eof());
+  EXPECT_FALSE(fs::exists(dir / "17"));
+}
+
+#if defined(__unix__) || defined(__APPLE__)
+// A glyph folder cannot make the program write outside it: a link whose target does not
+// exist reads as an empty glyph and its target is not created; a link to a file is read.
+TEST(BinaryFile, SymbolicLinks) {
+  TempFolder dir;
+  fs::create_directory(dir / "GLYFS");
+  WriteFile(dir / "elsewhere", "#1 #2 #3 ");
+  fs::create_symlink(dir / "outside" / "..", dir / "GLYFS" / "4");  // a folder that is not there
+  fs::create_symlink(dir / "nowhere", dir / "GLYFS" / "5");
+  fs::create_symlink(dir / "elsewhere", dir / "GLYFS" / "6");
+
+  BinaryFile f;
+  for (const char* dangling : {"4", "5"}) {
+    f.Open(dir / "GLYFS" / dangling);
+    EXPECT_EQ(f.WhatWasFound(), Found::Nothing) << dangling;
+    EXPECT_EQ(f.ReadByte(), 0) << dangling;
+    EXPECT_TRUE(f.Eof()) << dangling;
+    EXPECT_TRUE(fs::is_symlink(dir / "GLYFS" / dangling)) << dangling;
+  }
+  EXPECT_FALSE(fs::exists(dir / "nowhere"));
+  EXPECT_FALSE(fs::exists(dir / "outside"));
+
+  f.Open(dir / "GLYFS" / "6");
+  EXPECT_EQ(f.WhatWasFound(), Found::File);
+  EXPECT_EQ(f.ReadByte(), '#');
+
+  std::vector<fs::path> listing;
+  for (const auto& entry : fs::directory_iterator(dir.Path())) listing.push_back(entry.path().filename());
+  std::sort(listing.begin(), listing.end());
+  EXPECT_EQ(listing, (std::vector<fs::path>{"GLYFS", "elsewhere"}));
+}
+#endif
 
 TEST(BinaryFile, MovedFileKeepsItsPlace) {
   TempFolder dir;

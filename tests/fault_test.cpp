@@ -26,10 +26,10 @@
 #endif
 
 #include "fileinput/file_input.h"
-#include "fuzz/headless_load.h"
 #include "platform/runtime/file_error.h"
 #include "support/buffer_edges.h"
 #include "support/case_name.h"
+#include "support/load_checks.h"
 #include "support/open_files.h"
 #include "support/recording_form.h"
 #include "support/temp_folder.h"
@@ -195,9 +195,9 @@ TEST_P(FolderFault, StopsAtTheBadFileOrReadsEmpty) {
 // Every case; pipes and devices are there on POSIX systems only.
 std::vector<FolderCase> FolderCases() {
   std::vector<FolderCase> cases{
-      FolderCase{"NoGlyphFolder", [](const fs::path&) {}, false, 0,
+      FolderCase{"NoScratchGlyphFolder", [](const fs::path&) {}, false, 0,
                  "the folder \"GLYFS\" does not exist"},
-      FolderCase{"GlyphFolderIsAFile",
+      FolderCase{"ScratchGlyphFolderIsAFile",
                  [](const fs::path& app) { WriteFile(app / "GLYFS", kGoodGlyph); }, false, 0,
                  "\"GLYFS\" is not a folder"},
       FolderCase{"GlyphIsAFolder",
@@ -241,6 +241,37 @@ std::vector<FolderCase> FolderCases() {
 
 INSTANTIATE_TEST_SUITE_P(Folders, FolderFault, ::testing::ValuesIn(FolderCases()),
                          testing::CaseName());
+
+#ifdef GLYPHDOT_POSIX
+// A glyph folder from elsewhere cannot make a press write outside it: links to nowhere
+// read as empty glyphs and their targets are not created; a link to a glyph file is read
+// through; the folder gains just the missing plain files.
+TEST(GlyphFolderLinks, NothingIsCreatedOutside) {
+  Viewer v;
+  fs::create_directories(v.Folder());
+  WriteFile(v.app / "elsewhere", kGoodGlyph);
+  fs::create_symlink(v.app / "outside", v.Glyph(5));
+  fs::create_symlink("../also-outside", v.Glyph(6));
+  fs::create_symlink(v.app / "elsewhere", v.Glyph(7));
+  const auto openBefore = testing::OpenFileCount();
+
+  ASSERT_FALSE(Load(v));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(v.app / "outside")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(v.app / "also-outside")));
+  EXPECT_EQ(v.Entry(5), (Coords{0, 0}));
+  EXPECT_EQ(v.Entry(6), (Coords{0, 0}));
+  EXPECT_EQ(v.Entry(7), (Coords{1, 2, 3, 0}));
+  for (int k = 0; k <= 127; ++k) {
+    const bool link = k >= 5 && k <= 7;
+    EXPECT_EQ(fs::is_symlink(v.Glyph(k)), link) << "file " << k;
+    if (!link) {
+      EXPECT_TRUE(fs::is_regular_file(v.Glyph(k))) << "file " << k;
+    }
+  }
+  EXPECT_EQ(Listing(v.app.Path()).size(), 1 + 128 + 1u);  // GLYFS, its files, "elsewhere"
+  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+}
+#endif
 
 // ---- Large and hostile glyph files: memory stays flat whatever their size.
 
@@ -435,15 +466,18 @@ std::set<std::size_t> EdgeCuts(std::string_view bytes) {
 // those places: behind spaces only, so that the load reads its count across the edge; and
 // behind a number at the start of each block, so that the reader meets the edge with the
 // buffer full and would read the input's first number in place if it lay there whole.
-void ReplayAcrossBufferEdges(fuzzing::GlyphFolder& folder, const std::string& bytes) {
+void ReplayAcrossBufferEdges(testing::ScratchGlyphFolder& folder, const std::string& bytes) {
   for (const std::size_t edge : {testing::kFileBlock, 2 * testing::kFileBlock}) {
     for (const std::size_t cut : EdgeCuts(bytes)) {
       if (cut + testing::kLeadToken.size() > testing::kFileBlock) continue;
       for (const bool leads : {false, true}) {
         const std::string laidOut = testing::AheadOfEdge(edge, cut, leads) + bytes;
         folder.Write({laidOut});
-        if (!leads) (void)fuzzing::LoadAndCheck(folder);
-        fuzzing::CompareTokens(folder.Glyph(0), laidOut);
+        if (!leads) {
+          (void)testing::LoadAndCheck(folder);
+          testing::CheckAgreesWithLoad(folder);
+        }
+        testing::CompareTokens(folder.Glyph(0), laidOut);
       }
     }
   }
@@ -455,7 +489,7 @@ TEST_P(FuzzInputs, LoadOrFileError) {
   const std::string mode = GetParam();
   const fs::path source = GLYPHDOT_SOURCE_DIR;
   TempFolder app;
-  fuzzing::GlyphFolder folder(app.Path());
+  testing::ScratchGlyphFolder folder(app.Path());
   int replayed = 0;
   const std::string corpus = mode == "nested" ? "many-files" : mode;
   for (const fs::path& dir : {source / "tests" / "fixtures" / "fuzz" / mode, source / "fuzz" / "corpus" / corpus}) {
@@ -464,15 +498,17 @@ TEST_P(FuzzInputs, LoadOrFileError) {
       const std::string bytes = ReadAll(input);
       std::cout << "replaying " << input.lexically_relative(source).generic_string() << std::endl;
       if (mode == "nested") {
-        folder.Write(fuzzing::SplitIntoGlyphs(bytes));
-        (void)fuzzing::LoadAndCheck(folder, fuzzing::Press::AgainInTheFirstYield);
+        folder.Write(testing::SplitIntoGlyphs(bytes));
+        (void)testing::LoadAndCheck(folder, testing::Press::AgainInTheFirstYield);
       } else if (mode == "many-files") {
-        folder.Write(fuzzing::SplitIntoGlyphs(bytes));
-        (void)fuzzing::LoadAndCheck(folder);
+        folder.Write(testing::SplitIntoGlyphs(bytes));
+        (void)testing::LoadAndCheck(folder);
+        testing::CheckAgreesWithLoad(folder);
       } else {
         folder.Write({bytes});
-        (void)fuzzing::LoadAndCheck(folder);
-        fuzzing::CompareTokens(folder.Glyph(0), bytes);
+        (void)testing::LoadAndCheck(folder);
+        testing::CheckAgreesWithLoad(folder);
+        testing::CompareTokens(folder.Glyph(0), bytes);
         ReplayAcrossBufferEdges(folder, bytes);
       }
       ++replayed;

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/runtime/file_error.h"
 #include "support/case_name.h"
+#include "support/temp_folder.h"
 #include "support/open_files.h"
 #include "support/viewer.h"
 
@@ -193,6 +195,34 @@ TEST(Command1Click, ShowsTheErrorAndTheNextPressLoadsAgain) {
   EXPECT_TRUE(fs::exists(v.Glyph(127)));
 }
 
+// The error box names the line and column of the offending number's "#".
+TEST(Command1Click, TheErrorNamesLineAndColumn) {
+  Viewer v;
+  v.Write(65, "#2\n#10 #40\n#20 # 50\n");
+  v.view.Command1Click();
+  EXPECT_EQ(v.form.requests.back(),
+            "error GLYFS/65, line 3, column 5: \"#\" is not followed by a number");
+}
+
+// A folder given by name is loaded instead of GLYFS, its files named as it was written,
+// and the folder beside the executable is left alone.
+TEST(LoadGlyphs, AFolderGivenByName) {
+  Viewer v;
+  const fs::path other = v.app / "my glyphs";
+  fs::create_directory(other);
+  testing::WriteFile(other / "65", kWorkedExample);
+  testing::WriteFile(other / "66", "#1 #x ");
+  GView view(v.form, GlyphFolder::AsGiven(other));
+  view.Command1Click();
+
+  EXPECT_EQ(view.Glyphs[65].Coords, (Coords{2, 10, 40, 20, 50, 0}));
+  EXPECT_EQ(v.form.requests.back(),
+            "error " + (other / "66").generic_string() + ", line 1, column 4: \"#\" is not followed by a number");
+  EXPECT_TRUE(fs::exists(other / "0"));
+  EXPECT_FALSE(fs::exists(other / "67"));
+  EXPECT_FALSE(fs::exists(v.Folder()));
+}
+
 TEST(LoadGlyphs, ClosingTheWindowStopsTheLoad) {
   Viewer v;
   v.Write(0, kWorkedExample);
@@ -208,7 +238,7 @@ TEST(LoadGlyphs, ClosingTheWindowStopsTheLoad) {
 TEST(LoadGlyphs, ClosingWhileTheMessageIsUpStopsBeforeDrawing) {
   Viewer v;
   v.Write(0, kWorkedExample);
-  v.form.onMessage = [&] { v.form.closing = true; };
+  v.form.onMessage = [&](std::string_view) { v.form.closing = true; };
   v.view.Command1Click();
   EXPECT_EQ(v.form.requests, (Requests{"message ok"}));
 }

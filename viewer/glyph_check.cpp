@@ -1,5 +1,6 @@
 #include "viewer/glyph_check.h"
 
+#include <algorithm>
 #include <ostream>
 #include <system_error>
 #include <utility>
@@ -26,44 +27,63 @@ std::string Counted(long n, const char* one, const char* many) {
   return (n < 0 ? "-" : "") + digits + " " + (n == 1 ? one : many);
 }
 
-// Why a circle of the loader, centre in twips, cannot be seen on the window; none when it can.
-// Allows a pixel for the pen, so that only circles plainly out of sight are named.
-enum class Hidden { No, OutsideTheWindow, UnderCommand1 };
-
-Hidden HowHidden(float x, float y) {
-  using namespace layout;
-  constexpr float kReach = kCircleRadius + kTwipsPerPixel;
-  if (x + kReach < 0 || x - kReach >= kClientWidth || y + kReach < 0 ||
-      y - kReach >= kClientHeight) {
-    return Hidden::OutsideTheWindow;
-  }
-  if (x - kReach >= kCommand1Left && x + kReach < kCommand1Left + kCommand1Width &&
-      y - kReach >= kCommand1Top && y + kReach < kCommand1Top + kCommand1Height) {
-    return Hidden::UnderCommand1;
-  }
-  return Hidden::No;
-}
-
-// Where the `index`-th number of the file (from 0) stands: read again, only for a finding.
-std::optional<std::uint64_t> NumberOffset(const fs::path& path, long index) {
+// Where the next number after byte `start` of the file stands, reading it again: only for
+// a finding.
+std::optional<std::uint64_t> NumberAfter(const fs::path& path, std::uint64_t start) {
   try {
     BinaryFile f;
     f.Open(path, MissingFile::ReadAsEmpty);
-    for (long k = 0;; ++k) {
-      const FileInput::Token token = FileInput::ReadToken(f);
-      if (!token.found) return std::nullopt;
-      if (k == index) return token.offset;
+    while (f.Position() < start) {
+      const auto buffered = f.Buffered();
+      if (buffered.empty()) {
+        (void)f.ReadByte();
+        if (f.Eof()) return std::nullopt;
+        continue;
+      }
+      f.Skip(static_cast<std::size_t>(std::min<std::uint64_t>(buffered.size(), start - f.Position())));
     }
+    const FileInput::Token token = FileInput::ReadToken(f);
+    if (!token.found) return std::nullopt;
+    return token.offset;
   } catch (const FileError&) {
     return std::nullopt;
   }
 }
 
-// What the loader drew of one glyph: the points, by number, that cannot be seen.
+constexpr char kOutside[] = "lies wholly outside the 312 x 213 drawing area";
+constexpr char kUnderCommand1[] = "lies wholly under Command1";
+
+// The points of a glyph drawn but not seen the same way: how many, and the first by number.
 struct HiddenPoints {
-  std::vector<Int16> outside;
-  std::vector<Int16> underCommand1;
+  Int16 first = -1;
+  long count = 0;
+  // Counts point `j` when `hidden`; without a branch on it, as glyphs come in no order.
+  void Note(Int16 j, bool hidden) {
+    if (hidden && first < 0) first = j;  // rarely taken twice: predictable
+    count += hidden;
+  }
 };
+
+// Looks at the circles of the first `points` points of `coords`, their centres as the
+// loader computes them from what the table holds, for those that cannot be seen: wholly
+// outside the drawing area, or wholly under Command1. Allows a pixel for the pen, so that
+// only circles plainly out of sight are named.
+void FindHidden(const std::vector<Int16>& coords, Int16 points, HiddenPoints& outside,
+                HiddenPoints& underCommand1) {
+  using namespace layout;
+  constexpr int kReach = kCircleRadius + kTwipsPerPixel;
+  for (Int16 j = 0; j < points; ++j) {
+    const auto at = static_cast<std::size_t>(2 * j + 1);
+    const int x = coords[at] * 30 + 500;
+    const int y = coords[at + 1] * 30 - 500;
+    const bool out = (x + kReach < 0) | (x - kReach >= kClientWidth) | (y + kReach < 0) |
+                     (y - kReach >= kClientHeight);
+    const bool under = (x - kReach >= kCommand1Left) & (x + kReach < kCommand1Left + kCommand1Width) &
+                       (y - kReach >= kCommand1Top) & (y + kReach < kCommand1Top + kCommand1Height);
+    outside.Note(j, out);
+    underCommand1.Note(j, under);
+  }
+}
 
 GlyphFolder CreatingNothing(GlyphFolder folder) {
   folder.missing = MissingFile::ReadAsEmpty;
@@ -73,22 +93,22 @@ GlyphFolder CreatingNothing(GlyphFolder folder) {
 class Checker {
 public:
   Checker(const GlyphFolder& folder, Form* draw) : folder_(CreatingNothing(folder)), draw_(draw) {
+    // Where the loader goes on reading after the count and after each point: where each
+    // point's numbers are looked for, so that a finding can name the point's place.
     form_.onCls = [this] {
+      pointStarts_.clear();
+      pointStarts_.push_back(file_.Position());
       if (draw_) draw_->Cls();
     };
     form_.onCircle = [this](float x, float y, float radius) {
-      const Hidden hidden = HowHidden(x, y);
-      if (hidden == Hidden::OutsideTheWindow) hidden_.outside.push_back(circles_);
-      if (hidden == Hidden::UnderCommand1) hidden_.underCommand1.push_back(circles_);
-      ++circles_;
+      pointStarts_.push_back(file_.Position());
       if (draw_) draw_->Circle(x, y, radius);
     };
   }
 
   void Check(int k) {
     const fs::path path = folder_.Glyph(k);
-    circles_ = 0;
-    hidden_ = {};
+    pointStarts_.clear();
     try {
       file_.Open(path, folder_.missing);
       const bool missing = file_.WhatWasFound() == Found::Nothing;
@@ -107,7 +127,8 @@ public:
       Note(path, error.Offset(), Severity::Error, error.Reason());
     }
     file_.Close();
-    result.points += circles_;
+    // One start for the points to come, and one more after each point drawn.
+    if (!pointStarts_.empty()) result.points += static_cast<long>(pointStarts_.size()) - 1;
   }
 
   CheckResult result;
@@ -147,24 +168,30 @@ private:
                           : "; the other " + std::to_string(lost) +
                                 " read as 0 and fall outside the window"));
     }
-    NoteHidden(k, path, report, hidden_.outside, "lies wholly outside the 312 x 213 drawing area");
-    NoteHidden(k, path, report, hidden_.underCommand1, "lies wholly under Command1");
+    // The points the file does not hold are named already.
+    const auto& coords = view_.Glyphs[static_cast<std::size_t>(k)].Coords;
+    HiddenPoints outside, underCommand1;
+    FindHidden(coords, report.pointsInFile, outside, underCommand1);
+    const bool outsideFirst = outside.count > 0 && (underCommand1.count == 0 || outside.first < underCommand1.first);
+    NoteHidden(path, coords, outsideFirst ? outside : underCommand1,
+               outsideFirst ? kOutside : kUnderCommand1);
+    NoteHidden(path, coords, outsideFirst ? underCommand1 : outside,
+               outsideFirst ? kUnderCommand1 : kOutside);
     if (report.pointsInFile == report.count) NoteLeftOver(path);
   }
 
   // One finding for all the points of a glyph hidden the same way, placed at the first.
-  void NoteHidden(int k, const fs::path& path, const GlyphReport& report,
-                  const std::vector<Int16>& points, const char* how) {
-    long seen = 0;  // the points the file holds; those it does not are named already
-    for (const Int16 j : points) seen += j < report.pointsInFile;
-    if (seen == 0) return;
-    const Int16 j = points.front();
-    const auto& coords = view_.Glyphs[static_cast<std::size_t>(k)].Coords;
+  void NoteHidden(const fs::path& path, const std::vector<Int16>& coords,
+                  const HiddenPoints& points, const char* how) {
+    if (points.count == 0) return;
+    const Int16 j = points.first;
     const auto at = static_cast<std::size_t>(2 * j + 1);
     std::string text = "point " + std::to_string(j + 1) + " at (" + std::to_string(coords[at]) +
                        ", " + std::to_string(coords[at + 1]) + ") " + how;
-    if (seen > 1) text += ", and so do " + Counted(seen - 1, "more point", "more points");
-    Note(path, NumberOffset(path, 2L * j + 1), Severity::Warning, std::move(text));
+    if (points.count == 2) text += ", and so does 1 more point";
+    if (points.count > 2) text += ", and so do " + Counted(points.count - 1, "more point", "more points");
+    Note(path, NumberAfter(path, pointStarts_[static_cast<std::size_t>(j)]), Severity::Warning,
+         std::move(text));
   }
 
   // Numbers after the last point: the loader never reads them.
@@ -194,8 +221,7 @@ private:
   HeadlessForm form_;
   GView view_{form_, folder_};
   BinaryFile file_;
-  Int16 circles_ = 0;
-  HiddenPoints hidden_;
+  std::vector<std::uint64_t> pointStarts_;
 };
 
 }  // namespace

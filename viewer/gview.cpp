@@ -175,13 +175,14 @@ GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f) {
     return report;
   }
   Cls();
+  report.pointsInFile = count.n;  // until the file runs out
   const Int16 last = Subtract(count.n, 1);
   for (Int16 j = 0; j <= last; j = Add(j, 1)) {
     const Int16 xIndex = Add(Multiply(2, j), 1);
     const Int16 yIndex = Add(Multiply(2, j), 2);
     const Token xToken = ReadCoordinate(table, i, xIndex, f, j, "x");
     const Token yToken = ReadCoordinate(table, i, yIndex, f, j, "y");
-    if (yToken.found) report.pointsInFile = Add(j, 1);
+    if (!yToken.found && report.pointsInFile == count.n) [[unlikely]] report.pointsInFile = j;
 
     // Both values are read back from the table, as they stand now.
     const Int16 x = Element(table, i, xIndex, f, xToken.offset);

@@ -1,8 +1,11 @@
 // Drawing benchmark: the largest glyph a file can hold, 16383 points, loaded and drawn in
 // the real window, once yielding to the event loop after every point as the program does,
-// once without yields (one repaint at the end), in the same run. Offscreen unless
-// QT_QPA_PLATFORM names another platform (run it under xvfb-run with xcb for a real server).
+// once without yields (one repaint at the end), in the same run. On the offscreen platform,
+// and then, when there is a display (DISPLAY is set, as under xvfb-run), once more in a
+// child process on xcb, a real X server; QT_QPA_PLATFORM measures the one platform it names.
 #include <QApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QWindow>
 
 #include <algorithm>
@@ -16,6 +19,7 @@
 
 #include "platform/qt/glyph_window.h"
 #include "viewer/gview.h"
+#include "viewer/headless_form.h"
 
 namespace {
 
@@ -53,41 +57,38 @@ private:
   fs::path app_;
 };
 
-// The window as the loader's Form, with the message box answered at once (it is not what
-// is measured) and the yield after each point either done or left out.
-class TimedForm : public glyphdot::Form {
-public:
-  TimedForm(glyphdot::GlyphWindow& window, bool yield) : window_(window), yield_(yield) {}
-
-  void ShowMessage(std::string_view) override { ++messages; }
-  void ShowError(std::string_view text) override { error = text; }
-  void Cls() override { window_.Cls(); }
-  void Circle(float x, float y, float radius) override {
-    ++circles;
-    window_.Circle(x, y, radius);
+// The window drawn on through the program's window-less form: the message box answered at
+// once (it is not what is measured), the circles counted, and the yield after each point
+// either done or left out.
+struct TimedForm {
+  TimedForm(glyphdot::GlyphWindow& window, bool yield) : form(window.ApplicationFolder()) {
+    form.onMessage = [this](std::string_view) { ++messages; };
+    form.onError = [this](std::string_view text) { error = text; };
+    form.onCls = [&window] { window.Cls(); };
+    form.onCircle = [this, &window](float x, float y, float radius) {
+      ++circles;
+      window.Circle(x, y, radius);
+    };
+    if (yield) form.onYield = [&window] { window.Yield(); };
   }
-  void Yield() override {
-    if (yield_) window_.Yield();
-  }
-  bool IsClosing() const override { return window_.IsClosing(); }
-  fs::path ApplicationFolder() const override { return window_.ApplicationFolder(); }
+  TimedForm(const TimedForm&) = delete;
+  TimedForm& operator=(const TimedForm&) = delete;
 
+  glyphdot::HeadlessForm form;
   long messages = 0;
   long circles = 0;
   std::string error;
-
-private:
-  glyphdot::GlyphWindow& window_;
-  bool yield_;
 };
 
-// One load of the folder into the window; the seconds it took, its last repaint included.
+// One load of the folder into the window; the seconds it took, its last repaint included
+// (brought forward, as the next box would, rather than waited for until the frame ends).
 double TimeLoad(glyphdot::GlyphWindow& window, bool yield) {
   TimedForm form(window, yield);
-  glyphdot::GView view(form);
+  glyphdot::GView view(form.form);
   const auto start = Clock::now();
   view.LoadGlyphs(view.Glyphs);
   window.Yield();
+  window.ShowDrawing();
   const std::chrono::duration<double> took = Clock::now() - start;
   if (!form.error.empty() || form.messages != 1 || form.circles != kPoints) {
     std::fprintf(stderr, "draw_bench: the load went wrong (%ld boxes, %ld circles) %s\n",
@@ -97,11 +98,16 @@ double TimeLoad(glyphdot::GlyphWindow& window, bool yield) {
   return took.count();
 }
 
-}  // namespace
+// The seconds kPoints event passes take with nothing to do: what a yield costs at the least.
+double TimeEventPasses() {
+  const auto start = Clock::now();
+  for (int k = 0; k < kPoints; ++k) QCoreApplication::processEvents();
+  const std::chrono::duration<double> took = Clock::now() - start;
+  return took.count();
+}
 
-int main(int argc, char* argv[]) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+// Measures on the platform the application runs on and prints the figures.
+void Measure() {
   GlyphFolder folder;
   glyphdot::GlyphWindow window(folder.App());
   window.show();
@@ -111,17 +117,55 @@ int main(int argc, char* argv[]) {
 
   double withYields = 1e9;
   double withoutYields = 1e9;
+  double passes = 1e9;
   for (int round = 0; round < kRounds; ++round) {
     withYields = std::min(withYields, TimeLoad(window, true));
     withoutYields = std::min(withoutYields, TimeLoad(window, false));
+    passes = std::min(passes, TimeEventPasses());
   }
 
-  std::printf("platform: %s, %d points, best of %d loads each\n",
-              qPrintable(QGuiApplication::platformName()), kPoints, kRounds);
+  const QString platform = QGuiApplication::platformName();
+  std::printf("platform: %s, %d points, best of %d loads each, a repaint at most every %lld ms\n",
+              qPrintable(platform), kPoints, kRounds,
+              static_cast<long long>(window.FrameInterval().count()));
   std::printf("yield after every point: %8.2f ms (%6.2f us a point)\n", withYields * 1e3,
               withYields * 1e6 / kPoints);
   std::printf("no yields:               %8.2f ms (%6.2f us a point)\n", withoutYields * 1e3,
               withoutYields * 1e6 / kPoints);
-  std::printf("yield/no-yield ratio: %.2f\n", withYields / withoutYields);
-  return 0;
+  std::printf("event passes alone:       %8.2f ms (%6.2f us a pass)\n", passes * 1e3,
+              passes * 1e6 / kPoints);
+  std::printf("yield/no-yield ratio on %s: %.2f\n", qPrintable(platform),
+              withYields / withoutYields);
+  std::fflush(stdout);
+}
+
+// This benchmark again, on xcb, its output going where this one's does. Its exit status.
+int MeasureOnXcb() {
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  child.setProcessEnvironment(environment);
+  child.setProcessChannelMode(QProcess::ForwardedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {});
+  if (!child.waitForFinished(-1) || child.exitStatus() != QProcess::NormalExit) {
+    std::fprintf(stderr, "draw_bench: the run on xcb failed: %s\n",
+                 qPrintable(child.errorString()));
+    return 1;
+  }
+  return child.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const bool platformNamed = !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+  if (!platformNamed) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  Measure();
+  if (platformNamed) return 0;
+  if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+    std::printf("xcb: not measured, there is no display (run under xvfb-run for it)\n");
+    return 0;
+  }
+  return MeasureOnXcb();
 }

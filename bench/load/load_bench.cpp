@@ -1,5 +1,6 @@
-// Times a headless load of the worst-case glyph folder against reading the same bytes one
-// by one through BinaryFile and in 64 KiB blocks, and reports the load's peak memory.
+// Times a headless load of the worst-case glyph folder, and the check of it, against reading
+// the same bytes one by one through BinaryFile and in 64 KiB blocks, and reports the load's
+// peak memory.
 // Usage: load_bench [timed rounds, 7 unless given]
 #include <algorithm>
 #include <chrono>
@@ -11,14 +12,16 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "bench/load/quiet_form.h"
 #include "bench/load/worst_case_folder.h"
 #include "fileinput/file_input.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
+#include "viewer/glyph_check.h"
 #include "viewer/gview.h"
+#include "viewer/headless_form.h"
 
 namespace glyphdot::bench {
 namespace {
@@ -72,9 +75,23 @@ std::optional<std::uint64_t> PeakMemory() {
 // is still removed.
 [[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why); }
 
+// The window-less form, with what the loader asks of it counted.
+struct CountingForm {
+  explicit CountingForm(const std::filesystem::path& appFolder) : form(appFolder) {
+    form.onMessage = [this](std::string_view) { ++messages; };
+    form.onCircle = [this](float, float, float) { ++circles; };
+  }
+  CountingForm(const CountingForm&) = delete;
+  CountingForm& operator=(const CountingForm&) = delete;
+
+  HeadlessForm form;
+  long messages = 0;
+  long circles = 0;
+};
+
 // One load, the way a press of Command1 runs it, checked to have read every point.
-void Load(const WorstCaseFolder& folder, QuietForm& form, GView& view) {
-  form.messages = form.circles = 0;
+void Load(const WorstCaseFolder& folder, CountingForm& counted, GView& view) {
+  counted.messages = counted.circles = 0;
   try {
     view.LoadGlyphs(view.Glyphs);
   } catch (const FileError& error) {
@@ -84,11 +101,21 @@ void Load(const WorstCaseFolder& folder, QuietForm& form, GView& view) {
   for (const GlyphShape& glyph : view.Glyphs) {
     sum = std::accumulate(glyph.Coords.begin(), glyph.Coords.end(), sum);
   }
-  if (form.messages != kGlyphs || form.circles != long{kGlyphs} * kPoints ||
+  if (counted.messages != kGlyphs || counted.circles != long{kGlyphs} * kPoints ||
       sum != folder.ValueSum()) {
-    Fail("the load did not read the folder as written: " + std::to_string(form.messages) +
-         " messages, " + std::to_string(form.circles) + " circles, value sum " +
+    Fail("the load did not read the folder as written: " + std::to_string(counted.messages) +
+         " messages, " + std::to_string(counted.circles) + " circles, value sum " +
          std::to_string(sum) + " instead of " + std::to_string(folder.ValueSum()));
+  }
+}
+
+// One check of the folder, as glyphdot --check runs it, checked to have seen every point.
+void Check(const WorstCaseFolder& folder) {
+  const CheckResult result = CheckGlyphs(GlyphFolder::BesideExecutable(folder.AppFolder()));
+  if (result.errors != 0 || result.glyphs != kGlyphs || result.points != long{kGlyphs} * kPoints) {
+    Fail("the check did not read the folder as written: " + std::to_string(result.glyphs) +
+         " glyphs, " + std::to_string(result.points) + " points, " +
+         std::to_string(result.errors) + " errors");
   }
 }
 
@@ -148,12 +175,13 @@ int Run(int runs) {
   std::printf("worst-case folder: %d glyphs x %d points, %.1f MB, in %s\n", kGlyphs, kPoints,
               megabytes, folder.AppFolder().string().c_str());
 
-  QuietForm form(folder.AppFolder());
-  GView view(form);
+  CountingForm counted(folder.AppFolder());
+  GView view(counted.form);
   std::uint64_t byteSum = 0;
   double numberSum = 0;
   std::uint64_t blockBytes = 0;
-  const auto load = [&] { Load(folder, form, view); };
+  const auto load = [&] { Load(folder, counted, view); };
+  const auto check = [&] { Check(folder); };
   const auto numbers = [&] { numberSum = ReadNumbers(folder); };
   const auto bytes = [&] { byteSum = ReadBytes(folder); };
   const auto blocks = [&] { blockBytes = ReadBlocks(folder); };
@@ -162,15 +190,17 @@ int Run(int runs) {
   const bool peakReset = ResetPeakMemory();
   load();
   const std::optional<std::uint64_t> peak = PeakMemory();
+  check();
   numbers();
   bytes();
   blocks();
   if (blockBytes != folder.Bytes()) Fail("the block reads did not see every byte");
 
   // Round after round of all four, so that a slow spell of the machine hits them alike.
-  Timings loadTimes, numberTimes, byteTimes, blockTimes;
+  Timings loadTimes, checkTimes, numberTimes, byteTimes, blockTimes;
   for (int round = 0; round < runs; ++round) {
     loadTimes.Time(load);
+    checkTimes.Time(check);
     numberTimes.Time(numbers);
     byteTimes.Time(bytes);
     blockTimes.Time(blocks);
@@ -178,6 +208,7 @@ int Run(int runs) {
 
   std::printf("best of %d rounds after a warm-up round (page cache warm for all):\n", runs);
   PrintTiming("load (GView::LoadGlyphs, headless)", loadTimes, folder.Bytes());
+  PrintTiming("check (glyphdot --check, headless)", checkTimes, folder.Bytes());
   PrintTiming("numbers only (FileInput::ReadNumber)", numberTimes, folder.Bytes());
   PrintTiming("byte reads (BinaryFile::ReadByte)", byteTimes, folder.Bytes());
   PrintTiming("block reads (std::fread, 64 KiB)", blockTimes, folder.Bytes());
@@ -191,8 +222,9 @@ int Run(int runs) {
   }
   const double loadPerRead = loadTimes.Best() / byteTimes.Best();
   const double loadPerBlock = loadTimes.Best() / blockTimes.Best();
-  std::printf("targets: load/read <= 4, load/block <= 25, peak memory < 64 MB\n");
+  std::printf("targets: load/read <= 4, load/block <= 25, check/load <= 1.2, peak memory < 64 MB\n");
   std::printf("load/block ratio: %.2f\n", loadPerBlock);
+  std::printf("check/load ratio: %.2f\n", checkTimes.Best() / loadTimes.Best());
   std::printf("load/read ratio: %.2f\n", loadPerRead);
   return 0;
 }

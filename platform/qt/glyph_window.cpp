@@ -75,6 +75,7 @@ GlyphWindow::GlyphWindow(std::filesystem::path appFolder, std::optional<GlyphFol
 
 void GlyphWindow::ShowMessage(std::string_view text) {
   if (closing_) return;
+  ShowDrawing();
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), FromUtf8(text),
                   QMessageBox::Ok, this);
   box.setWindowModality(Qt::ApplicationModal);
@@ -87,6 +88,7 @@ void GlyphWindow::ShowMessage(std::string_view text) {
 
 void GlyphWindow::ShowError(std::string_view text) {
   if (closing_) return;
+  ShowDrawing();
   QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
                   tr("The glyphs could not be loaded."), QMessageBox::Ok, this);
   box.setInformativeText(FromUtf8(text));
@@ -96,13 +98,12 @@ void GlyphWindow::ShowError(std::string_view text) {
 
 void GlyphWindow::Cls() {
   FitSurface();
-  update(surface_.Clear(palette().color(QPalette::Window)));
+  pacer_.Changed(surface_.Clear(palette().color(QPalette::Window)));
 }
 
 void GlyphWindow::Circle(float x, float y, float radius) {
   FitSurface();
-  const QRect touched = surface_.Circle(x, y, radius, palette().color(QPalette::WindowText));
-  if (!touched.isEmpty()) update(touched);
+  pacer_.Changed(surface_.Circle(x, y, radius, palette().color(QPalette::WindowText)));
 }
 
 void GlyphWindow::Yield() { QCoreApplication::processEvents(); }

@@ -4,10 +4,12 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
+#include "platform/qt/paced_repaint.h"
 #include "platform/qt/surface.h"
 #include "viewer/form.h"
 #include "viewer/gview.h"
@@ -31,6 +33,8 @@ public:
   void ShowError(std::string_view text) override;
   void Cls() override;
   void Circle(float x, float y, float radius) override;
+  // Processes every pending event. The drawing reaches the screen at most once a display
+  // frame, and in full before a box comes up.
   void Yield() override;
   bool IsClosing() const override { return closing_; }
   std::filesystem::path ApplicationFolder() const override { return appFolder_; }
@@ -39,6 +43,10 @@ public:
   GView& View() { return view_; }
   // What the window shows, drawing included, button excluded.
   const Surface& DrawingSurface() const { return surface_; }
+  // Brings everything drawn to the screen now instead of at the end of the frame.
+  void ShowDrawing() { pacer_.RepaintNow(); }
+  // The least time between two repaints of the drawing.
+  std::chrono::milliseconds FrameInterval() const { return pacer_.FrameInterval(); }
 
 protected:
   void paintEvent(QPaintEvent* event) override;
@@ -51,6 +59,7 @@ private:
 
   std::filesystem::path appFolder_;
   Surface surface_;
+  PacedRepaint pacer_{*this};
   QPushButton* command1_;
   GView view_;
   bool closing_ = false;

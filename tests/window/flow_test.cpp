@@ -2,17 +2,21 @@
 // watch the glyphs appear; errors, a second press during a load, closing mid-load.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "box_answerer.h"
+#include "drawing_watch.h"
 #include "pixels.h"
 #include "platform/qt/glyph_window.h"
 #include "qt_test_main.h"
@@ -64,6 +68,47 @@ struct Viewer : testing::ShownWindow {
   }
   QColor Ink() const { return window.palette().color(QPalette::WindowText); }
 };
+
+// A glyph of `count` points on a grid from the top left, 19 columns 10 pixels apart and
+// 20 rows 8 pixels apart: up to kGridPoints points, each on a spot of its own.
+constexpr int kGridPoints = 19 * 20;
+int GridX(int k) { return k % 19 * 5 + 1; }
+int GridY(int k) { return k / 19 % 20 * 4 + 20; }
+std::string Grid(int count) {
+  std::string text = "#" + std::to_string(count) + "\n";
+  for (int k = 0; k < count; ++k) {
+    text += "#" + std::to_string(GridX(k)) + " #" + std::to_string(GridY(k)) + "\n";
+  }
+  return text;
+}
+QPointF GridPoint(int k) {
+  return QPointF((GridX(k) * 30 + 500) / 15.0, (GridY(k) * 30 - 500) / 15.0);
+}
+// The pixels a grid point's circle may touch.
+QRect GridCircleBounds(int k) {
+  const QPointF c = GridPoint(k);
+  return QRectF(c.x() - kRadius - 1, c.y() - kRadius - 1, 2 * kRadius + 2, 2 * kRadius + 2)
+      .toAlignedRect();
+}
+// How many points of a grid glyph loaded into `coords` have been read so far (and, at a
+// yield, drawn): a grid point's x is never 0.
+int PointsRead(const Coords& coords) {
+  int k = 0;
+  while (static_cast<std::size_t>(2 * k + 1) < coords.size() && coords[2 * k + 1] != 0) ++k;
+  return k;
+}
+
+// A click on Command1 left for the next event pass, the way a click the window system
+// delivers arrives while the program is busy; Viewer::Press hands it over at once.
+void QueueClick(GlyphWindow& window) {
+  QPushButton* button = window.Command1();
+  const QPointF at = QRectF(button->rect()).center();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QCoreApplication::postEvent(button, new QMouseEvent(type, at, button->mapToGlobal(at),
+                                                        Qt::LeftButton, held, Qt::NoModifier));
+  }
+}
 
 bool IsOk(const SeenBox& box) {
   return box.text == "ok" && box.title == "glyphdot" && box.icon == QMessageBox::NoIcon &&
@@ -252,6 +297,167 @@ private slots:
     QVERIFY(HasCircle(answerer.boxes[3].window, kSecond, kRadius, v.Ink()));  // glyph 0 again
     QVERIFY(HasCircle(v.Screen(), kOnePointAt, kRadius, v.Ink()));
     QVERIFY(v.Exists(127));
+  }
+
+  // The box after a glyph comes up over all of it on the screen, however little of it a
+  // frame has shown yet: the "ok" of the next glyph and an error box alike.
+  void theWholeGlyphIsOnTheScreenWhenTheNextBoxComesUp_data() {
+    QTest::addColumn<QByteArray>("next");
+    QTest::newRow("an ok box") << QByteArray(kOnePoint);
+    QTest::newRow("an error box") << QByteArray("# 5");
+  }
+
+  void theWholeGlyphIsOnTheScreenWhenTheNextBoxComesUp() {
+    QFETCH(QByteArray, next);
+    Viewer v;
+    v.Write(0, Grid(kGridPoints));
+    v.Write(1, next.toStdString());
+    testing::ScreenAtEachBox atBox(v.window);
+    BoxAnswerer answerer(v.window);
+    v.Press();
+
+    QCOMPARE(atBox.screens.size(), 2u);
+    QCOMPARE(CountColor(atBox.screens[0], kLeftPart, v.Ink()), 0);
+    for (int k = 0; k < kGridPoints; ++k) {
+      QVERIFY2(HasCircle(atBox.screens[1], GridPoint(k), kRadius, v.Ink()),
+               qPrintable(QStringLiteral("point %1 of %2 is not on the screen").arg(k + 1)
+                              .arg(kGridPoints)));
+    }
+  }
+
+  // A glyph whose drawing spans several frames shows on the screen as it grows: more than
+  // one repaint while it is drawn, each covering every circle drawn since the one before,
+  // and no more than one a frame.
+  void aLongGlyphGrowsOnTheScreenFrameByFrame() {
+    Viewer v;
+    v.Write(0, Grid(kGridPoints));
+    v.Write(1, kOnePoint);
+    const auto frame = v.window.FrameInterval().count();
+    // Pauses of two frames at three points of the glyph, so that its drawing spans frames
+    // however fast the machine is.
+    std::vector<int> pauseAt{100, 200, 300};
+    QTimer pauses;
+    connect(&pauses, &QTimer::timeout, [&] {
+      if (!pauseAt.empty() && PointsRead(v.Entry(0)) >= pauseAt.front()) {
+        pauseAt.erase(pauseAt.begin());
+        QTest::qSleep(static_cast<int>(2 * frame));
+      }
+    });
+    std::optional<testing::PaintLog> log;
+    QElapsedTimer drawing;
+    qint64 drawingMs = 0;
+    BoxAnswerer answerer(v.window);
+    answerer.afterDismissed = [&](int number) {
+      if (number != 0) return;
+      log.emplace(v.window, [&] { return PointsRead(v.Entry(0)); });
+      drawing.start();
+      pauses.start(0);
+    };
+    answerer.whileUp = [&](int number) {
+      if (number != 1) return;
+      drawingMs = drawing.elapsed();
+      pauses.stop();
+    };
+    v.Press();
+
+    QCOMPARE(answerer.boxes.size(), 2u);
+    QVERIFY(pauseAt.empty());
+    QVERIFY(log.has_value());
+    const QRect button = v.window.Command1()->geometry();
+    int drawnBefore = 0;  // circles drawn by the repaint before
+    int whileDrawn = 0;
+    for (const testing::PaintLog::Paint& paint : log->paints) {
+      // The button's own repaints show the window beneath it.
+      if (button.contains(paint.area.boundingRect())) continue;
+      for (int k = drawnBefore; k < paint.note && k < kGridPoints; ++k) {
+        QVERIFY2((QRegion(GridCircleBounds(k)) - paint.area).isEmpty(),
+                 qPrintable(QStringLiteral("point %1 was drawn but not repainted").arg(k + 1)));
+      }
+      QVERIFY(paint.note >= drawnBefore);
+      drawnBefore = paint.note;
+      if (paint.note > 0 && paint.note < kGridPoints) ++whileDrawn;
+    }
+    QCOMPARE(drawnBefore, kGridPoints);
+    QVERIFY2(whileDrawn > 1, qPrintable(QString::number(whileDrawn)));
+    // The first point shows at once, then one repaint a frame at the most.
+    QVERIFY2(whileDrawn <= drawingMs / frame + 2,
+             qPrintable(QStringLiteral("%1 repaints in %2 ms").arg(whileDrawn).arg(drawingMs)));
+  }
+
+  // A click that comes while a long glyph is drawn is taken at the next point: the nested
+  // load it starts shows its box over the outer glyph drawn just as far as the click.
+  void aClickDuringALongGlyphIsTakenDuringIt() {
+    Viewer v;
+    v.Write(0, Grid(kGridPoints));
+    int clickedAt = 0;  // points drawn when the click came
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+      const int read = PointsRead(v.Entry(0));
+      if (read < kGridPoints / 2) return;
+      watch.stop();
+      clickedAt = read;
+      QueueClick(v.window);
+    });
+    testing::ScreenAtEachBox atBox(v.window);
+    BoxAnswerer answerer(v.window);
+    answerer.afterDismissed = [&](int number) {
+      if (number == 0) watch.start(0);
+    };
+    v.Press();
+
+    QCOMPARE(answerer.boxes.size(), 2u);  // glyph 0 of the outer load, then of the nested one
+    QCOMPARE(atBox.screens.size(), 2u);
+    QVERIFY(clickedAt > 0);
+    const QImage& nested = atBox.screens[1];
+    for (int k = 0; k < clickedAt; ++k) {
+      QVERIFY2(HasCircle(nested, GridPoint(k), kRadius, v.Ink()), qPrintable(QString::number(k)));
+    }
+    // Taken within a point or two, not once the glyph was finished.
+    for (int k = clickedAt + 3; k < kGridPoints; ++k) {
+      QVERIFY2(!HasCircle(nested, GridPoint(k), kRadius, v.Ink()), qPrintable(QString::number(k)));
+    }
+    QCOMPARE(PointsRead(v.Entry(0)), kGridPoints);  // the outer load went on to the end
+  }
+
+  // With no box after it, a glyph is shown in full from the event loop the program returns
+  // to, within a frame of its last point.
+  void theLastGlyphIsShownInFullOnceTheLoadIsOver() {
+    Viewer v;
+    v.Write(0, Grid(kGridPoints));
+    BoxAnswerer answerer(v.window);
+    v.Press();
+    QCOMPARE(answerer.boxes.size(), 1u);
+    QVERIFY(v.Exists(127));
+    QTRY_VERIFY(HasCircle(testing::OnScreen(v.window), GridPoint(kGridPoints - 1), kRadius, v.Ink()));
+    const QImage screen = testing::OnScreen(v.window);
+    for (int k = 0; k < kGridPoints; ++k) {
+      QVERIFY2(HasCircle(screen, GridPoint(k), kRadius, v.Ink()), qPrintable(QString::number(k)));
+    }
+  }
+
+  // The window on a folder given by name: its glyphs are shown, its errors named as the
+  // folder was written; GLYFS beside the executable is left alone.
+  void aFolderGivenByName() {
+    testing::TempFolder app;
+    const fs::path other = app / "my glyphs";
+    fs::create_directory(other);
+    testing::WriteFile(other / "0", kWorkedExample);
+    testing::WriteFile(other / "1", "#1 #x ");
+    GlyphWindow window(app.Path(), GlyphFolder::AsGiven(other));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    BoxAnswerer answerer(window);
+    QTest::mouseClick(window.Command1(), Qt::LeftButton);
+
+    QCOMPARE(answerer.boxes.size(), 3u);  // "ok" for each glyph, then the error in the second
+    QVERIFY(IsOk(answerer.boxes[0]));
+    QVERIFY(HasCircle(answerer.boxes[1].window, kSecond, kRadius,
+                      window.palette().color(QPalette::WindowText)));
+    QCOMPARE(answerer.boxes[2].informativeText,
+             QString::fromStdString((other / "1").generic_string() +
+                                    ", line 1, column 4: \"#\" is not followed by a number"));
+    QVERIFY(!fs::exists(other / "2"));  // the load stopped at the bad file
+    QVERIFY(!fs::exists(app / "GLYFS"));
   }
 };
 

@@ -3,14 +3,19 @@
 //   x_probe titles WINDOW         prints WM_NAME and _NET_WM_NAME, one per line
 //   x_probe ink WINDOW X Y W H    prints how many dark pixels the rectangle holds
 //   x_probe close WINDOW          sends WM_DELETE_WINDOW
+//   x_probe close-once-grown WINDOW X Y W H
+//                                 waits until the rectangle has shown two different counts
+//                                 of dark pixels above zero, then sends WM_DELETE_WINDOW
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -66,10 +71,32 @@ void SendClose(Display* display, Window window) {
   XFlush(display);
 }
 
+// Watches the ink of the rectangle grow, then closes the window: the drawing reached the
+// screen while it was under way, and the close comes while it still is. Gives up after
+// 10 s, so that a drawing that never grows fails the test instead of hanging it.
+int CloseOnceGrown(Display* display, Window window, int x, int y, unsigned w, unsigned h) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  long first = 0;
+  while (std::chrono::steady_clock::now() < giveUp) {
+    const long ink = CountInk(display, window, x, y, w, h);
+    if (ink < 0) return Fail("cannot read the window's pixels");
+    if (first == 0) {
+      first = ink;
+    } else if (ink > 0 && ink != first) {
+      SendClose(display, window);
+      std::printf("%ld %ld\n", first, ink);
+      return 0;
+    }
+    // Leaves the server time for the program's own requests.
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  return Fail("the ink did not grow");
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 3) return Fail("usage: x_probe titles|ink|close WINDOW [X Y W H]");
+  if (argc < 3) return Fail("usage: x_probe titles|ink|close|close-once-grown WINDOW [X Y W H]");
   Display* display = XOpenDisplay(nullptr);
   if (!display) return Fail("cannot open the display");
   const auto window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
@@ -84,6 +111,10 @@ int main(int argc, char* argv[]) {
                               static_cast<unsigned>(std::atoi(argv[6])));
     if (ink < 0) status = Fail("cannot read the window's pixels");
     else std::printf("%ld\n", ink);
+  } else if (command == "close-once-grown" && argc == 7) {
+    status = CloseOnceGrown(display, window, std::atoi(argv[3]), std::atoi(argv[4]),
+                            static_cast<unsigned>(std::atoi(argv[5])),
+                            static_cast<unsigned>(std::atoi(argv[6])));
   } else if (command == "close") {
     SendClose(display, window);
   } else {

@@ -1,8 +1,9 @@
 #!/bin/sh
 # glyphdot on a real X server (Xvfb, no window manager), driven with real input: the
 # window's title and size, Command1 clicked with the mouse, each "ok" dismissed with Return,
-# the glyphs on the screen, the files created; then a close request in the middle of a
-# load, which must end the program at once with status 0.
+# the glyphs on the screen, the files created; a long glyph complete on the screen when the
+# next box comes up and when the load is over; then a close request in the middle of a
+# long glyph, seen growing on the screen, which must end the program at once with status 0.
 # Usage: x_server_test.sh GLYPHDOT X_PROBE
 set -eu
 
@@ -42,6 +43,13 @@ has_window() { [ -n "$(visible "$1")" ]; }
 gone() { ! xdotool search --onlyvisible --name "$1" | grep -qx "$2"; }
 ink() { "$probe" ink "$window" "$@"; }
 has_ink() { [ "$(ink "$@")" -gt 0 ]; }
+ink_is() { want=$1; shift; [ "$(ink "$@")" -eq "$want" ]; }
+
+# raster N: a glyph of N points row by row over the part of the window left of the button,
+# every point 2 pixels from the one before, each row 2 pixels below the one before.
+raster() {
+  awk -v n="$1" 'BEGIN { print "#" n; for (k = 0; k < n; ++k) print "#" (k % 94) " #" (17 + int(k / 94) % 106) }'
+}
 
 # start: copies the program into a fresh folder beside GLYFS and starts it from elsewhere,
 # so that it can only find the glyphs through its own folder.
@@ -96,7 +104,7 @@ first=$(ok_box)
 dismiss "$first"
 second=$(ok_box "$first")
 # The first glyph stays on the window while the next box is up.
-wait_for 5 has_ink 48 42 11 11 || fail "the first circle of glyph 0 is not on the window"
+has_ink 48 42 11 11 || fail "the first circle of glyph 0 is not on the window"
 dismiss "$second"
 
 wait_for 10 test -e "$work/app/GLYFS/127" || fail "the load did not reach file 127"
@@ -109,16 +117,37 @@ wait_for 5 has_ink 88 22 11 11 || fail "the circle of glyph 3 is not on the wind
 "$probe" close "$window"
 ends_with_status_0
 
-# Closing while a long glyph is being drawn.
+# A long glyph is on the screen in full while the next box is up, however little of it the
+# last frame showed: the same as the same glyph once the load is over.
 rm -f "$work/app/GLYFS"/*
-awk 'BEGIN { print "#16383"; for (k = 0; k < 16383; ++k) print "#" (k % 90) " #" (k % 60 + 20) }' \
-  >"$work/app/GLYFS/0"
+raster 5000 >"$work/app/GLYFS/0"
+cp "$work/app/GLYFS/0" "$work/app/GLYFS/1"
+start
+xdotool mousemove $((X + 252)) $((Y + 40)) click 1
+first=$(ok_box)
+dismiss "$first"
+second=$(ok_box "$first")
+at_box=$(ink 0 0 220 213)
+[ "$at_box" -gt 0 ] || fail "glyph 0 is not on the window while the next box is up"
+dismiss "$second"
+wait_for 10 test -e "$work/app/GLYFS/127" || fail "the load did not reach file 127"
+wait_for 5 ink_is "$at_box" 0 0 220 213 ||
+  fail "the glyph had $at_box dark pixels while the next box was up, $(ink 0 0 220 213) at the end"
+"$probe" close "$window"
+ends_with_status_0
+
+# Closing while a long glyph is being drawn: the probe watches it grow on the screen, frame
+# by frame, and asks the window to close as soon as it has.
+rm -f "$work/app/GLYFS"/*
+raster 16383 >"$work/app/GLYFS/0"
 printf '#2\n#10 #40\n#20 #50\n' >"$work/app/GLYFS/1"
 start
 xdotool mousemove $((X + 252)) $((Y + 40)) click 1
-dismiss "$(ok_box)"
-wait_for 5 has_ink 0 0 220 213 || fail "glyph 0 is not being drawn"
-"$probe" close "$window"
+box=$(ok_box)
+"$probe" close-once-grown "$window" 0 0 220 213 >/dev/null &
+watcher=$!
+dismiss "$box"
+wait "$watcher" || fail "glyph 0 was not seen growing on the screen"
 ends_with_status_0
 [ ! -e "$work/app/GLYFS/2" ] || fail "the load went on after the window was closed"
 echo "PASS"

@@ -1,6 +1,6 @@
-// A load with no window, shared by the fuzz targets and by the test that replays what they
-// found: a Form that dismisses every message and draws nothing, a glyph folder kept for
-// many loads, and the checks every load must pass whatever the files hold.
+// What every load must hold to, whatever the files hold, shared by the fuzz targets and by
+// the test that replays what they found: a scratch glyph folder kept for many loads, a
+// window-less load checked as it ends, and the number reader against a plain reference.
 #pragma once
 
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,10 +19,11 @@
 #include "fileinput/file_input.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
-#include "viewer/form.h"
+#include "viewer/glyph_check.h"
 #include "viewer/gview.h"
+#include "viewer/headless_form.h"
 
-namespace glyphdot::fuzzing {
+namespace glyphdot::testing {
 
 namespace fs = std::filesystem;
 
@@ -31,25 +31,6 @@ constexpr int kGlyphCount = 128;
 
 // In many-files mode the input is cut at every byte 0xFF: piece k becomes glyph file k.
 constexpr char kFileSeparator = '\xff';
-
-class SilentForm : public Form {
-public:
-  explicit SilentForm(fs::path appFolder) : appFolder_(std::move(appFolder)) {}
-  void ShowMessage(std::string_view) override {}
-  void ShowError(std::string_view) override {}
-  void Cls() override {}
-  void Circle(float, float, float) override {}
-  void Yield() override {
-    if (onYield) onYield();
-  }
-  bool IsClosing() const override { return false; }
-  fs::path ApplicationFolder() const override { return appFolder_; }
-
-  std::function<void()> onYield;
-
-private:
-  fs::path appFolder_;
-};
 
 // The pieces of a many-files input; pieces past the 128th are dropped.
 inline std::vector<std::string_view> SplitIntoGlyphs(std::string_view bytes) {
@@ -72,9 +53,9 @@ inline std::vector<std::string_view> SplitIntoGlyphs(std::string_view bytes) {
 // The GLYFS folder of an application folder, made once with all 128 files empty, so that a
 // load does not create files. Write() fills it for one input and empties what the previous
 // input left.
-class GlyphFolder {
+class ScratchGlyphFolder {
 public:
-  explicit GlyphFolder(fs::path appFolder) : app_(std::move(appFolder)) {
+  explicit ScratchGlyphFolder(fs::path appFolder) : app_(std::move(appFolder)) {
     fs::create_directories(app_ / "GLYFS");
     for (int k = 0; k < kGlyphCount; ++k) Put(k, {});
   }
@@ -130,13 +111,14 @@ enum class Press { Once, AgainInTheFirstYield };
 // entries before that file loaded and (for a lone load) those after it untouched. Anything
 // else that escapes the load (another exception, a crash) is a fault in itself. Returns
 // the error, if any.
-inline std::optional<FileError> LoadAndCheck(const GlyphFolder& folder, Press press = Press::Once) {
-  SilentForm form(folder.App());
+inline std::optional<FileError> LoadAndCheck(const ScratchGlyphFolder& folder, Press press = Press::Once) {
+  HeadlessForm form(folder.App());
   GView view(form);
   if (press == Press::AgainInTheFirstYield) {
-    form.onYield = [&] {
+    form.onYield = [&form, &view] {
+      GView& again = view;  // the closure goes with the next line
       form.onYield = nullptr;
-      view.Command1Click();  // shows its own error, if any
+      again.Command1Click();  // shows its own error, if any
     };
   }
   int stoppedAt = kGlyphCount;
@@ -168,6 +150,57 @@ inline std::optional<FileError> LoadAndCheck(const GlyphFolder& folder, Press pr
     }
   }
   return error;
+}
+
+// Runs the check over `folder` and holds it to what a lone load of the same folder does:
+// the same circles for every file the load reached, and the load's error, if any, as the
+// check's error for that file at the same place; no error before it. Every finding must
+// name its file and format without fault.
+inline void CheckAgreesWithLoad(const ScratchGlyphFolder& folder) {
+  HeadlessForm form(folder.App());
+  long loadCircles = 0;
+  form.onCircle = [&](float, float, float) { ++loadCircles; };
+  GView view(form);
+  std::optional<FileError> loadError;
+  try {
+    view.LoadGlyphs(view.Glyphs);
+  } catch (const FileError& e) {
+    loadError = e;
+  }
+
+  const GlyphFolder glyphs = GlyphFolder::BesideExecutable(folder.App());
+  HeadlessForm drawn;
+  long checkCircles = 0;
+  long circlesBeforeTheStop = -1;
+  drawn.onCircle = [&](float, float, float) { ++checkCircles; };
+  int stoppedAt = kGlyphCount;
+  if (loadError) {
+    for (int k = 0; k < kGlyphCount; ++k) {
+      if (loadError->Path() == folder.Glyph(k)) stoppedAt = k;
+    }
+  }
+  const CheckResult result = CheckGlyphs(glyphs, &drawn, [&](int k) {
+    if (k == stoppedAt + 1) circlesBeforeTheStop = checkCircles;
+  });
+  if (circlesBeforeTheStop < 0) circlesBeforeTheStop = checkCircles;
+  if (circlesBeforeTheStop != loadCircles) {
+    Fail("the check drew " + std::to_string(circlesBeforeTheStop) + " circles where the load drew " +
+         std::to_string(loadCircles));
+  }
+  for (const Finding& finding : result.findings) {
+    const std::string line = FormatFinding(finding, glyphs);
+    if (line.rfind("GLYFS/", 0) != 0) Fail("a finding is shown as \"" + line + "\"");
+    int k = 0;
+    while (k < kGlyphCount && finding.file != folder.Glyph(k)) ++k;
+    if (k > stoppedAt) break;
+    if (finding.severity != Severity::Error) continue;
+    if (k < stoppedAt) Fail("the check finds an error the load passed: " + line);
+    if (finding.offset != loadError->Offset() || finding.text != loadError->Reason()) {
+      Fail("the check says \"" + line + "\" where the load says \"" + loadError->Describe() + "\"");
+    }
+    return;
+  }
+  if (loadError) Fail("the check does not find the load's error: " + loadError->Describe());
 }
 
 // ---- The number reader against a plain one that reads the bytes from memory, one at a
@@ -277,4 +310,4 @@ inline void CompareTokens(const fs::path& path, std::string_view bytes) {
   }
 }
 
-}  // namespace glyphdot::fuzzing
+}  // namespace glyphdot::testing

@@ -1,0 +1,238 @@
+// The check of a glyph folder: the exact lines it prints and its exit status for small
+// folders made on the spot, and that it leaves the folder as it found it.
+#include "viewer/glyph_check.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/case_name.h"
+#include "support/temp_folder.h"
+
+namespace glyphdot {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+using testing::WriteFile;
+using Lines = std::vector<std::string>;
+
+// What a check printed, line by line, and its exit status.
+struct Printed {
+  Lines out;
+  Lines err;
+  int status = -1;
+};
+
+Lines SplitLines(const std::string& text) {
+  Lines lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// The folder "glyphs" in a scratch folder, its files named "glyphs/65" in messages.
+GlyphFolder Glyphs(const TempFolder& scratch) { return {scratch / "glyphs", scratch.Path()}; }
+
+Printed Check(const GlyphFolder& folder) {
+  std::ostringstream out, err;
+  Printed printed;
+  printed.status = PrintCheck(folder, out, err);
+  printed.out = SplitLines(out.str());
+  printed.err = SplitLines(err.str());
+  return printed;
+}
+
+// Every path below `folder` with the bytes of each file, to show that nothing changed.
+std::map<fs::path, std::string> Snapshot(const fs::path& folder) {
+  std::map<fs::path, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    std::string bytes;
+    if (entry.is_regular_file()) {
+      std::ifstream in(entry.path(), std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    files[entry.path()] = bytes;
+  }
+  return files;
+}
+
+const char* const kWorkedExample = "#2\n#10 #40\n#20 #50\n";
+
+struct FolderCase {
+  const char* name;
+  friend void PrintTo(const FolderCase& c, std::ostream* os) { *os << c.name; }
+  std::map<int, std::string> files;  // glyph number -> bytes
+  Lines out;
+  int status;
+};
+
+class CheckFolder : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(CheckFolder, PrintsItsFindingsAndCreatesNothing) {
+  const FolderCase& c = GetParam();
+  TempFolder scratch;
+  fs::create_directory(scratch / "glyphs");
+  for (const auto& [number, bytes] : c.files) WriteFile(scratch / "glyphs" / std::to_string(number), bytes);
+  const auto before = Snapshot(scratch.Path());
+
+  const Printed printed = Check(Glyphs(scratch));
+  EXPECT_EQ(printed.out, c.out);
+  EXPECT_TRUE(printed.err.empty());
+  EXPECT_EQ(printed.status, c.status);
+  EXPECT_EQ(Snapshot(scratch.Path()), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CheckFolder,
+    ::testing::Values(
+        FolderCase{"Clean", {{65, kWorkedExample}, {66, "#0\n"}},
+                   {"glyphs: 2 glyphs, 2 points, 126 files missing; 0 errors, 0 warnings"}, 0},
+        FolderCase{"Empty", {}, {"glyphs: 0 glyphs, 0 points, 128 files missing; 0 errors, 0 warnings"}, 0},
+        FolderCase{"NotANumber", {{65, "#2\n#10 #40\n#20 # 50\n"}},
+                   {"glyphs/65:3:5: error: \"#\" is not followed by a number",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 1 error, 0 warnings"},
+                   1},
+        FolderCase{"CountTooLarge", {{7, "count\r\n  #16384\r\n"}},
+                   {"glyphs/7:2:3: error: the point count 16384 is too large (at most 16383): 2 * "
+                    "16384 = 32768 does not fit in -32768 to 32767",
+                    "glyphs: 1 glyph, 0 points, 127 files missing; 1 error, 0 warnings"},
+                   1},
+        FolderCase{"XOffTheSurface", {{0, "#2 #1 #20 #1076 #20 "}},
+                   {"glyphs/0:1:11: error: point 2 cannot be drawn at x = 1076: 32280 + 500 = "
+                    "32780 does not fit in -32768 to 32767",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 1 error, 0 warnings"},
+                   1},
+        FolderCase{"FileEndsBeforeThePoints",
+                   {{66, "#5\n#10 #40\n#20 #50\n"}},
+                   {"glyphs/66:1:1: warning: the count says 5 points, but the file ends after 2; "
+                    "the other 3 read as 0 and fall outside the window",
+                    "glyphs: 1 glyph, 5 points, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        FolderCase{"FileEndsInTheLastPoint", {{66, "#2\n#10 #40\n#20"}},
+                   {"glyphs/66:1:1: warning: the count says 2 points, but the file ends after 1; "
+                    "the last one reads as 0 and falls outside the window",
+                    "glyphs: 1 glyph, 2 points, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        FolderCase{"NothingAfterTheCount", {{67, "points #3"}, {68, "#0"}},
+                   {"glyphs/67:1:8: warning: nothing follows the count 3, so the glyph is stored "
+                    "but never shown; a line break after it would show it",
+                    "glyphs: 2 glyphs, 0 points, 126 files missing; 0 errors, 1 warning"},
+                   0},
+        FolderCase{"NumbersLeftOver", {{1, "#1 #10 #40\n#20 #50 # 7\n"}, {2, "#0 #1\n"}},
+                   {"glyphs/1:2:1: warning: 3 numbers follow the last point and are never read",
+                    "glyphs/2:1:4: warning: 1 number follows the last point and is never read",
+                    "glyphs: 2 glyphs, 1 point, 126 files missing; 0 errors, 2 warnings"},
+                   0},
+        // (1, 1) lies above the window; (110, 37) under Command1; (-19, 40) left of the
+        // window; (-18, 40) just touches it with the pen and is not named.
+        FolderCase{"HiddenPoints",
+                   {{3, "#5\n#10 #40\n#110 #37\n#1 #1\n#-19 #40\n#-18 #40\n"}},
+                   {"glyphs/3:3:1: warning: point 2 at (110, 37) lies wholly under Command1",
+                    "glyphs/3:4:1: warning: point 3 at (1, 1) lies wholly outside the 312 x 213 "
+                    "drawing area, and so does 1 more point",
+                    "glyphs: 1 glyph, 5 points, 127 files missing; 0 errors, 2 warnings"},
+                   0},
+        FolderCase{"BadGoodBad",
+                   {{10, "#1 #x\n"}, {11, kWorkedExample}, {12, "#-1 "}, {13, "#1 #20 #20\n"}},
+                   {"glyphs/10:1:4: error: \"#\" is not followed by a number",
+                    "glyphs/12:1:1: error: the point count -1 is negative",
+                    "glyphs: 4 glyphs, 3 points, 124 files missing; 2 errors, 0 warnings"},
+                   1}),
+    testing::CaseName());
+
+TEST(CheckFolder, AGlyphThatIsAFolderHasNoPosition) {
+  TempFolder scratch;
+  fs::create_directories(scratch / "glyphs" / "5");
+  WriteFile(scratch / "glyphs" / "6", kWorkedExample);
+  const Printed printed = Check(Glyphs(scratch));
+  EXPECT_EQ(printed.out, (Lines{"glyphs/5: error: is a folder, not a glyph file",
+                                "glyphs: 2 glyphs, 2 points, 126 files missing; 1 error, 0 warnings"}));
+  EXPECT_EQ(printed.status, 1);
+}
+
+#if defined(__unix__) || defined(__APPLE__)
+// A link to nowhere reads as an empty glyph and is named; a link to a glyph file is read.
+TEST(CheckFolder, SymbolicLinks) {
+  TempFolder scratch;
+  fs::create_directory(scratch / "glyphs");
+  WriteFile(scratch / "elsewhere", kWorkedExample);
+  fs::create_symlink(scratch / "nowhere", scratch / "glyphs" / "5");
+  fs::create_symlink(scratch / "elsewhere", scratch / "glyphs" / "6");
+  const Printed printed = Check(Glyphs(scratch));
+  EXPECT_EQ(printed.out,
+            (Lines{"glyphs/5: warning: is a symbolic link to \"" + (scratch / "nowhere").generic_string() +
+                       "\", which does not exist; it reads as an empty glyph",
+                   "glyphs: 1 glyph, 2 points, 127 files missing; 0 errors, 1 warning"}));
+  EXPECT_EQ(printed.status, 0);
+  EXPECT_FALSE(fs::exists(scratch / "nowhere"));
+}
+#endif
+
+struct ProblemCase {
+  const char* name;
+  friend void PrintTo(const ProblemCase& c, std::ostream* os) { *os << c.name; }
+  bool asFile;
+  std::string line;
+};
+
+class CheckFolderProblem : public ::testing::TestWithParam<ProblemCase> {};
+
+TEST_P(CheckFolderProblem, OneLineOnStandardErrorAndStatusTwo) {
+  const ProblemCase& c = GetParam();
+  TempFolder scratch;
+  if (c.asFile) WriteFile(scratch / "glyphs", kWorkedExample);
+  const Printed printed = Check(Glyphs(scratch));
+  EXPECT_TRUE(printed.out.empty());
+  EXPECT_EQ(printed.err, (Lines{c.line}));
+  EXPECT_EQ(printed.status, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, CheckFolderProblem,
+    ::testing::Values(ProblemCase{"Missing", false, "glyphdot: the folder \"glyphs\" does not exist"},
+                      ProblemCase{"AFile", true, "glyphdot: \"glyphs\" is not a folder"}),
+    testing::CaseName());
+
+// What the sheet relies on: the glyphs drawn as a press draws them, each after its own
+// callback, and what became of each file.
+TEST(CheckGlyphs, DrawsLikeAPressAndTellsEachGlyphsState) {
+  TempFolder scratch;
+  fs::create_directory(scratch / "glyphs");
+  WriteFile(scratch / "glyphs" / "1", kWorkedExample);
+  WriteFile(scratch / "glyphs" / "2", "#2 #1 #20 #1076 #0 ");
+  WriteFile(scratch / "glyphs" / "3", "#3");
+
+  struct Recorder : Form {
+    void ShowMessage(std::string_view) override { requests.push_back("message"); }
+    void ShowError(std::string_view) override { requests.push_back("error"); }
+    void Cls() override { requests.push_back("cls"); }
+    void Circle(float x, float y, float) override {
+      requests.push_back("circle " + std::to_string(int(x)) + " " + std::to_string(int(y)));
+    }
+    void Yield() override {}
+    bool IsClosing() const override { return false; }
+    fs::path ApplicationFolder() const override { return {}; }
+    Lines requests;
+  } recorder;
+  const CheckResult result = CheckGlyphs(Glyphs(scratch), &recorder, [&](int k) {
+    if (k >= 1 && k <= 3) recorder.requests.push_back("glyph " + std::to_string(k));
+  });
+  EXPECT_EQ(recorder.requests, (Lines{"glyph 1", "cls", "circle 800 700", "circle 1100 1000",
+                                      "glyph 2", "cls", "circle 530 100", "glyph 3"}));
+  EXPECT_EQ(result.states[0], GlyphState::Missing);
+  EXPECT_EQ(result.states[1], GlyphState::Loaded);
+  EXPECT_EQ(result.states[2], GlyphState::Failed);
+  EXPECT_EQ(result.states[3], GlyphState::Loaded);
+  EXPECT_EQ(result.points, 3);
+}
+
+}  // namespace
+}  // namespace glyphdot
