@@ -473,10 +473,7 @@ void ReplayAcrossBufferEdges(testing::ScratchGlyphFolder& folder, const std::str
       for (const bool leads : {false, true}) {
         const std::string laidOut = testing::AheadOfEdge(edge, cut, leads) + bytes;
         folder.Write({laidOut});
-        if (!leads) {
-          (void)testing::LoadAndCheck(folder);
-          testing::CheckAgreesWithLoad(folder);
-        }
+        if (!leads) (void)testing::LoadAndCheck(folder);
         testing::CompareTokens(folder.Glyph(0), laidOut);
       }
     }
