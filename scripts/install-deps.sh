@@ -6,9 +6,12 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config         # build
   qt6-base-dev qt6-qpa-plugins             # the window (offscreen and xcb platforms)
+  qt6-svg-dev                              # the contact sheet as an SVG
   libgtest-dev                             # tests (the benchmarks need nothing more)
   clang libclang-rt-14-dev llvm-14         # sanitizer builds and the fuzzers
   xvfb xauth xdotool libx11-dev            # the test on a real X server
+  g++-mingw-w64-x86-64-posix wine64        # the core built for Windows, its tests under Wine
+  googletest                               # GoogleTest's sources, built for Windows
 )
 
 missing=()

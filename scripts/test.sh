@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds glyphdot and runs every test: the suite on a release build, warnings as errors;
-# the suite again under the sanitizers; then a minute of fuzzing the loader.
+# the suite again under the sanitizers; then a minute of fuzzing the loader; last, the core
+# without its window built for Windows and its tests run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -26,3 +27,11 @@ ctest --test-dir build/release --output-on-failure -j "$(nproc)"
 # About a minute of fuzzing the loader, seeded with the samples and the test inputs; any
 # finding fails it and is printed in hex.
 fuzz/run.sh build/fuzz 60
+
+# The core built for Windows with MinGW-w64, statically, and its headless tests run under Wine
+# (cmake/mingw-w64.cmake; the Wine prefix lives in the build folder). Qt for Windows is not to
+# be had here, so the window is left out.
+cmake -S . -B build/windows -G Ninja --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DGLYPHDOT_GUI=OFF -DGLYPHDOT_BENCHMARKS=OFF -DGLYPHDOT_WERROR=ON
+cmake --build build/windows
+ctest --test-dir build/windows --output-on-failure -j "$(nproc)"

@@ -125,6 +125,11 @@ TEST(BinaryFile, SymbolicLinks) {
   std::sort(listing.begin(), listing.end());
   EXPECT_EQ(listing, (std::vector<fs::path>{"GLYFS", "elsewhere"}));
 }
+#else
+TEST(BinaryFile, SymbolicLinks) {
+  GTEST_SKIP() << "no symbolic links here: MinGW's std::filesystem cannot make them, and "
+                  "Windows lets users make them only with a privilege they lack by default";
+}
 #endif
 
 TEST(BinaryFile, MovedFileKeepsItsPlace) {

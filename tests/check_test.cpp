@@ -174,6 +174,11 @@ TEST(CheckFolder, SymbolicLinks) {
   EXPECT_EQ(printed.status, 0);
   EXPECT_FALSE(fs::exists(scratch / "nowhere"));
 }
+#else
+TEST(CheckFolder, SymbolicLinks) {
+  GTEST_SKIP() << "no symbolic links here: MinGW's std::filesystem cannot make them, and "
+                  "Windows lets users make them only with a privilege they lack by default";
+}
 #endif
 
 struct ProblemCase {

@@ -127,7 +127,10 @@ void MakeReadOnly(const fs::path& path) {
                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
 }
 #else
-void RerunAsNobody() { GTEST_SKIP() << "permission bits are tested on POSIX systems only"; }
+void RerunAsNobody() {
+  GTEST_SKIP() << "no permission bits on Windows: a read-only file can still be read, and a "
+                  "read-only folder still takes new files";
+}
 bool RunsAsRoot() { return true; }
 void MakeReadOnly(const fs::path& path) { fs::permissions(path, fs::perms::owner_write, fs::perm_options::remove); }
 #endif
@@ -159,6 +162,7 @@ TEST_P(FolderFault, StopsAtTheBadFileOrReadsEmpty) {
 
   Viewer v;
   c.setup(v.app.Path());
+  if (IsSkipped()) return;
   const auto before = Listing(v.app.Path());
   const auto openBefore = testing::OpenFileCount();
 
@@ -192,7 +196,26 @@ TEST_P(FolderFault, StopsAtTheBadFileOrReadsEmpty) {
   EXPECT_EQ(testing::OpenFileCount(), openBefore);
 }
 
-// Every case; pipes and devices are there on POSIX systems only.
+// A glyph file that is a pipe or a device: made on POSIX systems, skipped on Windows.
+#ifdef GLYPHDOT_POSIX
+void PipeAsGlyph5(const fs::path& app) {
+  GoodGlyphsBefore5(app);
+  ASSERT_EQ(mkfifo((app / "GLYFS" / "5").c_str(), 0644), 0);
+}
+void DeviceAsGlyph5(const fs::path& app) {
+  GoodGlyphsBefore5(app);
+  fs::create_symlink("/dev/zero", app / "GLYFS" / "5");
+}
+#else
+void PipeAsGlyph5(const fs::path&) {
+  GTEST_SKIP() << "Windows keeps its named pipes under \\\\.\\pipe\\, outside every folder";
+}
+void DeviceAsGlyph5(const fs::path&) {
+  GTEST_SKIP() << "Windows keeps its devices under \\\\.\\, outside every folder; only a "
+                  "symbolic link could bring one in, and making one takes a privilege users lack";
+}
+#endif
+
 std::vector<FolderCase> FolderCases() {
   std::vector<FolderCase> cases{
       FolderCase{"NoScratchGlyphFolder", [](const fs::path&) {}, false, 0,
@@ -221,21 +244,9 @@ std::vector<FolderCase> FolderCases() {
                  },
                  true, std::nullopt, ""},
   };
-#ifdef GLYPHDOT_POSIX
   // Reading either would never end: a pipe blocks in the open, a device never runs dry.
-  cases.push_back({"GlyphIsAPipe",
-                   [](const fs::path& app) {
-                     GoodGlyphsBefore5(app);
-                     ASSERT_EQ(mkfifo((app / "GLYFS" / "5").c_str(), 0644), 0);
-                   },
-                   false, 5, "is not a plain file"});
-  cases.push_back({"GlyphIsADevice",
-                   [](const fs::path& app) {
-                     GoodGlyphsBefore5(app);
-                     fs::create_symlink("/dev/zero", app / "GLYFS" / "5");
-                   },
-                   false, 5, "is not a plain file"});
-#endif
+  cases.push_back({"GlyphIsAPipe", PipeAsGlyph5, false, 5, "is not a plain file"});
+  cases.push_back({"GlyphIsADevice", DeviceAsGlyph5, false, 5, "is not a plain file"});
   return cases;
 }
 
@@ -270,6 +281,11 @@ TEST(GlyphFolderLinks, NothingIsCreatedOutside) {
   }
   EXPECT_EQ(Listing(v.app.Path()).size(), 1 + 128 + 1u);  // GLYFS, its files, "elsewhere"
   EXPECT_EQ(testing::OpenFileCount(), openBefore);
+}
+#else
+TEST(GlyphFolderLinks, NothingIsCreatedOutside) {
+  GTEST_SKIP() << "no symbolic links here: MinGW's std::filesystem cannot make them, and "
+                  "Windows lets users make them only with a privilege they lack by default";
 }
 #endif
 

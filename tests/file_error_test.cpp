@@ -70,5 +70,17 @@ TEST(FindTextPosition, LineAndColumnOfAnOffset) {
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
+#ifdef _WIN32
+// Windows paths are shown with their drive letter and forward slashes, whichever separator
+// the path and the base were written with.
+TEST(FileError, ShowsWindowsPathsWithForwardSlashes) {
+  const FileError error(L"C:\\app\\GLYFS\\65", 12, "reason");
+  EXPECT_STREQ(error.what(), "C:/app/GLYFS/65, byte 12: reason");
+  EXPECT_EQ(error.Describe(L"C:\\app"), "GLYFS/65, byte 12: reason");
+  EXPECT_EQ(error.Describe("C:/app"), "GLYFS/65, byte 12: reason");
+  EXPECT_EQ(error.Describe("D:\\app"), "C:/app/GLYFS/65, byte 12: reason");
+}
+#endif
+
 }  // namespace
 }  // namespace glyphdot

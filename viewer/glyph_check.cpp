@@ -267,15 +267,18 @@ std::string FormatSummary(const CheckResult& result, const GlyphFolder& folder) 
          Counted(result.warnings, "warning", "warnings");
 }
 
+int PrintFindings(const CheckResult& result, const GlyphFolder& folder, std::ostream& out) {
+  for (const Finding& finding : result.findings) out << FormatFinding(finding, folder) << '\n';
+  out << FormatSummary(result, folder) << '\n';
+  return result.errors > 0 ? 1 : 0;
+}
+
 int PrintCheck(const GlyphFolder& folder, std::ostream& out, std::ostream& err) {
   if (const auto problem = FolderProblem(folder)) {
     err << "glyphdot: " << *problem << '\n';
     return 2;
   }
-  const CheckResult result = CheckGlyphs(folder);
-  for (const Finding& finding : result.findings) out << FormatFinding(finding, folder) << '\n';
-  out << FormatSummary(result, folder) << '\n';
-  return result.errors > 0 ? 1 : 0;
+  return PrintFindings(CheckGlyphs(folder), folder, out);
 }
 
 }  // namespace glyphdot

@@ -59,6 +59,9 @@ std::string FormatFinding(const Finding& finding, const GlyphFolder& folder);
 // "glyphs: 95 glyphs, 1,311 points, 33 files missing; 1 error, 2 warnings".
 std::string FormatSummary(const CheckResult& result, const GlyphFolder& folder);
 
+// The findings and the summary on `out`. Returns the exit status: 0 without errors, 1 with.
+int PrintFindings(const CheckResult& result, const GlyphFolder& folder, std::ostream& out);
+
 // The whole command: the findings and the summary on `out`, a folder problem on `err`.
 // Returns the exit status: 0 without errors, 1 with errors, 2 when there is no folder.
 int PrintCheck(const GlyphFolder& folder, std::ostream& out, std::ostream& err);

@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "platform/qt/contact_sheet.h"
 
 namespace glyphdot {
 namespace {
@@ -21,6 +22,15 @@ struct Parser {
                            QStringLiteral("Check every glyph file of FOLDER without a window: "
                                           "print each error and warning as FILE:LINE:COLUMN, "
                                           "then a summary. Creates and changes nothing.")};
+  QCommandLineOption sheet{QStringLiteral("sheet"),
+                           QStringLiteral("Without a window, write one picture of all 128 glyphs "
+                                          "of FOLDER to OUT, a PNG or an SVG by its ending, and "
+                                          "print what --check prints."),
+                           QStringLiteral("OUT")};
+  QCommandLineOption scale{QStringLiteral("scale"),
+                           QStringLiteral("With --sheet: the sheet S times the window's size, "
+                                          "0.25 to 8 (default 1)."),
+                           QStringLiteral("S")};
   // Qt's own options, which QApplication takes from the command line; listed so that they
   // are not unknown here.
   QCommandLineOption platform{QStringLiteral("platform"), QString(), QStringLiteral("name")};
@@ -34,9 +44,9 @@ struct Parser {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     platform.setFlags(QCommandLineOption::HiddenFromHelp);
     display.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, version, check, platform, display});
+    parser.addOptions({help, version, check, sheet, scale, platform, display});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                                 QStringLiteral("The glyph folder to show or check."),
+                                 QStringLiteral("The glyph folder to show, check or draw on a sheet."),
                                  QStringLiteral("[FOLDER]"));
   }
 };
@@ -46,6 +56,37 @@ QString UsageError(QString problem) {
   if (problem.endsWith(QChar('.'))) problem.chop(1);
   if (!problem.isEmpty()) problem[0] = problem[0].toLower();
   return kProgram + QStringLiteral(": ") + problem + QStringLiteral("; see glyphdot --help");
+}
+
+CommandLine Usage(const QString& problem) {
+  CommandLine line;
+  line.action = CommandLine::Action::UsageError;
+  line.error = UsageError(problem);
+  return line;
+}
+
+// --sheet OUT, its --scale, and nothing they do not go with.
+CommandLine SheetLine(const Parser& p, CommandLine line) {
+  if (p.parser.isSet(p.check)) {
+    return Usage(QStringLiteral("--check and --sheet do not go together (--sheet prints the check too)"));
+  }
+  if (p.parser.values(p.sheet).size() > 1) return Usage(QStringLiteral("one --sheet only"));
+  line.sheet = p.parser.value(p.sheet);
+  if (!SheetFormatOf(line.sheet)) {
+    return Usage(QStringLiteral("the sheet \"%1\" must end in .png or .svg").arg(line.sheet));
+  }
+  if (p.parser.isSet(p.scale)) {
+    if (p.parser.values(p.scale).size() > 1) return Usage(QStringLiteral("one --scale only"));
+    const QString text = p.parser.value(p.scale);
+    bool ok = false;
+    line.scale = text.toDouble(&ok);
+    // Written so that NaN fails it too.
+    if (!ok || !(line.scale >= kSmallestSheetScale && line.scale <= kLargestSheetScale)) {
+      return Usage(QStringLiteral("the scale \"%1\" is not a number from 0.25 to 8").arg(text));
+    }
+  }
+  line.action = CommandLine::Action::Sheet;
+  return line;
 }
 
 }  // namespace
@@ -75,6 +116,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return line;
   }
   if (!folders.isEmpty()) line.folder = folders.front();
+  if (p.parser.isSet(p.sheet)) return SheetLine(p, line);
+  if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet only"));
   line.action = p.parser.isSet(p.check) ? CommandLine::Action::Check : CommandLine::Action::Window;
   return line;
 }

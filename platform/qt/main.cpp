@@ -1,6 +1,8 @@
-// glyphdot: the viewer window on a glyph folder, or, without a window, a check of one.
+// glyphdot: the viewer window on a glyph folder, or, without a window, a check of one or a
+// contact sheet of its glyphs.
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
 #include <QStringList>
 
@@ -9,6 +11,7 @@
 #include <iostream>
 
 #include "platform/qt/command_line.h"
+#include "platform/qt/contact_sheet.h"
 #include "platform/qt/glyph_window.h"
 #include "platform/qt/startup.h"
 #include "viewer/glyph_check.h"
@@ -52,6 +55,17 @@ int RunWindow(int argc, char** argv, const glyphdot::CommandLine& line) {
   return QApplication::exec();
 }
 
+// The sheet is drawn on images only: Qt's offscreen platform serves, whatever display there
+// is or is not, and Qt is given none of the arguments, so that no -platform overrides it.
+int RunSheet(char* program, const glyphdot::CommandLine& line) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  char* qtArgv[] = {program, nullptr};
+  const glyphdot::RuntimeFolderNoticeFilter quiet;
+  QGuiApplication app(qtArgc, qtArgv);
+  return glyphdot::PrintSheet(FolderFor(line), line.sheet, line.scale, std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -71,6 +85,8 @@ int main(int argc, char* argv[]) {
       QCoreApplication app(argc, argv);
       return glyphdot::PrintCheck(FolderFor(line), std::cout, std::cerr);
     }
+    case glyphdot::CommandLine::Action::Sheet:
+      return RunSheet(argv[0], line);
     case glyphdot::CommandLine::Action::Window:
       break;
   }

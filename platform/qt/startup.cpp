@@ -25,6 +25,20 @@ void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QSt
   }
 }
 
+QtMessageHandler handlerBeforeFilter = nullptr;
+
+void FilterRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context,
+                               const QString& message) {
+  if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+    return;
+  }
+  if (handlerBeforeFilter) {
+    handlerBeforeFilter(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  }
+}
+
 }  // namespace
 
 bool DisplayMissing(int argc, char** argv) {
@@ -53,5 +67,11 @@ void StartupGuard::Release() {
   active_ = false;
   qInstallMessageHandler(previousHandler);
 }
+
+RuntimeFolderNoticeFilter::RuntimeFolderNoticeFilter() {
+  handlerBeforeFilter = qInstallMessageHandler(FilterRuntimeFolderNotice);
+}
+
+RuntimeFolderNoticeFilter::~RuntimeFolderNoticeFilter() { qInstallMessageHandler(handlerBeforeFilter); }
 
 }  // namespace glyphdot

@@ -29,4 +29,15 @@ private:
   bool active_ = true;
 };
 
+// While it lives, Qt's notice that XDG_RUNTIME_DIR is not set, which it prints on making an
+// application where the variable is missing (a console, a CI job), is dropped: the commands
+// without a window need no runtime folder, and their stderr is for their own lines.
+class RuntimeFolderNoticeFilter {
+public:
+  RuntimeFolderNoticeFilter();
+  ~RuntimeFolderNoticeFilter();
+  RuntimeFolderNoticeFilter(const RuntimeFolderNoticeFilter&) = delete;
+  RuntimeFolderNoticeFilter& operator=(const RuntimeFolderNoticeFilter&) = delete;
+};
+
 }  // namespace glyphdot

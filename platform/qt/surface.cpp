@@ -30,22 +30,29 @@ QRect Surface::Clear(const QColor& background) {
   return QRect(QPoint(0, 0), size_);
 }
 
-QRect Surface::Circle(float x, float y, float radius, const QColor& color) {
+QRect CircleReach(float x, float y, float radius) {
   const QPointF centre(x / kTwipsPerPixel, y / kTwipsPerPixel);
   const qreal r = std::abs(radius) / kTwipsPerPixel;
   // The pen and the rounding to whole pixels may reach one pixel beyond the circle.
-  const QRect touched = QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)
-                            .toAlignedRect()
-                            .adjusted(-2, -2, 2, 2);
-  const QRect bounds(QPoint(0, 0), size_);
-  if (!touched.intersects(bounds)) return {};
+  return QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r).toAlignedRect().adjusted(-2, -2, 2, 2);
+}
 
-  QPainter painter(&image_);
+void PaintCircle(QPainter& painter, float x, float y, float radius, const QColor& color) {
   QPen pen(color);
   pen.setWidthF(1.0);
   painter.setPen(pen);
   painter.setBrush(Qt::NoBrush);
-  painter.drawEllipse(centre, r, r);
+  painter.drawEllipse(QPointF(x / kTwipsPerPixel, y / kTwipsPerPixel),
+                      std::abs(radius) / kTwipsPerPixel, std::abs(radius) / kTwipsPerPixel);
+}
+
+QRect Surface::Circle(float x, float y, float radius, const QColor& color) {
+  const QRect touched = CircleReach(x, y, radius);
+  const QRect bounds(QPoint(0, 0), size_);
+  if (!touched.intersects(bounds)) return {};
+
+  QPainter painter(&image_);
+  PaintCircle(painter, x, y, radius, color);
   return touched & bounds;
 }
 

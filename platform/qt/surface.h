@@ -13,6 +13,16 @@ namespace glyphdot {
 
 constexpr float kTwipsPerPixel = 15.0f;
 
+// The one way a circle of the loader is drawn, on the window and on a contact sheet alike.
+// Centre and radius in twips, origin top left, y down; the painter works in logical pixels.
+
+// The logical pixels that drawing the circle may touch: the circle, the pen and the rounding
+// to whole pixels.
+QRect CircleReach(float x, float y, float radius);
+
+// Draws the circle outline one pixel wide in `color`, unfilled and not antialiased.
+void PaintCircle(QPainter& painter, float x, float y, float radius, const QColor& color);
+
 class Surface {
 public:
   // Makes the image at least `size` logical pixels, `ratio` device pixels each, keeping

@@ -19,6 +19,7 @@
 #include "fileinput/file_input.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
+#include "platform/runtime/path_text.h"
 #include "viewer/glyph_check.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
@@ -78,10 +79,15 @@ public:
 
 private:
   void Put(int k, std::string_view bytes) {
-    std::FILE* out = std::fopen(Glyph(k).string().c_str(), "wb");
-    if (out == nullptr) Fail("cannot write " + Glyph(k).string());
+#ifdef _WIN32
+    // The wide name: a narrow one goes through the ANSI code page, which may not spell it.
+    std::FILE* out = _wfopen(Glyph(k).c_str(), L"wb");
+#else
+    std::FILE* out = std::fopen(Glyph(k).c_str(), "wb");
+#endif
+    if (out == nullptr) Fail("cannot write " + PathText(Glyph(k)));
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), out) != bytes.size()) {
-      Fail("cannot write " + Glyph(k).string());
+      Fail("cannot write " + PathText(Glyph(k)));
     }
     std::fclose(out);
     sizes_[static_cast<std::size_t>(k)] = bytes.size();

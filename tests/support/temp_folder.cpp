@@ -7,6 +7,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/runtime/path_text.h"
+
 namespace glyphdot::testing {
 namespace fs = std::filesystem;
 
@@ -37,9 +39,10 @@ TempFolder::~TempFolder() {
 }
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
+  // Opened by the path's own name, wide on Windows, never through a narrow string.
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+  if (!out) throw std::runtime_error("cannot write " + PathText(path));
 }
 
 void WriteGlyph(const fs::path& appFolder, int number, std::string_view bytes) {

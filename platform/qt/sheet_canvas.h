@@ -1,0 +1,70 @@
+// What a contact sheet is drawn on, as a PNG or as an SVG: cells that take the loader's
+// Cls and Circle exactly as the window's surface does, then the gutters, grid and labels.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QRect>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QIODevice;
+class QPainter;
+
+namespace glyphdot {
+
+class SheetLayout;
+
+// The sheet's colours: the cells in the window's own, the rest around them.
+struct SheetColours {
+  QColor page;     // the gutters and label strips
+  QColor paper;    // a cell's background: the window's
+  QColor ink;      // the circles, as the window draws them, and the labels
+  QColor grid;
+  QColor missing;  // the label of a glyph that has no file
+  QColor error;    // the label of a glyph with an error
+
+  // From the palette the window is drawn with.
+  static SheetColours From(const QPalette& palette);
+};
+
+class SheetCanvas {
+public:
+  virtual ~SheetCanvas() = default;
+
+  // Begins the cell `cell`: blank, in the paper colour. Ends the cell before it, if any.
+  virtual void StartCell(const QRect& cell) = 0;
+  // The loader's requests on the current cell, as on the window.
+  virtual void Cls() = 0;
+  virtual void Circle(float x, float y, float radius) = 0;
+  // Ends the current cell; a sheet's last cell must be ended before the parts below.
+  virtual void EndCell() = 0;
+
+  // Fills `area` with `color`, over whatever is there.
+  virtual void Fill(const QRect& area, const QColor& color) = 0;
+  // Writes `text` in `color` in the label strip `strip`.
+  virtual void Label(const QRect& strip, const QString& text, const QColor& color) = 0;
+
+  // Finishes the picture on its device. Returns why it failed, none when it did not.
+  virtual std::optional<QString> Finish() = 0;
+};
+
+// A PNG of `layout`'s size written to `device` when finished. None when there is not the
+// memory for it; `problem` says so.
+std::unique_ptr<SheetCanvas> MakePngCanvas(const SheetLayout& layout, const SheetColours& colours,
+                                           QIODevice& device, QString* problem);
+
+// An SVG of `layout` (at scale 1, in pixels), shown `scale` times as large, written to
+// `device` when finished.
+std::unique_ptr<SheetCanvas> MakeSvgCanvas(const SheetLayout& layout, qreal scale,
+                                           const SheetColours& colours, QIODevice& device,
+                                           const QString& title);
+
+// The label font and where a label's text stands in its strip, both canvases alike; `strip`
+// in the painter's logical pixels.
+void PaintLabel(QPainter& painter, const QRectF& strip, const QString& text, const QColor& color);
+
+}  // namespace glyphdot

@@ -1,0 +1,51 @@
+// Where things stand on a contact sheet of the 128 glyphs: 16 cells to a row, 8 rows, each
+// cell the window's drawing area with a label strip under it, a thin grid between them.
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace glyphdot {
+
+inline constexpr int kSheetColumns = 16;
+inline constexpr int kSheetRows = 8;
+inline constexpr int kSheetGlyphs = kSheetColumns * kSheetRows;
+
+// The sheet in whole pixels at a scale: at scale 1 a cell is 312 x 213, the window's own
+// drawing area, and every part grows with the scale. Parts are rounded to whole pixels
+// one by one, so that a cell is exactly as large as the window's drawing surface at that
+// pixel ratio and scale 2 gives twice the sheet of scale 1.
+class SheetLayout {
+public:
+  explicit SheetLayout(qreal scale);
+
+  QSize Size() const;
+  // Glyph k's cell: the window's drawing area. Glyph k is in column k mod 16, row k div 16.
+  QRect Cell(int k) const;
+  // The strip under glyph k's cell that names it.
+  QRect Label(int k) const;
+  // A frame around glyph k's cell and label, in the gutter, to mark the glyph out.
+  std::vector<QRect> Outline(int k) const;
+  // Everything that is no cell: the gutters around the cells, the label strips included.
+  std::vector<QRect> Gutters() const;
+  // The grid lines, one down the middle of each gutter and around the sheet.
+  std::vector<QRect> GridLines() const;
+
+  qreal Scale() const { return scale_; }
+
+private:
+  int PitchX() const { return cellWidth_ + 2 * pad_ + line_; }
+  int PitchY() const { return cellHeight_ + labelHeight_ + 2 * pad_ + line_; }
+
+  qreal scale_;
+  int cellWidth_;
+  int cellHeight_;
+  int labelHeight_;
+  int pad_;   // between a cell (or its label) and a grid line; wider than a circle's reach
+  int line_;  // a grid line's width
+};
+
+}  // namespace glyphdot

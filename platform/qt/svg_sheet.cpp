@@ -1,0 +1,94 @@
+// The contact sheet as an SVG through Qt's SVG generator: every circle an exact vector,
+// every label text. The generator cannot clip, so a circle cut by its cell's edge is cut
+// by painting the gutters over it at the end; the gutters are wider than a circle's reach.
+#include <QPainter>
+#include <QSvgGenerator>
+
+#include "platform/qt/sheet_canvas.h"
+#include "platform/qt/sheet_layout.h"
+#include "platform/qt/surface.h"
+
+namespace glyphdot {
+namespace {
+
+// Sizes in CSS pixels: the SVG shows as large as the PNG of the same scale.
+constexpr int kCssPixelsPerInch = 96;
+
+class SvgCanvas : public SheetCanvas {
+public:
+  SvgCanvas(const SheetLayout& layout, qreal scale, const SheetColours& colours, QIODevice& device,
+            const QString& title)
+      : colours_(colours) {
+    const QSize size = layout.Size();
+    generator_.setOutputDevice(&device);
+    generator_.setResolution(kCssPixelsPerInch);
+    generator_.setSize(QSize(qRound(size.width() * scale), qRound(size.height() * scale)));
+    generator_.setViewBox(QRect(QPoint(0, 0), size));
+    generator_.setTitle(title);
+    generator_.setDescription(
+        QStringLiteral("The glyphs 0 to 127, 16 to a row, each drawn as the window draws it."));
+    painter_.begin(&generator_);
+    // Under everything, so that no viewer shows a seam between two parts as a gap.
+    painter_.fillRect(QRect(QPoint(0, 0), size), colours_.page);
+  }
+
+  void StartCell(const QRect& cell) override {
+    EndCell();
+    painter_.fillRect(cell, colours_.paper);
+    // One group of circles a cell, placed at the cell; the circles in the window's pixels.
+    painter_.save();
+    painter_.translate(cell.topLeft());
+    cell_ = QRect(QPoint(0, 0), cell.size());
+    open_ = true;
+  }
+
+  void Cls() override {
+    if (!drawn_) return;
+    painter_.fillRect(cell_, colours_.paper);
+    drawn_ = false;
+  }
+
+  void Circle(float x, float y, float radius) override {
+    // As on the window's surface: a circle that misses the drawing area is not drawn.
+    if (!CircleReach(x, y, radius).intersects(cell_)) return;
+    PaintCircle(painter_, x, y, radius, colours_.ink);
+    drawn_ = true;
+  }
+
+  void EndCell() override {
+    if (!open_) return;
+    painter_.restore();
+    open_ = false;
+    drawn_ = false;
+  }
+
+  void Fill(const QRect& area, const QColor& color) override { painter_.fillRect(area, color); }
+
+  void Label(const QRect& strip, const QString& text, const QColor& color) override {
+    PaintLabel(painter_, QRectF(strip), text, color);
+  }
+
+  std::optional<QString> Finish() override {
+    EndCell();
+    if (!painter_.end()) return QStringLiteral("the SVG could not be finished");
+    return std::nullopt;
+  }
+
+private:
+  SheetColours colours_;
+  QSvgGenerator generator_;
+  QPainter painter_;  // after the generator: ends before it goes
+  QRect cell_;        // the current cell, in its own coordinates
+  bool open_ = false;
+  bool drawn_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<SheetCanvas> MakeSvgCanvas(const SheetLayout& layout, qreal scale,
+                                           const SheetColours& colours, QIODevice& device,
+                                           const QString& title) {
+  return std::make_unique<SvgCanvas>(layout, scale, colours, device, title);
+}
+
+}  // namespace glyphdot
