@@ -41,12 +41,15 @@ TEST(BinaryFile, ReadsAcrossBufferBoundaries) {
   WriteFile(dir / "big", bytes);
   BinaryFile f;
   f.Open(dir / "big");
+  // Four blocks of the buffer: the offsets of the third and fourth rest on earlier refills.
   for (std::size_t k = 0; k < bytes.size(); ++k) {
+    ASSERT_EQ(f.Position(), k);
     ASSERT_EQ(f.ReadByte(), static_cast<std::uint8_t>(bytes[k])) << "at " << k;
   }
   EXPECT_FALSE(f.Eof());
   (void)f.ReadByte();
   EXPECT_TRUE(f.Eof());
+  EXPECT_EQ(f.Position(), bytes.size());
 }
 
 TEST(BinaryFile, ReopeningStartsAfresh) {

@@ -12,8 +12,10 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -23,9 +25,11 @@
 #define GLYPHDOT_POSIX 1
 #endif
 
-#include "support/load_checks.h"
+#include "fileinput/file_input.h"
 #include "platform/runtime/file_error.h"
+#include "support/buffer_edges.h"
 #include "support/case_name.h"
+#include "support/load_checks.h"
 #include "support/open_files.h"
 #include "support/recording_form.h"
 #include "support/temp_folder.h"
@@ -450,11 +454,46 @@ TEST(FailedLoads, AThousandInARowLeaveNoFileOpen) {
 
 // ---- Every input a fuzzer ever found a fault with, and the fuzzers' seeds: each loads or
 // ends with a FileError that names its file, and a single file reads the same numbers as
-// the reference reader. A crash, a broken table or a difference aborts the binary.
+// the reference reader, also moved across the buffer's edges. A crash, a broken table or a
+// difference aborts the binary.
 
 std::string ReadAll(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where to put a buffer's edge in a one-file input: at its first and its last "#", just
+// after it, and at and just after the byte that ends the number there; also at its start
+// and its end.
+std::set<std::size_t> EdgeCuts(std::string_view bytes) {
+  std::set<std::size_t> cuts{0, bytes.size()};
+  for (const std::size_t hash : {bytes.find('#'), bytes.rfind('#')}) {
+    if (hash == std::string_view::npos) continue;
+    std::size_t end = hash + 1;
+    while (end < bytes.size() && FileInput::IsNumberChar(static_cast<std::uint8_t>(bytes[end]))) ++end;
+    for (const std::size_t cut : {hash, hash + 1, end, end + 1}) {
+      if (cut <= bytes.size()) cuts.insert(cut);
+    }
+  }
+  return cuts;
+}
+
+// Replays a one-file input with the edge of the buffer's first or second block at each of
+// those places: behind spaces only, so that the load reads its count across the edge; and
+// behind a number at the start of each block, so that the reader meets the edge with the
+// buffer full and would read the input's first number in place if it lay there whole.
+void ReplayAcrossBufferEdges(testing::ScratchGlyphFolder& folder, const std::string& bytes) {
+  for (const std::size_t edge : {testing::kFileBlock, 2 * testing::kFileBlock}) {
+    for (const std::size_t cut : EdgeCuts(bytes)) {
+      if (cut + testing::kLeadToken.size() > testing::kFileBlock) continue;
+      for (const bool leads : {false, true}) {
+        const std::string laidOut = testing::AheadOfEdge(edge, cut, leads) + bytes;
+        folder.Write({laidOut});
+        if (!leads) (void)testing::LoadAndCheck(folder);
+        testing::CompareTokens(folder.Glyph(0), laidOut);
+      }
+    }
+  }
 }
 
 class FuzzInputs : public ::testing::TestWithParam<const char*> {};
@@ -483,6 +522,7 @@ TEST_P(FuzzInputs, LoadOrFileError) {
         (void)testing::LoadAndCheck(folder);
         testing::CheckAgreesWithLoad(folder);
         testing::CompareTokens(folder.Glyph(0), bytes);
+        ReplayAcrossBufferEdges(folder, bytes);
       }
       ++replayed;
     }

@@ -1,21 +1,134 @@
 // The number reader: what a file's bytes read as, call after call, and which runs are
-// no number.
+// no number; the same whether a number is read byte by byte or in place from the buffer.
 #include "fileinput/file_input.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "platform/runtime/file_error.h"
+#include "support/buffer_edges.h"
 #include "support/case_name.h"
 #include "support/temp_folder.h"
 
 namespace glyphdot::FileInput {
 namespace {
 
+using testing::AheadOfEdge;
+using testing::kFileBlock;
 using testing::TempFolder;
 using testing::WriteFile;
+
+// ---- Where a case's bytes lie in the file it is read from. The reader takes a number in
+// place from the file's buffer when the number and the byte that ends it lie there whole,
+// and byte by byte otherwise: as the first number of a file (nothing is buffered yet) and
+// across an edge of the buffer.
+
+struct Layout {
+  std::string name;
+  std::string ahead;        // the bytes before the case's own
+  std::size_t leads;        // numbers "#0 " in `ahead`, read before the case's reads
+  std::uint64_t bufferEnd;  // where the buffer ends once they are read
+};
+
+// The case as a file of its own: its first number is read byte by byte.
+Layout Alone() { return {"alone", "", 0, 0}; }
+
+// After one number that filled the buffer with the whole file: every plain number of the
+// case of up to 15 digits that has a byte after it is read in place.
+Layout AfterALeadingNumber(const std::string& bytes) {
+  return {"after a leading number", "#0 ", 1, 3 + bytes.size()};
+}
+
+// Byte `cut` of the case at file offset `edge`, the buffer full up to that edge.
+Layout AcrossTheEdge(std::size_t edge, std::size_t cut) {
+  return {"byte " + std::to_string(cut) + " at offset " + std::to_string(edge),
+          AheadOfEdge(edge, cut, true), edge / kFileBlock, edge};
+}
+
+// The edges of the first and the second block: from the third block on, offsets rest on
+// two refills.
+constexpr std::size_t kEdges[] = {kFileBlock, 2 * kFileBlock};
+
+// Writes `bytes` laid out as `layout`, opens it and reads the leading numbers. Checks that
+// the buffer then stands as the layout means: empty before a file's first read, else full
+// up to the layout's edge, so that each path is really taken where the test says.
+void OpenLaidOut(const TempFolder& dir, const std::string& bytes, const Layout& layout,
+                 BinaryFile& f) {
+  WriteFile(dir / "f", layout.ahead + bytes);
+  f.Open(dir / "f");
+  for (std::size_t k = 0; k < layout.leads; ++k) {
+    const Token lead = ReadToken(f);
+    ASSERT_TRUE(lead.found && lead.value == 0) << "leading number " << k + 1;
+  }
+  if (layout.leads == 0) {
+    ASSERT_TRUE(f.Buffered().empty()) << "something was read ahead before the first read";
+  } else {
+    ASSERT_EQ(f.Position() + f.Buffered().size(), layout.bufferEnd)
+        << "the buffer does not end where the layout puts the edge";
+  }
+}
+
+// What one call of ReadToken gave, and where it left the file, offsets counted from the
+// case's first byte.
+struct Reading {
+  Token token;
+  std::uint64_t position;
+  bool eof;
+};
+
+// Each token stands at the same byte of the case and leaves the file at the same byte,
+// with the same sign, wherever the case lies in its file.
+void ExpectSameReadings(const std::vector<Reading>& got, const std::vector<Reading>& alone) {
+  ASSERT_EQ(got.size(), alone.size());
+  for (std::size_t k = 0; k < got.size(); ++k) {
+    EXPECT_EQ(got[k].token.found, alone[k].token.found) << "call " << k + 1;
+    EXPECT_EQ(got[k].token.offset, alone[k].token.offset) << "call " << k + 1;
+    EXPECT_EQ(std::signbit(got[k].token.value), std::signbit(alone[k].token.value)) << "call " << k + 1;
+    EXPECT_EQ(got[k].position, alone[k].position) << "call " << k + 1;
+    EXPECT_EQ(got[k].eof, alone[k].eof) << "call " << k + 1;
+  }
+}
+
+// Where to put a buffer's edge in a case's bytes: at and just after each "#", in the middle
+// of each run, at and around the byte that ends it, and at the case's first and last byte.
+std::set<std::size_t> CutsThrough(const std::vector<Reading>& alone, std::size_t size) {
+  std::set<std::size_t> cuts{0, size};
+  for (const Reading& r : alone) {
+    if (!r.token.found) continue;
+    const std::size_t at = r.token.offset;
+    const std::size_t end = r.position;  // just past the byte that ended the run
+    for (const std::size_t cut : {at, at + 1, at + 2, (at + end) / 2, end - 2, end - 1, end}) {
+      if (cut >= at && cut <= end) cuts.insert(cut);
+    }
+  }
+  return cuts;
+}
+
+// A double with every digit it takes to tell it from its neighbours.
+std::string AllDigits(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.17g", value);
+  return text;
+}
+
+// The double a decimal text reads as, as std::from_chars has it: what each row built from
+// a text is checked against.
+double FromChars(std::string_view text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value, std::chars_format::fixed);
+  if (error != std::errc() || stop != end) throw std::invalid_argument(std::string(text));
+  return value;
+}
 
 struct Read {
   double value;
@@ -28,6 +141,52 @@ struct ReadCase {
   std::string bytes;
   std::vector<Read> reads;
 };
+
+// The numbers written as `texts`, each as "#", the text and a space; each is to read as
+// from_chars reads its text.
+ReadCase Numbers(const char* name, const std::vector<std::string>& texts) {
+  ReadCase c{name, "", {}};
+  for (const std::string& text : texts) {
+    c.bytes += "#" + text + " ";
+    c.reads.push_back({FromChars(text), false});
+  }
+  c.reads.push_back({0, true});
+  return c;
+}
+
+// A run of `size` bytes: `head`, zeros, `tail`.
+std::string Run(std::size_t size, const std::string& head, const std::string& tail) {
+  return head + std::string(size - head.size() - tail.size(), '0') + tail;
+}
+
+// A number with each count of digits after the point that a number read in place can have.
+std::vector<std::string> EveryFractionLength() {
+  const std::string digits = "141592653589793";
+  std::vector<std::string> texts{"2.25", "1.500000000001"};
+  for (std::size_t n = 1; n < digits.size(); ++n) texts.push_back("3." + digits.substr(0, n));
+  texts.push_back("-." + digits);
+  return texts;
+}
+
+// Reads the case laid out as `layout` and checks each read against the table.
+std::vector<Reading> ReadLaidOut(const ReadCase& c, const Layout& layout) {
+  SCOPED_TRACE(layout.name);
+  TempFolder dir;
+  BinaryFile f;
+  OpenLaidOut(dir, c.bytes, layout, f);
+  if (::testing::Test::HasFatalFailure()) return {};
+  const std::uint64_t start = layout.ahead.size();
+  std::vector<Reading> readings;
+  for (std::size_t k = 0; k < c.reads.size(); ++k) {
+    Token token = ReadToken(f);
+    EXPECT_EQ(token.value, c.reads[k].value) << "call " << k + 1 << ": " << AllDigits(token.value)
+                                             << " for " << AllDigits(c.reads[k].value);
+    EXPECT_EQ(f.Eof(), c.reads[k].eofAfter) << "call " << k + 1;
+    token.offset -= start;
+    readings.push_back({token, f.Position() - start, f.Eof()});
+  }
+  return readings;
+}
 
 class ReadNumberTest : public ::testing::TestWithParam<ReadCase> {};
 
@@ -43,26 +202,61 @@ TEST_P(ReadNumberTest, ReadsInOrder) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ReadNumberTest,
-    ::testing::Values(
-        ReadCase{"FillerBeforeTheHash", "count #7\n", {{7, false}, {0, true}}},
-        ReadCase{"Negative", "#-7 ", {{-7, false}}},
-        ReadCase{"Fraction", "#2.25 ", {{2.25, false}}},
-        ReadCase{"HashEndsARunAndIsUsedUp", "#12#34#56 ", {{12, false}, {56, false}, {0, true}}},
-        ReadCase{"EmptyFile", "", {{0, true}, {0, true}, {0, true}}},
-        ReadCase{"RunToTheLastByte", "#42", {{42, true}, {0, true}}},
-        ReadCase{"NoHashAtAll", "just words\n", {{0, true}}},
-        ReadCase{"WorkedExample", "#2\n#10 #40\n#20 #50\n",
-                 {{2, false}, {10, false}, {40, false}, {20, false}, {50, false}, {0, true}}},
-        ReadCase{"AnyByteTerminates", std::string("#5\0#6\xff#7x", 10),
-                 {{5, false}, {6, false}, {7, false}}},
-        ReadCase{"PointForms", "#.5 #5. #-.5 #007 ", {{0.5, false}, {5, false}, {-0.5, false}, {7, false}}},
-        ReadCase{"LongRunsAreReadWhole",
-                 "#" + std::string(10'000, '0') + "1 #1." + std::string(10'000, '0') + " ",
-                 {{1, false}, {1, false}}},
-        ReadCase{"TooSmallToTellFromZero", "#0." + std::string(400, '0') + "1 ", {{0, false}}}),
-    testing::CaseName());
+// After a leading number has filled the buffer, the case's numbers are read in place.
+TEST_P(ReadNumberTest, ReadsTheSameInPlace) {
+  const ReadCase& c = GetParam();
+  const std::vector<Reading> alone = ReadLaidOut(c, Alone());
+  ExpectSameReadings(ReadLaidOut(c, AfterALeadingNumber(c.bytes)), alone);
+}
+
+// With an edge of the first or the second block anywhere in a number, or just before or
+// after it: a number cut by the edge is read byte by byte, those wholly before it in place.
+TEST_P(ReadNumberTest, ReadsTheSameAcrossBufferEdges) {
+  const ReadCase& c = GetParam();
+  const std::vector<Reading> alone = ReadLaidOut(c, Alone());
+  for (const std::size_t edge : kEdges) {
+    for (const std::size_t cut : CutsThrough(alone, c.bytes.size())) {
+      const Layout layout = AcrossTheEdge(edge, cut);
+      SCOPED_TRACE(layout.name);
+      ExpectSameReadings(ReadLaidOut(c, layout), alone);
+    }
+  }
+}
+
+std::vector<ReadCase> ReadCases() {
+  return {
+      ReadCase{"FillerBeforeTheHash", "count #7\n", {{7, false}, {0, true}}},
+      ReadCase{"Negative", "#-7 ", {{-7, false}}},
+      ReadCase{"Fraction", "#2.25 ", {{2.25, false}}},
+      ReadCase{"HashEndsARunAndIsUsedUp", "#12#34#56 ", {{12, false}, {56, false}, {0, true}}},
+      ReadCase{"EmptyFile", "", {{0, true}, {0, true}, {0, true}}},
+      ReadCase{"RunToTheLastByte", "#42", {{42, true}, {0, true}}},
+      ReadCase{"NoHashAtAll", "just words\n", {{0, true}}},
+      ReadCase{"WorkedExample", "#2\n#10 #40\n#20 #50\n",
+               {{2, false}, {10, false}, {40, false}, {20, false}, {50, false}, {0, true}}},
+      ReadCase{"AnyByteTerminates", std::string("#5\0#6\xff#7x", 10),
+               {{5, false}, {6, false}, {7, false}}},
+      ReadCase{"PointForms", "#.5 #5. #-.5 #007 ", {{0.5, false}, {5, false}, {-0.5, false}, {7, false}}},
+      ReadCase{"LongRunsAreReadWhole",
+               "#" + std::string(10'000, '0') + "1 #1." + std::string(10'000, '0') + " ",
+               {{1, false}, {1, false}}},
+      ReadCase{"TooSmallToTellFromZero", "#0." + std::string(400, '0') + "1 ", {{0, false}}},
+      // Each power of ten a number read in place divides by.
+      Numbers("EveryFractionLength", EveryFractionLength()),
+      // 15 digits are read in place; 16 are not, since above 2^53 a mantissa would round
+      // once to a double and again in the division.
+      Numbers("FifteenDigits", {"9.49999999999999", "-999999999999999", ".999999999999999",
+                                "99999999999999.5", "1.50000000000001"}),
+      Numbers("SixteenDigits", {"9.499999999999999", "-9.499999999999999", "9999999999999999",
+                                "9007199254740993", ".9999999999999999", "1.000000000000001"}),
+      // Runs of up to 64 bytes are held as they are, longer ones shortened.
+      Numbers("RunsOf63Bytes", {Run(63, "", "7"), Run(63, "-", "7"), Run(63, "1.", "5"), Run(63, ".", "25")}),
+      Numbers("RunsOf64Bytes", {Run(64, "", "7"), Run(64, "-", "7"), Run(64, "1.", "5"), Run(64, ".", "25")}),
+      Numbers("RunsOf65Bytes", {Run(65, "", "7"), Run(65, "-", "7"), Run(65, "1.", "5"), Run(65, ".", "25")}),
+  };
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadNumberTest, ::testing::ValuesIn(ReadCases()), testing::CaseName());
 
 struct BadCase {
   const char* name;
@@ -90,6 +284,33 @@ TEST_P(ReadNumberErrorTest, IsAFileErrorAtTheHash) {
   }
 }
 
+// The same error at the same byte of the case, the run read in place or across an edge.
+TEST_P(ReadNumberErrorTest, TheSameErrorInPlaceAndAcrossBufferEdges) {
+  const BadCase& c = GetParam();
+  std::vector<Layout> layouts{AfterALeadingNumber(c.bytes)};
+  const auto at = static_cast<std::size_t>(c.offset);
+  const std::size_t size = c.bytes.size();
+  for (const std::size_t edge : kEdges) {
+    for (const std::size_t cut : std::set<std::size_t>{at, at + 1, at + 2, size - 1, size}) {
+      if (cut <= size) layouts.push_back(AcrossTheEdge(edge, cut));
+    }
+  }
+  for (const Layout& layout : layouts) {
+    SCOPED_TRACE(layout.name);
+    TempFolder dir;
+    BinaryFile f;
+    OpenLaidOut(dir, c.bytes, layout, f);
+    if (HasFatalFailure()) return;
+    try {
+      (void)ReadNumber(f);
+      ADD_FAILURE() << "read a number";
+    } catch (const FileError& e) {
+      EXPECT_EQ(e.Offset(), layout.ahead.size() + c.offset);
+      EXPECT_EQ(e.Reason(), c.reason);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Runs, ReadNumberErrorTest,
     ::testing::Values(
@@ -103,7 +324,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"LongJunkIsCut", "#" + std::string(1000, '-'), 0,
                 "\"#------------------------...\" is not a number"},
         BadCase{"TooLargeForADouble", "#1" + std::string(400, '0') + " ", 0,
-                "the number is too large"}),
+                "the number is too large"},
+        BadCase{"MinusEndsARunOf64Bytes", "#" + std::string(63, '1') + "- ", 0,
+                "\"#111111111111111111111111...\" is not a number"},
+        BadCase{"SecondPointEndsARunOf65Bytes", "#1." + std::string(62, '1') + ". ", 0,
+                "\"#1.1111111111111111111111...\" is not a number"}),
     testing::CaseName());
 
 TEST(IsNumberChar, DigitsMinusAndPointOnly) {

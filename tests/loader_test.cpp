@@ -284,5 +284,25 @@ TEST(LoadGlyphs, NestedLoadShrinkingTheGlyph) {
   }
 }
 
+// The same where the outer load's index equals the new size exactly: glyph 65 rewritten to
+// one point has 4 values, and the outer load's y of point 2 is index 4.
+TEST(LoadGlyphs, NestedLoadLeavingTheNextIndexJustPastTheEnd) {
+  Viewer v;
+  v.Write(65, kWorkedExample);
+  int yields = 0;
+  v.form.onYield = [&] {
+    if (++yields == 1) {
+      v.Write(65, "#1 #5 #5 ");
+      v.view.LoadGlyphs(v.view.Glyphs);
+    }
+  };
+  try {
+    v.view.LoadGlyphs(v.view.Glyphs);
+    FAIL() << "the outer load went through";
+  } catch (const FileError& e) {
+    EXPECT_EQ(e.Reason(), "index 4 lies outside the 4 values of glyph 65");
+  }
+}
+
 }  // namespace
 }  // namespace glyphdot

@@ -1,7 +1,9 @@
 // The program as a user meets it: press Command1 over a glyph folder, dismiss each "ok",
 // watch the glyphs appear; errors, a second press during a load, closing mid-load.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -228,6 +230,44 @@ private slots:
     QCOMPARE(v.Entry(0)[400], Int16{0}); // the last was not
     QVERIFY(v.Entry(1).empty());
     QVERIFY(!v.Exists(2));
+  }
+
+  // The application told to quit while a box is up: quit() closes the box and then the
+  // windows, exit() (a session ending, say) ends the box's event loop as it is. Either way
+  // every later box would return at once, so the load must stop at this one instead of
+  // running through the rest of the folder.
+  void quittingWhileABoxIsUpStopsTheLoad_data() {
+    QTest::addColumn<int>("code");  // -1 for quit(), else exit(code)
+    QTest::newRow("quit()") << -1;
+    QTest::newRow("exit(3)") << 3;
+  }
+
+  void quittingWhileABoxIsUpStopsTheLoad() {
+    QFETCH(int, code);
+    Viewer v;
+    v.Write(0, kWorkedExample);
+    v.Write(1, kOnePoint);
+    int boxes = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &v.window, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible() || boxes++ > 0) return;
+      if (code < 0) {
+        QCoreApplication::quit();
+      } else {
+        QCoreApplication::exit(code);
+      }
+    });
+    watch.start(1);
+    QTimer::singleShot(0, &v.window, [&] { v.Press(); });
+    // The application's own event loop, as in main(), which the quit ends.
+    QCOMPARE(QApplication::exec(), code < 0 ? 0 : code);
+
+    QCOMPARE(boxes, 1);
+    QCOMPARE(v.Entry(0), (Coords{2, 0, 0, 0, 0, 0}));  // not one point read after the box
+    QVERIFY(v.Entry(1).empty());
+    QVERIFY(!v.Exists(2));
+    QVERIFY(v.window.IsClosing());
   }
 
   void anErrorIsShownAndTheWindowGoesOn() {

@@ -161,6 +161,39 @@ private slots:
     QVERIFY(AllOf(s.Screen(), QRect(0, 0, 200, 213), Paper(s.window)));
   }
 
+  // Cls asks for the whole window to be repainted, as the paint events it brings show: a
+  // check built on grab() repaints the whole widget itself and could not tell, while a real
+  // screen would keep an old dot wherever the repaint did not reach.
+  void clsRepaintsTheWholeWindow_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("as it opens") << QSize(312, 213);
+    QTest::newRow("made larger") << QSize(400, 300);
+  }
+
+  void clsRepaintsTheWholeWindow() {
+    QFETCH(QSize, size);
+    Shown s;
+    s.window.resize(size);
+    s.window.Circle(800, 700, 50);
+    s.window.Circle(5400, 3900, 150);
+    // Let every repaint asked for so far happen before the one that counts is watched.
+    s.window.Yield();
+    QTest::qWait(20);
+    QCOMPARE(s.window.size(), size);
+
+    PaintedArea painted(s.window);
+    s.window.Cls();
+    s.window.Yield();
+    const auto unpainted = [&] { return (QRegion(s.window.rect()) - painted.area).boundingRect(); };
+    QTRY_VERIFY2_WITH_TIMEOUT(unpainted().isEmpty(),
+                              qPrintable(QStringLiteral("not repainted: %1,%2 %3x%4")
+                                             .arg(unpainted().x())
+                                             .arg(unpainted().y())
+                                             .arg(unpainted().width())
+                                             .arg(unpainted().height())),
+                              1000);
+  }
+
   void drawingSurvivesALargerWindow() {
     Shown s;
     s.window.Circle(1500, 1500, 150);

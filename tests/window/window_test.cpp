@@ -19,6 +19,11 @@ bool CaptionFits(const QPushButton& button) {
   return QFontMetrics(button.font()).horizontalAdvance(button.text()) <= CaptionRoom(button);
 }
 
+// The font's size in points, also for a font sized in pixels.
+qreal PointSize(const QFont& font) {
+  return font.pointSizeF() > 0 ? font.pointSizeF() : QFontInfo(font).pointSizeF();
+}
+
 }  // namespace
 
 class WindowTest : public QObject {
@@ -66,27 +71,38 @@ private slots:
   void fitCaption_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("width");
+    QTest::addColumn<int>("pixelSize");  // of the font given to the button; 0: the default font
     QTest::addColumn<bool>("fits");
     QTest::addColumn<bool>("shrinks");
 
-    QTest::newRow("ample room keeps the font") << "OK" << 200 << true << false;
-    QTest::newRow("a long caption on a narrow button") << "Command1 Command1" << 100 << true << true;
-    QTest::newRow("no size fits: stops at the smallest") << "Command1" << 8 << false << true;
+    QTest::newRow("ample room keeps the font") << "OK" << 200 << 0 << true << false;
+    QTest::newRow("a long caption on a narrow button") << "Command1 Command1" << 100 << 0 << true << true;
+    QTest::newRow("no size fits: stops at the smallest") << "Command1" << 8 << 0 << false << true;
+    // A style or the user may size the font in pixels, which has no point size to start from.
+    QTest::newRow("a font in pixels with ample room") << "OK" << 200 << 12 << true << false;
+    QTest::newRow("a font in pixels on a narrow button") << "Command1 Command1" << 100 << 24 << true << true;
+    QTest::newRow("a font in pixels where no size fits") << "Command1" << 8 << 24 << false << true;
   }
 
   void fitCaption() {
     QFETCH(QString, caption);
     QFETCH(int, width);
+    QFETCH(int, pixelSize);
     QFETCH(bool, fits);
     QFETCH(bool, shrinks);
 
     QPushButton button(caption);
+    if (pixelSize > 0) {
+      QFont font = button.font();
+      font.setPixelSize(pixelSize);
+      button.setFont(font);
+    }
     button.resize(width, 33);
     const qreal before = QFontInfo(button.font()).pointSizeF();
     FitCaption(button);
     QCOMPARE(CaptionFits(button), fits);
-    QCOMPARE(button.font().pointSizeF() < before, shrinks);
-    QVERIFY(button.font().pointSizeF() >= 5.0);
+    QCOMPARE(PointSize(button.font()) < before, shrinks);
+    QVERIFY(PointSize(button.font()) >= 5.0);
   }
 };
 

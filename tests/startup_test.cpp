@@ -1,0 +1,97 @@
+// Whether the program finds a display named before Qt starts: DISPLAY, WAYLAND_DISPLAY,
+// QT_QPA_PLATFORM and a -platform argument each count as one.
+#include "platform/qt/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/case_name.h"
+
+namespace glyphdot {
+namespace {
+
+constexpr std::array<const char*, 3> kDisplayVariables = {"DISPLAY", "WAYLAND_DISPLAY",
+                                                          "QT_QPA_PLATFORM"};
+
+// Sets the three variables for one case, unset where a value is missing, and puts back
+// whatever they held before when it goes.
+class DisplayVariables {
+public:
+  explicit DisplayVariables(const std::array<std::optional<std::string>, 3>& values) {
+    for (std::size_t k = 0; k < kDisplayVariables.size(); ++k) {
+      const char* name = kDisplayVariables[k];
+      if (qEnvironmentVariableIsSet(name)) saved_[k] = qgetenv(name);
+      if (values[k]) {
+        qputenv(name, QByteArray::fromStdString(*values[k]));
+      } else {
+        qunsetenv(name);
+      }
+    }
+  }
+  ~DisplayVariables() {
+    for (std::size_t k = 0; k < kDisplayVariables.size(); ++k) {
+      if (saved_[k]) {
+        qputenv(kDisplayVariables[k], *saved_[k]);
+      } else {
+        qunsetenv(kDisplayVariables[k]);
+      }
+    }
+  }
+  DisplayVariables(const DisplayVariables&) = delete;
+  DisplayVariables& operator=(const DisplayVariables&) = delete;
+
+private:
+  std::array<std::optional<QByteArray>, 3> saved_;
+};
+
+struct DisplayCase {
+  const char* name;
+  friend void PrintTo(const DisplayCase& c, std::ostream* os) { *os << c.name; }
+  std::array<std::optional<std::string>, 3> variables;  // DISPLAY, WAYLAND_DISPLAY, QT_QPA_PLATFORM
+  std::vector<std::string> arguments;                    // after the program's name
+  bool missing;
+};
+
+class DisplayMissingTest : public ::testing::TestWithParam<DisplayCase> {};
+
+TEST_P(DisplayMissingTest, OnlyWhenNothingNamesOne) {
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN) || defined(Q_OS_ANDROID)
+  GTEST_SKIP() << "a display is looked for on X11 and Wayland systems only";
+#endif
+  const DisplayCase& c = GetParam();
+  const DisplayVariables variables(c.variables);
+  std::vector<std::string> texts{"glyphdot"};
+  texts.insert(texts.end(), c.arguments.begin(), c.arguments.end());
+  std::vector<char*> argv;
+  for (std::string& text : texts) argv.push_back(text.data());
+  argv.push_back(nullptr);
+  EXPECT_EQ(DisplayMissing(static_cast<int>(texts.size()), argv.data()), c.missing);
+}
+
+const std::nullopt_t kUnset = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Environments, DisplayMissingTest,
+    ::testing::Values(
+        DisplayCase{"NothingAtAll", {kUnset, kUnset, kUnset}, {}, true},
+        DisplayCase{"AllSetButEmpty", {"", "", ""}, {}, true},
+        DisplayCase{"Display", {":0", kUnset, kUnset}, {}, false},
+        DisplayCase{"WaylandDisplay", {kUnset, "wayland-0", kUnset}, {}, false},
+        DisplayCase{"QtPlatform", {kUnset, kUnset, "offscreen"}, {}, false},
+        DisplayCase{"PlatformArgument", {kUnset, kUnset, kUnset}, {"-platform", "offscreen"}, false},
+        DisplayCase{"PlatformArgumentWithTwoDashes", {kUnset, kUnset, kUnset}, {"--platform", "xcb"}, false},
+        DisplayCase{"PlatformArgumentWithEquals", {kUnset, kUnset, kUnset}, {"-platform=offscreen"}, false},
+        DisplayCase{"PlatformArgumentWithTwoDashesAndEquals", {kUnset, kUnset, kUnset}, {"--platform=xcb"}, false},
+        DisplayCase{"PlatformArgumentAfterAFolder", {kUnset, kUnset, kUnset}, {"GLYFS", "-platform", "offscreen"}, false},
+        DisplayCase{"PlatformThemeIsNoPlatform", {kUnset, kUnset, kUnset}, {"-platformtheme", "gtk3"}, true},
+        DisplayCase{"PlatformNameAloneIsNoArgument", {kUnset, kUnset, kUnset}, {"offscreen"}, true}),
+    testing::CaseName());
+
+}  // namespace
+}  // namespace glyphdot
