@@ -264,15 +264,25 @@ TEST(LoadGlyphs, NestedLoadFromAYield) {
   EXPECT_EQ(v.Entry(65), (Coords{2, 10, 40, 20, 50, 0}));
 }
 
+struct ShrinkCase {
+  const char* name;
+  friend void PrintTo(const ShrinkCase& c, std::ostream* os) { *os << c.name; }
+  std::string rewrite;  // glyph 65 as the nested load finds it
+  std::string reason;
+};
+
+class NestedLoadShrinkingTheGlyph : public ::testing::TestWithParam<ShrinkCase> {};
+
 // A nested load that finds the glyph shorter than the outer load sized it: the outer
 // load's next index no longer exists, which is an error, not a write out of bounds.
-TEST(LoadGlyphs, NestedLoadShrinkingTheGlyph) {
+TEST_P(NestedLoadShrinkingTheGlyph, TheOuterLoadStops) {
+  const ShrinkCase& c = GetParam();
   Viewer v;
   v.Write(65, kWorkedExample);
   int yields = 0;
   v.form.onYield = [&] {
     if (++yields == 1) {
-      v.Write(65, "#0");
+      v.Write(65, c.rewrite);
       v.view.LoadGlyphs(v.view.Glyphs);
     }
   };
@@ -280,29 +290,18 @@ TEST(LoadGlyphs, NestedLoadShrinkingTheGlyph) {
     v.view.LoadGlyphs(v.view.Glyphs);
     FAIL() << "the outer load went through";
   } catch (const FileError& e) {
-    EXPECT_EQ(e.Reason(), "index 3 lies outside the 2 values of glyph 65");
+    EXPECT_EQ(e.Reason(), c.reason);
   }
 }
 
-// The same where the outer load's index equals the new size exactly: glyph 65 rewritten to
-// one point has 4 values, and the outer load's y of point 2 is index 4.
-TEST(LoadGlyphs, NestedLoadLeavingTheNextIndexJustPastTheEnd) {
-  Viewer v;
-  v.Write(65, kWorkedExample);
-  int yields = 0;
-  v.form.onYield = [&] {
-    if (++yields == 1) {
-      v.Write(65, "#1 #5 #5 ");
-      v.view.LoadGlyphs(v.view.Glyphs);
-    }
-  };
-  try {
-    v.view.LoadGlyphs(v.view.Glyphs);
-    FAIL() << "the outer load went through";
-  } catch (const FileError& e) {
-    EXPECT_EQ(e.Reason(), "index 4 lies outside the 4 values of glyph 65");
-  }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Rewrites, NestedLoadShrinkingTheGlyph,
+    ::testing::Values(
+        ShrinkCase{"ToNoPoints", "#0", "index 3 lies outside the 2 values of glyph 65"},
+        // One point has 4 values, and the outer load's y of point 2 is index 4: just past.
+        ShrinkCase{"ToOnePointJustPastTheNextIndex", "#1 #5 #5 ",
+                   "index 4 lies outside the 4 values of glyph 65"}),
+    testing::CaseName());
 
 }  // namespace
 }  // namespace glyphdot
