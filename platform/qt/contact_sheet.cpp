@@ -6,34 +6,16 @@
 
 #include <memory>
 #include <ostream>
-#include <string_view>
 
 #include "platform/qt/sheet_canvas.h"
 #include "platform/qt/sheet_layout.h"
-#include "viewer/form.h"
+#include "viewer/headless_form.h"
 
 namespace glyphdot {
 namespace {
 
 constexpr int kFirstPrintable = 32;
 constexpr int kLastPrintable = 126;
-
-// The loader's drawing, sent to the sheet's current cell; the check answers the rest.
-class CellForm : public Form {
-public:
-  explicit CellForm(SheetCanvas& canvas) : canvas_(canvas) {}
-
-  void ShowMessage(std::string_view) override {}
-  void ShowError(std::string_view) override {}
-  void Cls() override { canvas_.Cls(); }
-  void Circle(float x, float y, float radius) override { canvas_.Circle(x, y, radius); }
-  void Yield() override {}
-  bool IsClosing() const override { return false; }
-  std::filesystem::path ApplicationFolder() const override { return {}; }
-
-private:
-  SheetCanvas& canvas_;
-};
 
 QColor LabelColour(GlyphState state, const SheetColours& colours) {
   switch (state) {
@@ -133,7 +115,10 @@ int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std
                            QStringLiteral("glyphdot: %1").arg(QString::fromStdString(folder.Shown())));
   }
 
-  CellForm form(*canvas);
+  // The loader's drawing goes to the sheet's current cell; the check answers the rest.
+  HeadlessForm form;
+  form.onCls = [&canvas] { canvas->Cls(); };
+  form.onCircle = [&canvas](float x, float y, float radius) { canvas->Circle(x, y, radius); };
   const CheckResult result =
       CheckGlyphs(folder, &form, [&](int k) { canvas->StartCell(layout.Cell(k)); });
   canvas->EndCell();
