@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/case_name.h"
+#include "support/recording_form.h"
 #include "support/temp_folder.h"
 
 namespace glyphdot {
@@ -215,23 +216,13 @@ TEST(CheckGlyphs, DrawsLikeAPressAndTellsEachGlyphsState) {
   WriteFile(scratch / "glyphs" / "2", "#2 #1 #20 #1076 #0 ");
   WriteFile(scratch / "glyphs" / "3", "#3");
 
-  struct Recorder : Form {
-    void ShowMessage(std::string_view) override { requests.push_back("message"); }
-    void ShowError(std::string_view) override { requests.push_back("error"); }
-    void Cls() override { requests.push_back("cls"); }
-    void Circle(float x, float y, float) override {
-      requests.push_back("circle " + std::to_string(int(x)) + " " + std::to_string(int(y)));
-    }
-    void Yield() override {}
-    bool IsClosing() const override { return false; }
-    fs::path ApplicationFolder() const override { return {}; }
-    Lines requests;
-  } recorder;
+  testing::RecordingForm recorder;
   const CheckResult result = CheckGlyphs(Glyphs(scratch), &recorder, [&](int k) {
     if (k >= 1 && k <= 3) recorder.requests.push_back("glyph " + std::to_string(k));
   });
-  EXPECT_EQ(recorder.requests, (Lines{"glyph 1", "cls", "circle 800 700", "circle 1100 1000",
-                                      "glyph 2", "cls", "circle 530 100", "glyph 3"}));
+  // No box and no yield: only the drawing reaches the form drawn on.
+  EXPECT_EQ(recorder.requests, (Lines{"glyph 1", "cls", "circle 800 700 50", "circle 1100 1000 50",
+                                      "glyph 2", "cls", "circle 530 100 50", "glyph 3"}));
   EXPECT_EQ(result.states[0], GlyphState::Missing);
   EXPECT_EQ(result.states[1], GlyphState::Loaded);
   EXPECT_EQ(result.states[2], GlyphState::Failed);
