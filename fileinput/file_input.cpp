@@ -116,6 +116,7 @@ bool ReadBufferedToken(BinaryFile& file, Token& token) {
   }
   if (p == end || IsNumberChar(*p) || digits == 0 || digits > kExactDigits) return false;
 
+  token.end = file.Position() + static_cast<std::uint64_t>(p - begin);
   file.Skip(static_cast<std::size_t>(p + 1 - begin));  // the terminator goes with the token
   // The mantissa is below 10^15, so it converts as a signed number, exactly. Most tokens
   // have no fraction and can spare the division's wait.
@@ -134,7 +135,7 @@ Token ReadTokenByteWise(BinaryFile& file) {
   do {
     b = file.ReadByte();
   } while (b != '#' && !file.Eof());
-  if (file.Eof()) return Token{0, file.Position(), false};
+  if (file.Eof()) return Token{0, file.Position(), false, file.Position()};
 
   const std::uint64_t offset = file.Position() - 1;
   RunText text;
@@ -144,7 +145,8 @@ Token ReadTokenByteWise(BinaryFile& file) {
     b = file.ReadByte();
   }
   // b now holds the byte that ended the run; it is not put back.
-  return Token{Convert(file, offset, text.View()), offset, true};
+  const std::uint64_t end = file.Eof() ? file.Position() : file.Position() - 1;
+  return Token{Convert(file, offset, text.View()), offset, true, end};
 }
 
 }  // namespace

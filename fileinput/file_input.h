@@ -20,6 +20,9 @@ struct Token {
   double value = 0;         // 0 when no "#" was left
   std::uint64_t offset = 0; // where its "#" stands; the file's position when none was found
   bool found = false;       // false when the file ended before a "#"
+  // Just past the number's text: where the byte that ended it stands, or the file's end. The
+  // number is written in the bytes [offset, end); the ending byte, used up with it, is not.
+  std::uint64_t end = 0;
 };
 
 // The next number and where it stands. Throws FileError when the run after the "#"

@@ -92,6 +92,7 @@ void ExpectSameReadings(const std::vector<Reading>& got, const std::vector<Readi
   for (std::size_t k = 0; k < got.size(); ++k) {
     EXPECT_EQ(got[k].token.found, alone[k].token.found) << "call " << k + 1;
     EXPECT_EQ(got[k].token.offset, alone[k].token.offset) << "call " << k + 1;
+    EXPECT_EQ(got[k].token.end, alone[k].token.end) << "call " << k + 1;
     EXPECT_EQ(std::signbit(got[k].token.value), std::signbit(alone[k].token.value)) << "call " << k + 1;
     EXPECT_EQ(got[k].position, alone[k].position) << "call " << k + 1;
     EXPECT_EQ(got[k].eof, alone[k].eof) << "call " << k + 1;
@@ -183,6 +184,19 @@ std::vector<Reading> ReadLaidOut(const ReadCase& c, const Layout& layout) {
                                              << " for " << AllDigits(c.reads[k].value);
     EXPECT_EQ(f.Eof(), c.reads[k].eofAfter) << "call " << k + 1;
     token.offset -= start;
+    token.end -= start;
+    if (token.found) {
+      // The number's text is its "#" and the run after it, and nothing of what ended it.
+      EXPECT_LE(token.end, c.bytes.size()) << "call " << k + 1;
+      if (token.end > c.bytes.size()) return {};
+      EXPECT_EQ(c.bytes[token.offset], '#') << "call " << k + 1;
+      for (std::uint64_t at = token.offset + 1; at < token.end; ++at) {
+        EXPECT_TRUE(IsNumberChar(static_cast<std::uint8_t>(c.bytes[at]))) << "call " << k + 1;
+      }
+      if (token.end < c.bytes.size()) {
+        EXPECT_FALSE(IsNumberChar(static_cast<std::uint8_t>(c.bytes[token.end]))) << "call " << k + 1;
+      }
+    }
     readings.push_back({token, f.Position() - start, f.Eof()});
   }
   return readings;
