@@ -1,6 +1,6 @@
 // Whether the program finds a display named before Qt starts: DISPLAY, WAYLAND_DISPLAY,
 // QT_QPA_PLATFORM and a -platform argument each count as one.
-#include "platform/qt/startup.h"
+#include "platform/qt/cli/startup.h"
 
 #include <gtest/gtest.h>
 

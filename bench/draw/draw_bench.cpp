@@ -17,7 +17,7 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/qt/glyph_window.h"
+#include "platform/qt/window/glyph_window.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
 

@@ -24,8 +24,8 @@
 
 #include "bench/load/worst_case_folder.h"
 #include "bench/measure.h"
-#include "platform/qt/contact_sheet.h"
-#include "platform/qt/surface.h"
+#include "platform/qt/sheet/contact_sheet.h"
+#include "platform/qt/window/surface.h"
 #include "viewer/glyph_check.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"

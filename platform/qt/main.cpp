@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <iostream>
 
-#include "platform/qt/command_line.h"
-#include "platform/qt/contact_sheet.h"
-#include "platform/qt/glyph_window.h"
-#include "platform/qt/startup.h"
+#include "platform/qt/cli/command_line.h"
+#include "platform/qt/sheet/contact_sheet.h"
+#include "platform/qt/window/glyph_window.h"
+#include "platform/qt/cli/startup.h"
 #include "viewer/glyph_check.h"
 
 namespace {

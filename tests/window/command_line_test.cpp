@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "platform/qt/command_line.h"
+#include "platform/qt/cli/command_line.h"
 
 Q_DECLARE_METATYPE(glyphdot::CommandLine::Action)
 

@@ -18,7 +18,7 @@
 #include "box_answerer.h"
 #include "drawing_watch.h"
 #include "pixels.h"
-#include "platform/qt/glyph_window.h"
+#include "platform/qt/window/glyph_window.h"
 #include "qt_test_main.h"
 #include "shown_window.h"
 #include "support/temp_folder.h"

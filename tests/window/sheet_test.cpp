@@ -27,7 +27,7 @@
 
 #include "box_answerer.h"
 #include "pixels.h"
-#include "platform/qt/sheet_layout.h"
+#include "platform/qt/sheet/sheet_layout.h"
 #include "qt_test_main.h"
 #include "samples/sample_glyphs.h"
 #include "shown_window.h"

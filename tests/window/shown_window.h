@@ -3,7 +3,7 @@
 
 #include <QtTest>
 
-#include "platform/qt/glyph_window.h"
+#include "platform/qt/window/glyph_window.h"
 #include "support/temp_folder.h"
 
 namespace glyphdot::testing {

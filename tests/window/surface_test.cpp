@@ -7,8 +7,8 @@
 #include <QtTest>
 
 #include "pixels.h"
-#include "platform/qt/glyph_window.h"
-#include "platform/qt/surface.h"
+#include "platform/qt/window/glyph_window.h"
+#include "platform/qt/window/surface.h"
 #include "qt_test_main.h"
 #include "shown_window.h"
 #include "support/temp_folder.h"

@@ -5,8 +5,8 @@
 #include <QWindow>
 #include <QtTest>
 
-#include "platform/qt/caption_fit.h"
-#include "platform/qt/glyph_window.h"
+#include "platform/qt/window/caption_fit.h"
+#include "platform/qt/window/glyph_window.h"
 #include "qt_test_main.h"
 #include "support/temp_folder.h"
 

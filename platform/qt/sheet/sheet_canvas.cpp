@@ -1,4 +1,4 @@
-#include "platform/qt/sheet_canvas.h"
+#include "platform/qt/sheet/sheet_canvas.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "platform/qt/paced_repaint.h"
+#include "platform/qt/window/paced_repaint.h"
 
 #include <QScreen>
 #include <QWidget>

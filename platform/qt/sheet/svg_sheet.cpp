@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <QSvgGenerator>
 
-#include "platform/qt/sheet_canvas.h"
-#include "platform/qt/sheet_layout.h"
-#include "platform/qt/surface.h"
+#include "platform/qt/sheet/sheet_canvas.h"
+#include "platform/qt/sheet/sheet_layout.h"
+#include "platform/qt/window/surface.h"
 
 namespace glyphdot {
 namespace {

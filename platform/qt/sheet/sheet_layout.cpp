@@ -1,4 +1,4 @@
-#include "platform/qt/sheet_layout.h"
+#include "platform/qt/sheet/sheet_layout.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/qt/paced_repaint.h"
-#include "platform/qt/surface.h"
+#include "platform/qt/window/paced_repaint.h"
+#include "platform/qt/window/surface.h"
 #include "viewer/form.h"
 #include "viewer/gview.h"
 

@@ -1,4 +1,4 @@
-#include "platform/qt/surface.h"
+#include "platform/qt/window/surface.h"
 
 #include <QPainter>
 #include <QPen>

@@ -9,9 +9,9 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/qt/sheet_canvas.h"
-#include "platform/qt/sheet_layout.h"
-#include "platform/qt/surface.h"
+#include "platform/qt/sheet/sheet_canvas.h"
+#include "platform/qt/sheet/sheet_layout.h"
+#include "platform/qt/window/surface.h"
 #include "viewer/window_layout.h"
 
 namespace glyphdot {

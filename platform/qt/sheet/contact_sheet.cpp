@@ -1,4 +1,4 @@
-#include "platform/qt/contact_sheet.h"
+#include "platform/qt/sheet/contact_sheet.h"
 
 #include <QGuiApplication>
 #include <QBuffer>
@@ -7,8 +7,8 @@
 #include <memory>
 #include <ostream>
 
-#include "platform/qt/sheet_canvas.h"
-#include "platform/qt/sheet_layout.h"
+#include "platform/qt/sheet/sheet_canvas.h"
+#include "platform/qt/sheet/sheet_layout.h"
 #include "viewer/headless_form.h"
 
 namespace glyphdot {

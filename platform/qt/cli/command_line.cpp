@@ -1,10 +1,10 @@
-#include "platform/qt/command_line.h"
+#include "platform/qt/cli/command_line.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
-#include "platform/qt/contact_sheet.h"
+#include "platform/qt/sheet/contact_sheet.h"
 
 namespace glyphdot {
 namespace {

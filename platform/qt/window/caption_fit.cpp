@@ -1,4 +1,4 @@
-#include "platform/qt/caption_fit.h"
+#include "platform/qt/window/caption_fit.h"
 
 #include <QFont>
 #include <QFontMetrics>

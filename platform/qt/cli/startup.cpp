@@ -1,4 +1,4 @@
-#include "platform/qt/startup.h"
+#include "platform/qt/cli/startup.h"
 
 #include <QMessageLogContext>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/qt/glyph_window.h"
+#include "platform/qt/window/glyph_window.h"
 
 #include <QCoreApplication>
 #include <QCloseEvent>
@@ -13,7 +13,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/qt/caption_fit.h"
+#include "platform/qt/window/caption_fit.h"
 #include "viewer/window_layout.h"
 
 namespace glyphdot {
