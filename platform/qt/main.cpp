@@ -1,5 +1,5 @@
-// glyphdot: the viewer window on a glyph folder, or, without a window, a check of one or a
-// contact sheet of its glyphs.
+// glyphdot: the viewer window on a glyph folder, the glyph editor, or, without a window, a
+// check of one or a contact sheet of its glyphs.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -12,6 +12,7 @@
 
 #include "platform/qt/cli/command_line.h"
 #include "platform/qt/cli/commands.h"
+#include "platform/qt/editor/editor_folder.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/qt/cli/startup.h"
@@ -56,6 +57,21 @@ int RunWindow(int argc, char** argv, const glyphdot::CommandLine& line) {
   return QApplication::exec();
 }
 
+int RunEdit(int argc, char** argv, const glyphdot::CommandLine& line) {
+  if (glyphdot::DisplayMissing(argc, argv)) {
+    std::fprintf(stderr, "%s\n", glyphdot::kNoDisplayLine);
+    return 1;
+  }
+  glyphdot::StartupGuard guard;
+  QApplication app(argc, argv);
+  guard.Release();
+  QCoreApplication::setApplicationName(QString::fromLatin1(glyphdot::kApplicationTitle));
+  const std::optional<glyphdot::GlyphFolder> folder =
+      glyphdot::EditorFolder(line.folder, ToPath(QCoreApplication::applicationDirPath()));
+  if (!folder) return 0;  // the author chose no folder
+  return glyphdot::RunEditor(*folder, line.glyph);
+}
+
 // The sheet is drawn on images only: Qt's offscreen platform serves, whatever display there
 // is or is not, and Qt is given none of the arguments, so that no -platform overrides it.
 int RunSheet(char* program, const glyphdot::CommandLine& line) {
@@ -88,6 +104,8 @@ int main(int argc, char* argv[]) {
     }
     case glyphdot::CommandLine::Action::Sheet:
       return RunSheet(argv[0], line);
+    case glyphdot::CommandLine::Action::Edit:
+      return RunEdit(argc, argv, line);
     case glyphdot::CommandLine::Action::Window:
       break;
   }

@@ -4,6 +4,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/sheet/contact_sheet.h"
 
 namespace glyphdot {
@@ -31,6 +32,17 @@ struct Parser {
                            QStringLiteral("With --sheet: the sheet S times the window's size, "
                                           "0.25 to 8 (default 1)."),
                            QStringLiteral("S")};
+  QCommandLineOption edit{QStringLiteral("edit"),
+                          QStringLiteral("Open the glyph editor on FOLDER: every glyph as a small "
+                                         "picture, one large, its points moved, added and removed "
+                                         "with the mouse and the keys, saved with Ctrl+S. Without "
+                                         "FOLDER and without GLYFS beside the program, it asks for "
+                                         "a folder.")};
+  QCommandLineOption glyph{QStringLiteral("glyph"),
+                           QStringLiteral("With --edit: open on glyph K, a number from 0 to 127 or "
+                                          "one character (A is 65). Without it, the first glyph "
+                                          "that has points."),
+                           QStringLiteral("K")};
   // Qt's own options, which QApplication takes from the command line; listed so that they
   // are not unknown here.
   QCommandLineOption platform{QStringLiteral("platform"), QString(), QStringLiteral("name")};
@@ -44,9 +56,9 @@ struct Parser {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     platform.setFlags(QCommandLineOption::HiddenFromHelp);
     display.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, version, check, sheet, scale, platform, display});
+    parser.addOptions({help, version, edit, glyph, check, sheet, scale, platform, display});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                                 QStringLiteral("The glyph folder to show, check or draw on a sheet."),
+                                 QStringLiteral("The glyph folder to show, edit, check or draw on a sheet."),
                                  QStringLiteral("[FOLDER]"));
   }
 };
@@ -89,6 +101,24 @@ CommandLine SheetLine(const Parser& p, CommandLine line) {
   return line;
 }
 
+// --edit, its --glyph, and nothing they do not go with.
+CommandLine EditLine(const Parser& p, CommandLine line) {
+  if (p.parser.isSet(p.check) || p.parser.isSet(p.sheet) || p.parser.isSet(p.scale)) {
+    return Usage(QStringLiteral("--edit goes with FOLDER and --glyph only"));
+  }
+  if (p.parser.isSet(p.glyph)) {
+    if (p.parser.values(p.glyph).size() > 1) return Usage(QStringLiteral("one --glyph only"));
+    const QString text = p.parser.value(p.glyph);
+    line.glyph = GlyphKeyOf(text);
+    if (!line.glyph) {
+      return Usage(QStringLiteral("the glyph \"%1\" is neither a number from 0 to 127 nor one "
+                                  "printable character").arg(text));
+    }
+  }
+  line.action = CommandLine::Action::Edit;
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -116,6 +146,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return line;
   }
   if (!folders.isEmpty()) line.folder = folders.front();
+  if (p.parser.isSet(p.edit)) return EditLine(p, line);
+  if (p.parser.isSet(p.glyph)) return Usage(QStringLiteral("--glyph goes with --edit only"));
   if (p.parser.isSet(p.sheet)) return SheetLine(p, line);
   if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet only"));
   line.action = p.parser.isSet(p.check) ? CommandLine::Action::Check : CommandLine::Action::Window;
