@@ -19,6 +19,7 @@
 #include "viewer/glyph_check.h"
 #include "viewer/glyph_folder.h"
 #include "viewer/load_observer.h"
+#include "viewer/window_layout.h"
 
 namespace glyphdot {
 
@@ -28,6 +29,34 @@ struct GlyphPoint {
   Int16 y = 0;
   friend bool operator==(const GlyphPoint&, const GlyphPoint&) = default;
 };
+
+// The values of one coordinate whose circle centre the loader can work out in 16-bit
+// arithmetic: both value * kTwipsPerUnit and that plus `origin` must fit.
+struct AxisRange {
+  int min = 0;
+  int max = 0;
+  constexpr bool Holds(int v) const { return v >= min && v <= max; }
+};
+namespace detail {
+constexpr int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+constexpr int CeilDiv(int a, int b) { return a / b + (a % b != 0 && (a < 0) == (b < 0)); }
+constexpr AxisRange DrawableAxis(int origin) {
+  const int unit = layout::kTwipsPerUnit;
+  const int low = INT16_MIN;
+  const int high = INT16_MAX;
+  const int min = CeilDiv(low, unit) > CeilDiv(low - origin, unit) ? CeilDiv(low, unit)
+                                                                     : CeilDiv(low - origin, unit);
+  const int max = FloorDiv(high, unit) < FloorDiv(high - origin, unit)
+                      ? FloorDiv(high, unit)
+                      : FloorDiv(high - origin, unit);
+  return {min, max};
+}
+}  // namespace detail
+inline constexpr AxisRange kDrawableX = detail::DrawableAxis(layout::CircleCentre(0, 0).x);
+inline constexpr AxisRange kDrawableY = detail::DrawableAxis(layout::CircleCentre(0, 0).y);
+
+// The most points a glyph can hold: 2n+1 must fit in 16 bits.
+inline constexpr int kMostPoints = (INT16_MAX - 1) / 2;
 
 // The range a point must lie in to be drawn at all: -1092..1075 for x, -1075..1092 for y.
 // None when `point` lies in it, else why not, for the author ("x must lie in -1092 to 1075").
@@ -81,6 +110,25 @@ public:
 
 private:
   void Reread();
+  // Whether the press shows the glyph: there is a byte after the count.
+  bool Shown() const;
+  // Why no edit can be made now; none when one can.
+  std::optional<std::string> WhyNotEditable() const;
+  // Writes out, as "#0" numbers, the points the count promises beyond the file's end, so
+  // that the file says what the press draws. Done before the first change of such a file;
+  // returns the bytes as they were when it wrote anything.
+  std::optional<std::vector<std::uint8_t>> WriteOutMissingNumbers();
+  // Makes `next` the bytes when they read back as exactly `expected`, with the count equal
+  // to the points; else puts back the bytes as they were before the edit (`before`, or the
+  // current ones) and says so.
+  std::optional<std::string> Commit(std::vector<std::uint8_t> next,
+                                    const std::vector<GlyphPoint>& expected,
+                                    std::optional<std::vector<std::uint8_t>> before);
+  // The layout this file uses, copied into what an edit adds.
+  std::string LineEnd() const;
+  std::string PairGap() const;
+  std::string GapAfter(int j) const;
+  std::string Text(std::uint64_t from, std::uint64_t to) const;
 
   std::filesystem::path path_;
   int k_ = 0;
@@ -89,6 +137,12 @@ private:
   std::vector<GlyphPoint> points_;
   GlyphCheck check_;
   NumberPlace count_;               // where the count stands
+  Int16 countValue_ = 0;            // what the count says
+  bool counted_ = false;            // the loader got as far as reading a count
+  // Findings about the file rather than its bytes (a link to nothing, a file that cannot be
+  // read), kept from Read(); `unreadable_`: the bytes could not be read at all.
+  std::vector<Finding> fileFindings_;
+  bool unreadable_ = false;
   std::vector<NumberPlace> places_; // x and y of each point, 2j and 2j+1
 };
 
