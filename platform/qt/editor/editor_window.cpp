@@ -505,7 +505,8 @@ bool EditorWindow::SaveOne(int k, QString* problem) {
   if (!document.Exists()) {
     // The file is there now; the document says so from here on.
     const std::vector<GlyphPoint> before = document.Points();
-    slot.document.emplace(document.Path(), k, slot.diskBytes, true);
+    const fs::path path = document.Path();  // the document goes in the emplace
+    slot.document.emplace(path, k, slot.diskBytes, true);
     if (k == current_) view_->PointsChanged(before, slot.document->Editable());
   }
   slot.stack->setClean();

@@ -32,7 +32,10 @@ QRectF ViewGeometry::SceneFor(std::span<const GlyphPoint> points) {
     }
     scene = QRectF(QPointF(left, top), QPointF(right, bottom));
   }
-  return scene.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+  // In whole window pixels, so that at a whole zoom the window's pixels fall on the screen's.
+  scene.adjust(-kMargin, -kMargin, kMargin, kMargin);
+  return QRectF(QPointF(std::floor(scene.left()), std::floor(scene.top())),
+                QPointF(std::ceil(scene.right()), std::ceil(scene.bottom())));
 }
 
 ViewGeometry::ViewGeometry(QRectF scene, double zoom, QPointF scroll, QSizeF viewport)
