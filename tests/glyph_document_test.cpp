@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -376,6 +377,9 @@ TEST(GlyphDocumentTest, RefusesPointsThatCannotBeDrawn) {
   ASSERT_TRUE(right);
   EXPECT_EQ(*right, "point 1 cannot move to (1076, -1075): x = 1076 cannot be drawn: x must lie "
                     "in -1092 to 1075");
+  // A move too far for an int is refused, not wrapped around.
+  EXPECT_TRUE(document.MovePoints(first, INT_MAX, 0));
+  EXPECT_TRUE(document.MovePoints(first, 0, INT_MIN));
   const auto down = document.MovePoints(first, 0, -1);
   ASSERT_TRUE(down);
   EXPECT_EQ(*down, "point 1 cannot move to (1075, -1076): y = -1076 cannot be drawn: y must lie "
