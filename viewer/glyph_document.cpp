@@ -210,6 +210,13 @@ void GlyphDocument::SetBytes(ByteText bytes) {
   Reread();
 }
 
+void GlyphDocument::MarkWritten() {
+  exists_ = true;
+  unreadable_ = false;
+  fileFindings_.clear();
+  Reread();
+}
+
 void GlyphDocument::Reread() {
   points_.clear();
   places_.clear();

@@ -124,6 +124,9 @@ public:
   std::optional<std::string> RemovePoints(std::span<const int> indices);
   // Puts back bytes taken from Bytes() earlier: what undo and redo do.
   void SetBytes(std::vector<std::uint8_t> bytes);
+  // The file on disk now holds Bytes(), written by a save: it exists, and what was said of
+  // the file as it was before (a link to nothing) no longer holds.
+  void MarkWritten();
 
 private:
   void Reread();
