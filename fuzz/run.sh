@@ -16,7 +16,7 @@ seconds=$2
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DGLYPHDOT_FUZZ=ON -DGLYPHDOT_GUI=OFF -DGLYPHDOT_TESTS=OFF \
   -DGLYPHDOT_BENCHMARKS=OFF -DGLYPHDOT_WERROR=ON >/dev/null
-cmake --build "$build" --target fuzz_load_one_file fuzz_load_many_files fuzz_load_nested
+cmake --build "$build" --target fuzz_load_one_file fuzz_load_many_files fuzz_load_nested fuzz_edit
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/glyphdot-fuzz-run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -24,19 +24,20 @@ export TMPDIR=$work  # the targets' scratch glyph folders go here too
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}
 
-targets=(one-file many-files nested)
+targets=(one-file many-files nested edit)
 each=$(( seconds / ${#targets[@]} ))
 (( each >= 1 )) || each=1
 status=0
 findings=$build/fuzz-findings
 for mode in "${targets[@]}"; do
   target=fuzz_load_${mode//-/_}
+  [[ $mode == edit ]] && target=fuzz_edit
   corpus=$mode
   [[ $mode == nested ]] && corpus=many-files  # the same inputs, another way to load them
   seeds=(fuzz/corpus/"$corpus")
   [[ -d tests/fixtures/fuzz/$mode ]] && seeds+=(tests/fixtures/fuzz/"$mode")
   mkdir -p "$work/$mode/new" "$work/$mode/found" "$work/$mode/samples"
-  if [[ -d samples/GLYFS && $mode == one-file ]]; then
+  if [[ -d samples/GLYFS && ( $mode == one-file || $mode == edit ) ]]; then
     seeds+=(samples/GLYFS)
   elif [[ -d samples/GLYFS ]]; then
     # The whole sample folder as one input: its files 0 to 127 joined by the separator.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -172,6 +173,12 @@ const RoundTripCase kRoundTrips[] = {
      {{"move_first", "#2.5\n#11 #40\n#20 #49.5\n"},
       {"move_last", "#2.5\n#10.5 #40\n#20 #49\n"},
       {"insert_first", "#3\n#7 #8\n#10.5 #40\n#20 #49.5\n"}}},
+    {"long_numbers",  // too many digits to read in place: read byte by byte
+     "#2\n#0000000000000000010 #40\n#20 #50.000000000000000000\n",
+     {{10, 40}, {20, 50}},
+     {{"move_first", "#2\n#11 #40\n#20 #50.000000000000000000\n"},
+      {"insert_after_first", "#3\n#0000000000000000010 #40\n#7 #8\n#20 #50.000000000000000000\n"},
+      {"remove_last", "#1\n#0000000000000000010 #40\n"}}},
     {"one_line",
      "#3 #10 #40 #20 #50 #30 #60\n",
      {{10, 40}, {20, 50}, {30, 60}},
@@ -376,6 +383,9 @@ TEST(GlyphDocumentTest, RefusesPointsThatCannotBeDrawn) {
   ASSERT_TRUE(right);
   EXPECT_EQ(*right, "point 1 cannot move to (1076, -1075): x = 1076 cannot be drawn: x must lie "
                     "in -1092 to 1075");
+  // A move too far for an int is refused, not wrapped around.
+  EXPECT_TRUE(document.MovePoints(first, INT_MAX, 0));
+  EXPECT_TRUE(document.MovePoints(first, 0, INT_MIN));
   const auto down = document.MovePoints(first, 0, -1);
   ASSERT_TRUE(down);
   EXPECT_EQ(*down, "point 1 cannot move to (1075, -1076): y = -1076 cannot be drawn: y must lie "
@@ -458,6 +468,16 @@ TEST(GlyphDocumentTest, ReadsFromAFolderCreatingNothing) {
   EXPECT_EQ(TextOf(a.Bytes()), "#1\r\n#10 #40\r\n");
   EXPECT_EQ(a.Points(), (Points{{10, 40}}));
 
+  // Larger than a read buffer: every byte across its edges.
+  std::string large = "big glyph\n#16000\n";
+  for (int j = 0; j < 16000; ++j) {
+    large += "#" + std::to_string(100 + j % 900) + " #" + std::to_string(-100 - j % 900) + "\n";
+  }
+  ASSERT_GT(large.size(), 2u * 64 * 1024);
+  testing::WriteFile(folder.Glyph(64), large);
+  EXPECT_EQ(TextOf(GlyphDocument::Read(folder, 64).Bytes()), large);
+  EXPECT_EQ(GlyphDocument::Read(folder, 64).Points().size(), 16000u);
+
   GlyphDocument missing = GlyphDocument::Read(folder, 66);
   EXPECT_FALSE(missing.Exists());
   EXPECT_FALSE(fs::exists(folder.Glyph(66)));
@@ -468,6 +488,12 @@ TEST(GlyphDocumentTest, ReadsFromAFolderCreatingNothing) {
   EXPECT_EQ(TextOf(missing.Bytes()), GlyphFileText(added));
   EXPECT_EQ(missing.Check().state, GlyphState::Loaded);
   EXPECT_FALSE(fs::exists(folder.Glyph(66)));
+  // Put back to empty before a save, it is missing again; once written, it is there.
+  missing.SetBytes({});
+  EXPECT_EQ(missing.Check().state, GlyphState::Missing);
+  missing.MarkWritten();
+  EXPECT_TRUE(missing.Exists());
+  EXPECT_EQ(missing.Check().state, GlyphState::Loaded);
 
   fs::create_directories(folder.Glyph(67));
   GlyphDocument folderInstead = GlyphDocument::Read(folder, 67);
@@ -476,6 +502,32 @@ TEST(GlyphDocumentTest, ReadsFromAFolderCreatingNothing) {
   EXPECT_EQ(folderInstead.Check().findings[0].severity, Severity::Error);
   EXPECT_TRUE(folderInstead.InsertPoints(-1, added));
 }
+
+#if defined(__unix__) || defined(__APPLE__)
+TEST(GlyphDocumentTest, ALinkToNothingIsAnEmptyGlyphAndSaysSo) {
+  testing::TempFolder scratch;
+  const GlyphFolder folder{scratch / "glyphs", scratch.Path()};  // "glyphs/5" in messages
+  fs::create_directories(folder.path);
+  fs::create_symlink(scratch / "nowhere", folder.Glyph(5));
+  GlyphDocument document = GlyphDocument::Read(folder, 5);
+  EXPECT_FALSE(document.Exists());
+  EXPECT_TRUE(document.Editable());
+  EXPECT_EQ(document.FindingLines(folder),
+            (std::vector<std::string>{"glyphs/5: warning: is a symbolic link to \"" +
+                                      (scratch / "nowhere").generic_string() +
+                                      "\", which does not exist; it reads as an empty glyph"}));
+  const GlyphPoint added[] = {{20, 50}};
+  ASSERT_FALSE(document.InsertPoints(-1, added));
+  EXPECT_EQ(document.Check().findings.size(), 1u);  // still not written
+  EXPECT_FALSE(fs::exists(scratch / "nowhere"));
+  document.MarkWritten();
+  EXPECT_TRUE(document.Check().findings.empty());
+}
+#else
+TEST(GlyphDocumentTest, ALinkToNothingIsAnEmptyGlyphAndSaysSo) {
+  GTEST_SKIP() << "no symbolic links here: MinGW's std::filesystem cannot make them";
+}
+#endif
 
 TEST(GlyphDocumentTest, DrawableRangeComesFromTheWindowsArithmetic) {
   EXPECT_EQ(kDrawableX.min, -1092);

@@ -21,8 +21,9 @@ std::string Range(const AxisRange& range) {
   return std::to_string(range.min) + " to " + std::to_string(range.max);
 }
 
-// Why the point (x, y), in any int, could not be drawn; none when it could.
-std::optional<std::string> WhyNotDrawableAt(int x, int y) {
+// Why the point (x, y), given in a wider type than any coordinate, could not be drawn; none
+// when it could.
+std::optional<std::string> WhyNotDrawableAt(long long x, long long y) {
   if (!kDrawableX.Holds(x)) {
     return "x = " + std::to_string(x) + " cannot be drawn: x must lie in " + Range(kDrawableX);
   }
@@ -209,6 +210,13 @@ void GlyphDocument::SetBytes(ByteText bytes) {
   Reread();
 }
 
+void GlyphDocument::MarkWritten() {
+  exists_ = true;
+  unreadable_ = false;
+  fileFindings_.clear();
+  Reread();
+}
+
 void GlyphDocument::Reread() {
   points_.clear();
   places_.clear();
@@ -333,8 +341,8 @@ std::optional<std::string> GlyphDocument::MovePoints(std::span<const int> indice
       return IndexProblem(j, points_.size());
     }
     const GlyphPoint from = points_[static_cast<std::size_t>(j)];
-    const int x = from.x + dx;
-    const int y = from.y + dy;
+    const long long x = static_cast<long long>(from.x) + dx;  // no int overflows
+    const long long y = static_cast<long long>(from.y) + dy;
     if (auto problem = WhyNotDrawableAt(x, y)) {
       return "point " + std::to_string(j + 1) + " cannot move to (" + std::to_string(x) + ", " +
              std::to_string(y) + "): " + *problem;

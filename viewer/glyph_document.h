@@ -35,7 +35,7 @@ struct GlyphPoint {
 struct AxisRange {
   int min = 0;
   int max = 0;
-  constexpr bool Holds(int v) const { return v >= min && v <= max; }
+  constexpr bool Holds(long long v) const { return v >= min && v <= max; }
 };
 namespace detail {
 constexpr int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
@@ -77,7 +77,8 @@ std::optional<std::vector<GlyphPoint>> ReadPointsText(std::string_view text, std
 class GlyphDocument {
 public:
   // Glyph `k` of `folder` as it is on disk now, read creating nothing; a missing file is an
-  // empty glyph that does not exist yet.
+  // empty glyph that does not exist yet. Throws nothing: a file that cannot be read (a
+  // folder in its place, say) is a document with that error and no bytes, not editable.
   static GlyphDocument Read(const GlyphFolder& folder, int k);
   // Glyph `k` at `path`, with `bytes` as its content; `exists` says whether the file is there.
   GlyphDocument(std::filesystem::path path, int k, std::vector<std::uint8_t> bytes, bool exists);
@@ -99,7 +100,23 @@ public:
 
   // The edits. Each rewrites Bytes() and reads them again; each returns why it was refused
   // (the file has an error, a point would not be drawable, more than 16383 points, an index
-  // out of range), none when done. Indices are into Points().
+  // out of range), none when done. Indices are into Points(), in any order, repeats
+  // counting once. An edit that changes no point (no indices, a move by 0) is done without
+  // touching a byte. A refused edit leaves the bytes as they were.
+  //  - A move or a set replaces the text of the numbers whose value changes by "#" and the
+  //    integer, nothing else; moving back gives the old text only if it was a plain integer.
+  //  - Points go in after the text of point `after`'s y (of the count, for -1), each as
+  //    the filler that follows a point in this file, then "#x", the filler between this
+  //    file's x and y, and "#y"; the byte that ended the number they follow ends the last.
+  //  - A removed run of points takes its numbers and the filler up to the next point's "#";
+  //    a run that ends the glyph takes the filler before it instead.
+  //  - Insertions and removals rewrite the count's text; nothing else of the count changes.
+  //  - A glyph a press does not show (no byte after the count, or no count) becomes a shown
+  //    one on its first insertion: the count and the points in the sample layout take the
+  //    place of the count, or follow the bytes when there is none, in the file's line ends.
+  //  - When the count promises points the file does not hold (a press draws them at 0, 0),
+  //    the first change writes them out as "#0" numbers in the file's layout, so that the
+  //    file says what it shows.
   std::optional<std::string> MovePoints(std::span<const int> indices, int dx, int dy);
   std::optional<std::string> SetPoint(int index, GlyphPoint to);
   // Inserts `points` after point `after` (-1: before the first), in the file's own layout.
@@ -107,6 +124,9 @@ public:
   std::optional<std::string> RemovePoints(std::span<const int> indices);
   // Puts back bytes taken from Bytes() earlier: what undo and redo do.
   void SetBytes(std::vector<std::uint8_t> bytes);
+  // The file on disk now holds Bytes(), written by a save: it exists, and what was said of
+  // the file as it was before (a link to nothing) no longer holds.
+  void MarkWritten();
 
 private:
   void Reread();
