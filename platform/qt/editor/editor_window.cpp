@@ -13,7 +13,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUndoStack>
@@ -128,7 +127,8 @@ EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, QWidget
   findings_ = new QListWidget;
   findings_->setAccessibleName(tr("Findings"));
   findings_->setFocusPolicy(Qt::ClickFocus);
-  findings_->setMaximumHeight(110);
+  // Room for four findings; a file has more only when the check finds many slips.
+  findings_->setFixedHeight(findings_->fontMetrics().height() * 4 + 12);
 
   auto* right = new QWidget;
   auto* rightLayout = new QVBoxLayout(right);
@@ -136,13 +136,8 @@ EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, QWidget
   rightLayout->setSpacing(0);
   rightLayout->addWidget(reloadBar_);
   rightLayout->addWidget(banner_);
-  auto* split = new QSplitter(Qt::Vertical);
-  split->addWidget(view_);
-  split->addWidget(findings_);
-  split->setStretchFactor(0, 1);
-  split->setStretchFactor(1, 0);
-  split->setChildrenCollapsible(false);
-  rightLayout->addWidget(split, 1);
+  rightLayout->addWidget(view_, 1);
+  rightLayout->addWidget(findings_);
 
   auto* central = new QWidget;
   auto* layout = new QHBoxLayout(central);

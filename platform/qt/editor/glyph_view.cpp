@@ -23,7 +23,7 @@ constexpr double kMinZoom = 0.5;
 constexpr double kMaxZoom = 48;
 constexpr double kZoomStep = 1.25;
 // A grid line a unit is drawn once units are this many screen pixels apart.
-constexpr double kGridSpacing = 6;
+constexpr double kGridSpacing = 5;
 // How near a press must be to a circle's centre to take it, beyond its radius.
 constexpr double kPickSlack = 3;
 // Playing: a point every kPlayInterval, and never longer than kPlayTicks ticks in all.
