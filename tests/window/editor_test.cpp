@@ -6,6 +6,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
@@ -34,6 +36,7 @@
 
 #include "box_answerer.h"
 #include "pixels.h"
+#include "platform/qt/editor/editor_folder.h"
 #include "platform/qt/editor/editor_window.h"
 #include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/window/surface.h"
@@ -105,6 +108,20 @@ struct Editor {
 
 // Two points near the middle of the drawing area, where every zoom shows them.
 constexpr char kTwoPoints[] = "two points\r\n#2\r\n#60 #70 (first)\r\n#64 #72\r\n";
+
+// Answers the next modal dialog of type `Dialog` with `answer`, once it is up.
+template <class Dialog, class Answer>
+void AnswerNext(Answer answer) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    answer(*dialog);
+  });
+  timer->start(1);
+}
 
 void Key(Editor& e, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   QTest::keyClick(e.window->View(), key, modifiers);
@@ -288,6 +305,90 @@ private slots:
       QCOMPARE(Text(editor.Document(65).Bytes()), states[i]);
     }
     QCOMPARE(ReadBytes(e.Glyph(65)), original);  // nothing saved meanwhile
+  }
+
+  // A drag is one step however far it goes, and none when it comes back to where it began.
+  void aDragIsOneStep() {
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    e.View().SetZoom(4);
+    const auto drag = [&](std::vector<GlyphPoint> path) {
+      QTest::mousePress(e.Viewport(), Qt::LeftButton, {}, e.At(path.front()));
+      for (std::size_t i = 1; i < path.size(); ++i) QTest::mouseMove(e.Viewport(), e.At(path[i]));
+      QTest::mouseRelease(e.Viewport(), Qt::LeftButton, {}, e.At(path.back()));
+    };
+    drag({{64, 72}, {66, 72}, {70, 75}, {71, 80}});
+    QCOMPARE(PointsOf(editor, 65).back(), (GlyphPoint{71, 80}));
+    QCOMPARE(editor.Stack(65)->count(), 1);
+    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
+    drag({{60, 70}, {62, 70}, {63, 73}, {60, 70}});
+    QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
+    QVERIFY(!editor.Undo().canUndo());
+    QVERIFY(!editor.Unsaved(65));
+  }
+
+  // Ctrl+G asks for a glyph by number or character.
+  void goingToAGlyphByItsName() {
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    for (const auto& [answer, glyph] : std::vector<std::pair<QString, int>>{{"B", 66}, {"7", 7}, {"200", 7}}) {
+      AnswerNext<QInputDialog>([answer = answer](QInputDialog& dialog) {
+        dialog.setTextValue(answer);
+        dialog.accept();
+      });
+      QVERIFY(QTest::qWaitForWindowActive(&editor));
+      QTest::keyClick(editor.View(), Qt::Key_G, Qt::ControlModifier);
+      QCOMPARE(editor.Current(), glyph);
+    }
+    QVERIFY2(editor.statusBar()->currentMessage().contains("\"200\""), qPrintable(editor.statusBar()->currentMessage()));
+    QCOMPARE(editor.focusWidget(), editor.View());
+  }
+
+  // Without a folder and without GLYFS beside the executable, the standard dialog asks for
+  // one, starting at the installed samples; with GLYFS there, that is the folder.
+  void theFolderToEdit() {
+    TempFolder install;
+    const fs::path bin = install / "bin";
+    const fs::path samples = install / "share" / "glyphdot" / "samples" / "GLYFS";
+    fs::create_directories(bin);
+    fs::create_directories(samples);
+    QString started;
+    AnswerNext<QFileDialog>([&started](QFileDialog& dialog) {
+      started = dialog.directory().absolutePath();
+      dialog.reject();
+    });
+    QVERIFY(!EditorFolder(std::nullopt, bin));
+    QCOMPARE(started, QString::fromStdString(fs::canonical(samples).string()));
+
+    fs::create_directory(bin / "GLYFS");
+    const std::optional<GlyphFolder> beside = EditorFolder(std::nullopt, bin);
+    QVERIFY(beside);
+    QCOMPARE(beside->path, bin / "GLYFS");
+    QCOMPARE(EditorFolder(QStringLiteral("elsewhere"), bin)->path, fs::path("elsewhere"));
+  }
+
+  // A file that becomes unreadable shows why, and cannot be edited; readable again, it is.
+  void anUnreadableFileIsFollowed() {
+#ifdef __unix__
+    if (geteuid() == 0) {
+      RerunAsNobody("anUnreadableFileIsFollowed");
+      return;
+    }
+#else
+    QSKIP("no permission bits to make a file unreadable");
+#endif
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    fs::permissions(e.Glyph(65), fs::perms::none);
+    editor.LookAtDisk();
+    QVERIFY(!editor.Document(65).Editable());
+    QVERIFY(editor.Banner()->isVisible());
+    QVERIFY2(editor.Findings()->item(0)->text().contains("cannot be"), qPrintable(editor.Findings()->item(0)->text()));
+    fs::permissions(e.Glyph(65), fs::perms::owner_read | fs::perms::owner_write);
+    editor.LookAtDisk();
+    QVERIFY(editor.Document(65).Editable());
+    QCOMPARE(PointsOf(editor, 65).size(), std::size_t{2});
   }
 
   // A point that could not be drawn is refused, with the reason, and nothing changes.
@@ -584,8 +685,8 @@ private:
     QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, output.c_str());
     const std::string function = testAndRow.section(':', 0, 0).toStdString();
     const std::string row = testAndRow.section(':', 1).toStdString();
-    QVERIFY2(output.find("PASS   : glyphdot::EditorTest::" + function + "(" + row + ")") != std::string::npos,
-             output.c_str());
+    const std::string passed = "PASS   : glyphdot::EditorTest::" + function + (row.empty() ? "()" : "(" + row + ")");
+    QVERIFY2(output.find(passed) != std::string::npos, output.c_str());
   }
 #endif
 };

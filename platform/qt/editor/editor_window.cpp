@@ -376,14 +376,14 @@ bool EditorWindow::Edit(const QString& text, EditFn&& edit, int drag) {
     Refuse(tr("%1 cannot be edited until the error in its file is fixed.").arg(GlyphName(current_)));
     return false;
   }
-  std::vector<std::uint8_t> before = document.Bytes();
+  const std::vector<std::uint8_t> before = document.Bytes();
   const std::vector<GlyphPoint> points = document.Points();
   if (const std::optional<std::string> why = edit(document)) {
     Refuse(tr("%1: not done, %2.").arg(text, Text(*why)));
     return false;
   }
   statusBar()->clearMessage();
-  slot.stack->push(new EditCommand(*this, current_, text, std::move(before), document.Bytes(), drag));
+  slot.stack->push(new EditCommand(*this, current_, text, before, document.Bytes(), drag));
   Changed(current_, points);
   return true;
 }
@@ -405,6 +405,8 @@ bool EditorWindow::RemovePoints(const std::vector<int>& indices) {
                                            : tr("Delete %1 points").arg(indices.size());
   return Edit(text, [&](GlyphDocument& d) { return d.RemovePoints(indices); });
 }
+
+const std::vector<std::uint8_t>& EditorWindow::BytesOf(int k) const { return Document(k).Bytes(); }
 
 void EditorWindow::PutBytes(int k, const std::vector<std::uint8_t>& bytes) {
   GlyphDocument& document = *slots_[static_cast<std::size_t>(k)].document;
@@ -482,6 +484,8 @@ void EditorWindow::AskGoTo() {
   } else {
     Refuse(tr("There is no glyph \"%1\": give a number from 0 to 127 or one character.").arg(text));
   }
+  // The keys go back to the points, in this window (not every platform gives it back).
+  activateWindow();
   view_->setFocus();
 }
 
@@ -538,6 +542,7 @@ bool EditorWindow::SaveAll() {
                   QMessageBox::Ok, this);
   box.setInformativeText(tr("The edits are still here, unsaved; the file is as it was."));
   box.exec();
+  activateWindow();
   return false;
 }
 
@@ -566,7 +571,10 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
       }
       return;
     case QMessageBox::Discard: event->accept(); return;
-    default: event->ignore(); return;
+    default:
+      event->ignore();
+      activateWindow();
+      return;
   }
 }
 

@@ -113,6 +113,7 @@ private:
   void BuildStatusBar();
   template <class EditFn>
   bool Edit(const QString& text, EditFn&& edit, int drag = 0);
+  const std::vector<std::uint8_t>& BytesOf(int k) const override;
   void PutBytes(int k, const std::vector<std::uint8_t>& bytes) override;
   void Changed(int k, const std::vector<GlyphPoint>& before);
   void ShowGlyphState();
