@@ -168,7 +168,8 @@ void GlyphView::UpdateScrollBars() {
 }
 
 void GlyphView::SetZoom(double zoom, std::optional<QPointF> anchor) {
-  zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+  // Out no further than the whole scene, however large, or than kMinZoom.
+  zoom = std::clamp(zoom, std::min(kMinZoom, ViewGeometry::FitZoom(scene_, viewport()->size())), kMaxZoom);
   const QPointF at = anchor.value_or(QPointF(viewport()->width() / 2.0, viewport()->height() / 2.0));
   const QPointF window = Geometry().ToWindow(at);
   fitted_ = false;
