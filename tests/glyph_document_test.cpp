@@ -237,6 +237,24 @@ Cut CutAtNumbers(const std::string& text) {
   return cut;
 }
 
+// Whether `longer` is `shorter` with `n` entries put in at one place.
+bool IsSpliced(const std::vector<std::string>& shorter, const std::vector<std::string>& longer,
+               std::size_t n) {
+  if (longer.size() != shorter.size() + n) return false;
+  std::size_t head = 0;
+  while (head < shorter.size() && shorter[head] == longer[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < shorter.size() - head &&
+         shorter[shorter.size() - 1 - tail] == longer[longer.size() - 1 - tail]) {
+    ++tail;
+  }
+  return head + tail == shorter.size();
+}
+
+std::vector<std::string> WithoutCount(const Cut& cut) {
+  return {cut.numbers.begin() + 1, cut.numbers.end()};
+}
+
 class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RoundTripTest, ShowsWhatAPressDraws) {
@@ -289,6 +307,31 @@ TEST_P(RoundTripTest, EachEditWritesOnlyWhatItChangesAndUndoesByTheBytes) {
                                        : expected[(i - 1) / 2].y != c.points[(i - 1) / 2].y);
         if (!moved) {
           EXPECT_EQ(cut.numbers[i], before.numbers[i]) << "number " << i;
+        }
+      }
+    }
+
+    // An insertion or the removal of one run of points adds or takes the numbers and
+    // fillers of those points, and rewrites the count; the rest of the file stays.
+    const bool oneRun = name.rfind("insert", 0) == 0 ||
+                        (name.rfind("remove", 0) == 0 && name != "remove_first_and_last");
+    if (oneRun && before.numbers.size() >= 1 + 2 * c.points.size() && !c.points.empty()) {
+      const Cut cut = CutAtNumbers(after);
+      ASSERT_FALSE(cut.numbers.empty());
+      EXPECT_EQ(cut.numbers[0], "#" + std::to_string(expected.size()));
+      const bool grows = expected.size() > c.points.size();
+      const std::size_t n = 2 * (grows ? expected.size() - c.points.size()
+                                       : c.points.size() - expected.size());
+      EXPECT_TRUE(grows ? IsSpliced(WithoutCount(before), WithoutCount(cut), n)
+                        : IsSpliced(WithoutCount(cut), WithoutCount(before), n));
+      EXPECT_TRUE(grows ? IsSpliced(before.filler, cut.filler, n)
+                        : IsSpliced(cut.filler, before.filler, n));
+      // What an insertion puts between numbers is this file's own filler.
+      for (const std::string& filler : cut.filler) {
+        if (grows) {
+          EXPECT_NE(std::find(before.filler.begin(), before.filler.end(), filler),
+                    before.filler.end())
+              << "\"" << filler << "\" is no filler of the file";
         }
       }
     }
