@@ -391,6 +391,55 @@ private slots:
     QCOMPARE(PointsOf(editor, 65).size(), std::size_t{2});
   }
 
+  // The check's warnings follow the edits: a point moved out of sight is named, and no
+  // longer once it is back; the picture in the list is marked meanwhile.
+  void warningsFollowTheEdits() {
+    Editor e({{65, "#1\n#10 #40\n"}});
+    EditorWindow& editor = e.Open(65);
+    QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("no findings"));
+    Key(e, Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i) Key(e, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{10, 10}));
+    QVERIFY2(editor.Findings()->item(0)->text().contains("lies wholly outside the 312 x 213 drawing area"),
+             qPrintable(editor.Findings()->item(0)->text()));
+    QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("0 errors, 1 warning"));
+    QVERIFY(editor.CountLabel()->text().contains("unseen"));
+    const QImage marked = GlyphPicture(editor.Document(65), MarksOf(editor.Document(65), true), 1);
+    QVERIFY(testing::CountColor(marked, marked.rect(), WarningMark()) > 0);
+    QVERIFY(testing::CountColor(marked, marked.rect(), UnsavedMark()) > 0);
+    QVERIFY(editor.List()->model()->index(65, 0).data(Qt::ToolTipRole).toString().contains("warning"));
+    for (int i = 0; i < 3; ++i) Key(e, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("no findings"));
+  }
+
+  // A file with an error has its picture framed in the error's colour, its label saying so.
+  void anErrorIsMarkedInTheList() {
+    Editor e({{66, "#2\n#10 #40\n#x"}});
+    EditorWindow& editor = e.Open(65);
+    const GlyphDocument& bad = editor.Document(66);
+    const QImage picture = GlyphPicture(bad, MarksOf(bad, false), 1);
+    QVERIFY(testing::CountColor(picture, picture.rect(), ErrorMark()) > 0);
+    QVERIFY(testing::CountColor(picture, picture.rect(), UnsavedMark()) == 0);
+    QVERIFY(editor.List()->model()->index(66, 0).data(Qt::ToolTipRole).toString().contains("error"));
+  }
+
+  // Pasting text that holds no points is refused, and says so.
+  void pastingWhatIsNoPoints() {
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    for (const char* text : {"no numbers here", "#1 #2 #3", "#5000 #1"}) {
+      QApplication::clipboard()->setText(QString::fromLatin1(text));
+      QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
+      QVERIFY2(editor.statusBar()->currentMessage().startsWith("Nothing to paste"),
+               qPrintable(editor.statusBar()->currentMessage()));
+    }
+    QApplication::clipboard()->setText("#1 #2\n#3 #4\n");
+    QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{60, 70}, {64, 72}, {1, 2}, {3, 4}}));
+    QCOMPARE(editor.View()->Selection(), (std::vector<int>{2, 3}));
+  }
+
   // A point that could not be drawn is refused, with the reason, and nothing changes.
   void anUndrawablePointIsRefused() {
     Editor e({{65, "#1\n#1075 #0\n"}});
