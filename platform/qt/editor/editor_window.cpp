@@ -151,6 +151,9 @@ EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, QWidget
   BuildStatusBar();
   connect(view_, &GlyphView::cursorMoved, this, &EditorWindow::ShowCursor);
   connect(view_, &GlyphView::selectionChanged, this, &EditorWindow::UpdateCount);
+  connect(view_, &GlyphView::zoomChanged, this, [this](double zoom) {
+    zoom_->setText(tr("zoom %1%").arg(qRound(zoom * 100)));
+  });
 
   diskTimer_.setSingleShot(true);
   diskTimer_.setInterval(kDiskDelay);
@@ -205,6 +208,19 @@ void EditorWindow::BuildMenus() {
   edit->addAction(tr("Cu&t"), this, &EditorWindow::Cut)->setShortcut(QKeySequence::Cut);
   edit->addAction(tr("&Copy"), this, &EditorWindow::Copy)->setShortcut(QKeySequence::Copy);
   edit->addAction(tr("&Paste"), this, &EditorWindow::Paste)->setShortcut(QKeySequence::Paste);
+
+  // The view's own keys, listed here to be found; the view takes them itself.
+  QMenu* points = menuBar()->addMenu(tr("&Points"));
+  points->addAction(tr("Select &next point\tTab"), view_, [this] { view_->StepSelection(1); });
+  points->addAction(tr("Select &previous point\tShift+Tab"), view_, [this] { view_->StepSelection(-1); });
+  points->addAction(tr("Select &all points\tCtrl+A"), view_, &GlyphView::SelectAll);
+  points->addSeparator();
+  points->addAction(tr("&Add a point right of the selection\tIns"), view_, &GlyphView::InsertRightOfSelection);
+  points->addAction(tr("&Delete the selected points\tDel"), view_, &GlyphView::DeleteSelection);
+  points->addAction(tr("Move &right one unit\tRight (Shift: ten)"), view_, [this] { view_->MoveSelection(1, 0); });
+  points->addAction(tr("Move &left one unit\tLeft"), view_, [this] { view_->MoveSelection(-1, 0); });
+  points->addAction(tr("Move &up one unit\tUp"), view_, [this] { view_->MoveSelection(0, -1); });
+  points->addAction(tr("Move do&wn one unit\tDown"), view_, [this] { view_->MoveSelection(0, 1); });
 
   QMenu* view = menuBar()->addMenu(tr("&View"));
   QAction* zoomIn = view->addAction(tr("Zoom &in"), view_, &GlyphView::ZoomIn);
@@ -261,8 +277,10 @@ void EditorWindow::BuildStatusBar() {
   cursor_ = new QLabel;
   count_ = new QLabel;
   summary_ = new QLabel;
+  zoom_ = new QLabel;
   cursor_->setMinimumWidth(110);
   statusBar()->addPermanentWidget(summary_);
+  statusBar()->addPermanentWidget(zoom_);
   statusBar()->addPermanentWidget(count_);
   statusBar()->addPermanentWidget(cursor_);
 }

@@ -144,6 +144,7 @@ private:
   QLabel* cursor_ = nullptr;
   QLabel* count_ = nullptr;
   QLabel* summary_ = nullptr;
+  QLabel* zoom_ = nullptr;
 
   QFileSystemWatcher watcher_;
   QTimer diskTimer_;      // gathers a burst of changes on disk into one look

@@ -92,6 +92,7 @@ void GlyphView::Show(const GlyphDocument* document, bool editable) {
   UpdateScrollBars();
   InvalidateCache();
   emit selectionChanged();
+  emit zoomChanged(zoom_);
 }
 
 void GlyphView::PointsChanged(const std::vector<GlyphPoint>& before, bool editable) {
@@ -180,6 +181,7 @@ void GlyphView::SetZoom(double zoom, std::optional<QPointF> anchor) {
   horizontalScrollBar()->setValue(qRound(scroll.x()));
   verticalScrollBar()->setValue(qRound(scroll.y()));
   InvalidateCache();
+  emit zoomChanged(zoom_);
 }
 
 void GlyphView::ZoomIn() { SetZoom(zoom_ * kZoomStep); }
@@ -190,6 +192,7 @@ void GlyphView::FitToWindow() {
   zoom_ = ViewGeometry::FitZoom(scene_, viewport()->size());
   UpdateScrollBars();
   InvalidateCache();
+  emit zoomChanged(zoom_);
 }
 
 void GlyphView::resizeEvent(QResizeEvent* event) {
@@ -197,6 +200,7 @@ void GlyphView::resizeEvent(QResizeEvent* event) {
   if (fitted_) zoom_ = ViewGeometry::FitZoom(scene_, viewport()->size());
   UpdateScrollBars();
   InvalidateCache();
+  emit zoomChanged(zoom_);
 }
 
 void GlyphView::scrollContentsBy(int, int) { InvalidateCache(); }
@@ -439,6 +443,7 @@ void GlyphView::mousePressEvent(QMouseEvent* event) {
     dragAnchor_ = hit;
     dragFrom_ = Points()[static_cast<std::size_t>(hit)];
     ++dragSerial_;
+    UpdateCursor(pressAt_);
     return;
   }
   gesture_ = Gesture::Empty;
@@ -449,6 +454,7 @@ void GlyphView::mouseMoveEvent(QMouseEvent* event) {
   const ViewGeometry g = Geometry();
   const GlyphPoint unit = g.UnitAt(event->position());
   emit cursorMoved(true, unit.x, unit.y);
+  UpdateCursor(event->position());
 
   if (gesture_ == Gesture::Drag) {
     if (!editable_) return;
@@ -483,6 +489,7 @@ void GlyphView::mouseMoveEvent(QMouseEvent* event) {
 void GlyphView::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return;
   const Gesture gesture = std::exchange(gesture_, Gesture::None);
+  UpdateCursor(event->position());
   if (gesture == Gesture::Band) {
     viewport()->update(band_.adjusted(-2, -2, 2, 2));
     band_ = QRect();
@@ -537,6 +544,40 @@ void GlyphView::StepSelection(int by) {
   SetSelection({next});
 }
 
+void GlyphView::SelectAll() {
+  std::vector<int> all(Points().size());
+  for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
+  SetSelection(std::move(all));
+}
+
+void GlyphView::DeleteSelection() {
+  if (!CanEdit()) return;
+  if (selection_.empty()) {
+    edits_.Refuse(tr("Select the points to delete first."));
+    return;
+  }
+  const std::vector<int> doomed = selection_;
+  const int first = doomed.front();
+  if (edits_.RemovePoints(doomed)) {
+    // The point after the removed ones is selected, so that Delete can go on.
+    const auto size = static_cast<int>(Points().size());
+    SetSelection(size == 0 ? std::vector<int>{} : std::vector<int>{std::min(first, size - 1)});
+  }
+}
+
+// The pointer says what a press would do: take a point, or add one.
+void GlyphView::UpdateCursor(QPointF at) {
+  Qt::CursorShape shape = Qt::ArrowCursor;
+  if (gesture_ == Gesture::Drag) {
+    shape = Qt::ClosedHandCursor;
+  } else if (document_ && PointAt(at) >= 0) {
+    shape = Qt::OpenHandCursor;
+  } else if (document_ && editable_) {
+    shape = Qt::CrossCursor;
+  }
+  if (viewport()->cursor().shape() != shape) viewport()->setCursor(shape);
+}
+
 bool GlyphView::focusNextPrevChild(bool) {
   // Tab and Shift+Tab step through the points instead of leaving the view.
   return false;
@@ -553,20 +594,7 @@ void GlyphView::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Up: MoveSelection(0, -step); break;
     case Qt::Key_Down: MoveSelection(0, step); break;
     case Qt::Key_Delete:
-    case Qt::Key_Backspace:
-      if (!CanEdit()) break;
-      if (selection_.empty()) {
-        edits_.Refuse(tr("Select the points to delete first."));
-      } else {
-        const std::vector<int> doomed = selection_;
-        const int first = doomed.front();
-        if (edits_.RemovePoints(doomed)) {
-          // The point after the removed ones is selected, so that Delete can go on.
-          const auto size = static_cast<int>(Points().size());
-          SetSelection(size == 0 ? std::vector<int>{} : std::vector<int>{std::min(first, size - 1)});
-        }
-      }
-      break;
+    case Qt::Key_Backspace: DeleteSelection(); break;
     case Qt::Key_Insert: InsertRightOfSelection(); break;
     case Qt::Key_Escape:
       if (Playing()) {
@@ -577,9 +605,7 @@ void GlyphView::keyPressEvent(QKeyEvent* event) {
       break;
     default:
       if (event->matches(QKeySequence::SelectAll)) {
-        std::vector<int> all(Points().size());
-        for (std::size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
-        SetSelection(std::move(all));
+        SelectAll();
         break;
       }
       QAbstractScrollArea::keyPressEvent(event);

@@ -63,6 +63,13 @@ public:
   const std::vector<int>& Selection() const { return selection_; }
   void Select(std::vector<int> indices);
 
+  // What the keys do, for the menus too.
+  void StepSelection(int by);  // the next (1) or the previous (-1) point
+  void SelectAll();
+  void MoveSelection(int dx, int dy);
+  void InsertRightOfSelection();
+  void DeleteSelection();
+
   void SetNumbersShown(bool shown);
   bool NumbersShown() const { return numbersShown_; }
 
@@ -79,6 +86,7 @@ public:
 signals:
   // The file unit under the mouse; `inside` false once it has left the view.
   void cursorMoved(bool inside, int x, int y);
+  void zoomChanged(double zoom);
   void selectionChanged();
   void playingChanged(bool playing);
 
@@ -110,10 +118,8 @@ private:
   void SetSelection(std::vector<int> indices);
   void PlayStep();
   bool CanEdit();
-  void MoveSelection(int dx, int dy);
   void AddPointAt(GlyphPoint unit);
-  void InsertRightOfSelection();
-  void StepSelection(int by);
+  void UpdateCursor(QPointF at);
 
   GlyphEdits& edits_;
   const GlyphDocument* document_ = nullptr;
