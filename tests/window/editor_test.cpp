@@ -158,6 +158,33 @@ private slots:
     QCOMPARE(key.value_or(-1), glyph);
   }
 
+  // An undo step keeps only the bytes that differ, and gives back both versions from it.
+  void byteChanges_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("kept");  // bytes the change holds, both versions together
+    QTest::newRow("the same") << QByteArray("#1\n#2 #3\n") << QByteArray("#1\n#2 #3\n") << 0;
+    QTest::newRow("a digit changed") << QByteArray("#1\n#29 #3\n") << QByteArray("#1\n#30 #3\n") << 4;
+    QTest::newRow("added at the end") << QByteArray("#1\n#2 #3\n") << QByteArray("#1\n#2 #3\n#4 #5\n") << 6;
+    QTest::newRow("added at the start") << QByteArray("#2 #3\n") << QByteArray("x#2 #3\n") << 1;
+    QTest::newRow("removed in the middle") << QByteArray("#2\n#1 #1\n#5 #5\n") << QByteArray("#1\n#5 #5\n") << 6;
+    QTest::newRow("a run grown") << QByteArray("aaaa") << QByteArray("aaaaaa") << 2;
+    QTest::newRow("a run shrunk to nothing") << QByteArray("abab") << QByteArray("") << 4;
+    QTest::newRow("from nothing") << QByteArray("") << QByteArray("#1\r\n#0 #0\r\n") << 11;
+  }
+  void byteChanges() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(int, kept);
+    const std::vector<std::uint8_t> a(before.begin(), before.end());
+    const std::vector<std::uint8_t> b(after.begin(), after.end());
+    const ByteChange change = ByteChange::Between(a, b);
+    QCOMPARE(static_cast<int>(change.before.size() + change.after.size()), kept);
+    QCOMPARE(change.Undone(b), a);
+    QCOMPARE(change.Redone(a), b);
+    QCOMPARE(change.None(), before == after);
+  }
+
   // A click, a drag and a key each land on the unit they aim at, at the fitted zoom and
   // zoomed in (and at two device pixels a pixel when run with QT_SCALE_FACTOR=2).
   void inputLandsOnTheRightUnit_data() {
