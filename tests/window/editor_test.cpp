@@ -241,6 +241,61 @@ private slots:
     QCOMPARE(editor.CursorLabel()->text(), QStringLiteral("x 52, y 80"));
   }
 
+  // Shift+click adds a point to the selection or takes it out; a rubber band from an empty
+  // place selects what it covers, with Shift added to what was selected.
+  void selectingSeveralPoints() {
+    Editor e({{65, "#3\n#60 #70\n#64 #72\n#80 #60\n"}});
+    EditorWindow& editor = e.Open(65);
+    e.View().SetZoom(4);
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At({60, 70}));
+    QCOMPARE(e.View().Selection(), std::vector<int>{0});
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, Qt::ShiftModifier, e.At({80, 60}));
+    QCOMPARE(e.View().Selection(), (std::vector<int>{0, 2}));
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, Qt::ShiftModifier, e.At({60, 70}));
+    QCOMPARE(e.View().Selection(), std::vector<int>{2});
+
+    const auto band = [&](GlyphPoint from, GlyphPoint to, Qt::KeyboardModifiers modifiers) {
+      QTest::mousePress(e.Viewport(), Qt::LeftButton, modifiers, e.At(from));
+      QTest::mouseMove(e.Viewport(), e.At({static_cast<Int16>((from.x + to.x) / 2), static_cast<Int16>((from.y + to.y) / 2)}));
+      QTest::mouseMove(e.Viewport(), e.At(to));
+      QTest::mouseRelease(e.Viewport(), Qt::LeftButton, modifiers, e.At(to));
+    };
+    band({57, 67}, {66, 74}, Qt::NoModifier);
+    QCOMPARE(e.View().Selection(), (std::vector<int>{0, 1}));
+    band({78, 58}, {82, 62}, Qt::ShiftModifier);
+    QCOMPARE(e.View().Selection(), (std::vector<int>{0, 1, 2}));
+    QCOMPARE(PointsOf(editor, 65).size(), std::size_t{3});  // a band adds no point
+    Key(e, Qt::Key_Down);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{60, 71}, {64, 73}, {80, 61}}));
+    QCOMPARE(editor.Stack(65)->count(), 1);
+  }
+
+  // Ctrl+wheel zooms about the mouse, the place under it staying put; Ctrl++, Ctrl+- and
+  // Ctrl+0 zoom in, out and fit the window again.
+  void zooming() {
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    const double fitted = e.View().Zoom();
+    const QPointF under = e.View().ScreenOf({64, 72});
+    QWheelEvent wheel(under, e.Viewport()->mapToGlobal(under), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(e.Viewport(), &wheel);
+    QVERIFY(e.View().Zoom() > fitted * 1.5);
+    QVERIFY(!e.View().Fitted());
+    const QPointF now = e.View().ScreenOf({64, 72});
+    QVERIFY2(std::abs(now.x() - under.x()) <= 1 && std::abs(now.y() - under.y()) <= 1,
+             qPrintable(QStringLiteral("%1,%2 moved to %3,%4").arg(under.x()).arg(under.y()).arg(now.x()).arg(now.y())));
+    const double wheeled = e.View().Zoom();
+    QTest::keyClick(editor.View(), Qt::Key_Minus, Qt::ControlModifier);
+    QVERIFY(e.View().Zoom() < wheeled);
+    QTest::keyClick(editor.View(), Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(e.View().Zoom(), wheeled);
+    QTest::keyClick(editor.View(), Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(e.View().Fitted());
+    QCOMPARE(e.View().Zoom(), fitted);
+    QCOMPARE(editor.Stack(65)->count(), 0);
+  }
+
   // The view draws the circles exactly as the window's surface does, at the view's scale.
   void theViewDrawsTheCirclesAsTheWindow() {
     // Clear of Command1 and its label, and one outside the area, drawn in the unseen colour.
