@@ -185,6 +185,9 @@ EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, QWidget
   resize(980, 680);
   GoTo(first);
   view_->setFocus();
+  statusBar()->showMessage(tr("Click to add a point, drag one to move it, Tab to select the next; "
+                              "arrows move, Ctrl+S saves."),
+                           2 * kMessageTime);
 }
 
 EditorWindow::~EditorWindow() = default;

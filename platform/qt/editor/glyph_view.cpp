@@ -262,7 +262,7 @@ void GlyphView::PaintLayers(QPainter& painter, const QRect& clip, const ViewGeom
   painter.setPen(dashed);
   const QRectF command1 = g.ToScreen(Command1Area());
   painter.drawRect(command1.adjusted(0, 0, -1, -1));
-  if (g.Zoom() >= 2) {
+  if (g.Zoom() >= 1.5) {  // where the name fits in the rectangle
     painter.setPen(Command1Outline());
     painter.drawText(command1, Qt::AlignCenter, QStringLiteral("Command1"));
   }
@@ -326,6 +326,12 @@ void GlyphView::PaintOverlay(QPainter& painter, const QRect& clip, const ViewGeo
       const QPointF c = g.ToScreen(ViewGeometry::Centre(p));
       painter.drawText(c + QPointF(radius + 2, -radius - 2), QString::number(i + 1));
     }
+  }
+
+  if (document_ && points.empty() && limit_ < 0) {  // what to do with an empty glyph
+    painter.setPen(palette().color(QPalette::PlaceholderText));
+    painter.drawText(g.ToScreen(ClientArea()), Qt::AlignCenter | Qt::TextWordWrap,
+                     editable_ ? tr("No points yet: click to add one.") : QString());
   }
 
   if (gesture_ == Gesture::Band) {
