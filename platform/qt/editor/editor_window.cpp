@@ -70,7 +70,9 @@ EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, QWidget
     : QMainWindow(parent), folder_(std::move(folder)) {
   // The editor reads; nothing is created until the author saves.
   folder_.missing = MissingFile::ReadAsEmpty;
-  setAttribute(Qt::WA_DeleteOnClose, false);
+  // Watched before anything is read, so that no change made meanwhile goes unseen.
+  const QString folderName = QString::fromStdU16String(folder_.path.u16string());
+  if (QFileInfo(folderName).isDir()) watcher_.addPath(folderName);
 
   for (int k = 0; k < kGlyphCount; ++k) {
     Slot& slot = slots_[static_cast<std::size_t>(k)];
