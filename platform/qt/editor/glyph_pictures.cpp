@@ -27,6 +27,19 @@ QSize CellSize() {
                qRound(layout::Pixels(layout::kClientHeight) * kScale));
 }
 
+// Halving a one-pixel outline leaves it half as dark: twice as far from the paper, it reads
+// as the window's ink again.
+void Darken(QImage& image, const QColor& paper) {
+  const auto away = [](int value, int from) { return std::clamp(from - 2 * (from - value), 0, 255); };
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = line[x];
+      line[x] = qRgb(away(qRed(p), paper.red()), away(qGreen(p), paper.green()), away(qBlue(p), paper.blue()));
+    }
+  }
+}
+
 QColor LabelColour(GlyphState state, const SheetColours& colours) {
   switch (state) {
     case GlyphState::Missing: return colours.missing;
@@ -76,8 +89,9 @@ QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qr
   picture.fill(colours.page);
   QPainter painter(&picture);
   const QRect cellRect(QPoint(kFrame, kFrame), CellSize());
-  const QImage small = cell.Image().scaled(cellRect.size() * ratio, Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation);
+  QImage small = cell.Image().scaled(cellRect.size() * ratio, Qt::IgnoreAspectRatio,
+                                     Qt::SmoothTransformation);
+  if (ratio < 2) Darken(small, colours.paper);
   painter.drawImage(QRectF(cellRect), small, QRectF(small.rect()));
   const QRect strip(cellRect.left(), cellRect.bottom() + 1, cellRect.width(), kLabelHeight);
   const GlyphState state = document.Check().state;
