@@ -123,14 +123,11 @@ int RunWindow(int argc, char** argv, const glyphdot::CommandLine& line) {
 }
 
 int RunCheck(char* program, const glyphdot::CommandLine& line) {
-  // No display is needed, nor any platform: only the folder of the executable.
+  // No display is needed, nor any platform: only the folder of the executable. (Unlike a
+  // QGuiApplication, a QCoreApplication looks for no runtime folder.)
   int qtArgc = 1;
   char* qtArgv[] = {program, nullptr};
-  std::optional<QCoreApplication> app;
-  {
-    const glyphdot::NoRuntimeFolder noFolder;
-    app.emplace(qtArgc, qtArgv);
-  }
+  const QCoreApplication app(qtArgc, qtArgv);
   return glyphdot::PrintCheck(FolderFor(line), std::cout, std::cerr);
 }
 
