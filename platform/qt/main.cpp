@@ -13,13 +13,12 @@
 #include <iostream>
 #include <optional>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
 #endif
 
+#include "platform/qt/cli/parent_console.h"
 #include "platform/qt/cli/program_arguments.h"
 #include "platform/qt/command_line.h"
 #include "platform/qt/contact_sheet.h"
@@ -66,21 +65,6 @@ void PrepareProcess() {
 #endif
 }
 
-#ifdef _WIN32
-// The executable is linked as a GUI program, so that the window opens without a console of
-// its own; but then what the commands without a window print goes nowhere, even when they
-// are started from a console. Attached to the console they were started from, they print
-// there; a stream already redirected to a file or a pipe stays where it goes.
-void AttachParentConsole() {
-  const bool outLost = _fileno(stdout) < 0;
-  const bool errLost = _fileno(stderr) < 0;
-  if (!outLost && !errLost) return;
-  if (!AttachConsole(ATTACH_PARENT_PROCESS)) return;  // not started from a console
-  std::FILE* reopened = nullptr;
-  if (outLost) freopen_s(&reopened, "CONOUT$", "w", stdout);
-  if (errLost) freopen_s(&reopened, "CONOUT$", "w", stderr);
-}
-#endif
 
 // The report must reach standard output (a full disk, a closed pipe): flushed and checked at
 // the end, a failure is one line on stderr and status 2, as a failed write of a file is.
@@ -148,9 +132,7 @@ int RunSheet(char* program, const glyphdot::CommandLine& line) {
 int Run(int argc, char* argv[]) {
   const glyphdot::CommandLine line =
       glyphdot::ParseCommandLine(glyphdot::ProgramArguments(argc, argv));
-#ifdef _WIN32
-  if (line.action != glyphdot::CommandLine::Action::Window) AttachParentConsole();
-#endif
+  if (line.action != glyphdot::CommandLine::Action::Window) glyphdot::AttachParentConsole();
   switch (line.action) {
     case glyphdot::CommandLine::Action::UsageError:
       Print(stderr, line.error);

@@ -5,6 +5,9 @@
 #include <string>
 
 #ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX  // keeps min and max for std::
+#endif
 #include <windows.h>
 #include <shellapi.h>
 #endif
