@@ -65,7 +65,6 @@ void PrepareProcess() {
 #endif
 }
 
-
 // The report must reach standard output (a full disk, a closed pipe): flushed and checked at
 // the end, a failure is one line on stderr and status 2, as a failed write of a file is.
 int FinishOutput(int status) {
