@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# The packaging stage: builds glyphdot as Debian builds a package (its hardening flags,
-# prefix /usr), installs it into a DESTDIR and checks exactly what lands there, runs the
-# installed program on the installed samples without a display and its window under
-# xvfb-run, validates the desktop entry, the metainfo and the man page, builds the Debian
-# package, runs lintian on it, and installs it and runs it: for real as root in CI, which
-# runs on a throwaway machine, and otherwise into a scratch root.
+# The packaging stage: builds the Debian package with scripts/package.sh; installs the same
+# build into a DESTDIR and checks exactly what lands there; runs the installed program on the
+# installed samples without a display, and its window under xvfb-run; validates the desktop
+# entry, the metainfo and the man page; checks the package and runs lintian on it; installs
+# it and runs it, for real as root in CI (a throwaway machine), otherwise into a scratch root.
 # Usage: scripts/package-test.sh [BUILD_FOLDER]   (default build/package)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,17 +24,8 @@ fail() {
   exit 1
 }
 
-step "building for the package"
-(
-  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-  eval "$(dpkg-buildflags --export=sh)"
-  # CMake reads no CPPFLAGS.
-  export CXXFLAGS="$CPPFLAGS $CXXFLAGS"
-  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_STRIP="$PWD/dist/debian/strip-as-debian.sh" -DGLYPHDOT_WERROR=ON \
-    -DGLYPHDOT_TESTS=OFF -DGLYPHDOT_BENCHMARKS=OFF
-)
-cmake --build "$build"
+step "building the package"
+scripts/package.sh "$build"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 
 # expected_files: every file the install puts under its prefix /usr, sorted.
@@ -115,8 +105,6 @@ if ! sh tests/dist/options_listed_test.sh "$dest/usr/bin/glyphdot" "$dest/usr/sh
 fi
 
 step "the Debian package"
-rm -f "$build"/glyphdot_*.deb
-(cd "$build" && cpack -G DEB >/dev/null)
 deb=$build/glyphdot_${version}_amd64.deb
 [ -f "$deb" ] || fail "cpack made no $deb: $(ls "$build"/*.deb 2>/dev/null)"
 dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package's Depends lack Qt: $(dpkg-deb -f "$deb" Depends)"
