@@ -57,22 +57,25 @@ diff -u --label expected --label installed "$work/expected" "$work/installed" ||
 diff -r samples/GLYFS "$dest/usr/share/glyphdot/samples/GLYFS" || fail "the installed samples differ"
 echo "$(wc -l <"$work/installed") files, as expected"
 
+# Pipes end in grep >/dev/null rather than grep -q, which may stop reading early and fail
+# the pipe with SIGPIPE under pipefail.
+
 # check_installed ROOT: the program installed under ROOT, run on its installed samples with
 # no display: --help, --version, --check and --sheet; its man page; nothing created.
 check_installed() {
   local root=${1%/}
   local exe=$root/usr/bin/glyphdot samples=$root/usr/share/glyphdot/samples/GLYFS
   local quiet=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
-  "${quiet[@]}" "$exe" --help | grep -q -- '--check' || fail "$exe --help lists no --check"
+  "${quiet[@]}" "$exe" --help | grep -- '--check' >/dev/null || fail "$exe --help lists no --check"
   [ "$("${quiet[@]}" "$exe" --version)" = "glyphdot $version" ] || fail "$exe --version is not $version"
   "${quiet[@]}" "$exe" --check "$samples" >"$work/check.txt" || fail "$exe --check failed: $(cat "$work/check.txt")"
   grep -qx "$samples: 95 glyphs, 1,126 points, 33 files missing; 0 errors, 0 warnings" "$work/check.txt" ||
     fail "$exe --check said: $(cat "$work/check.txt")"
   rm -f "$work/sheet.png" "$work/sheet.svg"
   "${quiet[@]}" "$exe" --sheet "$work/sheet.png" "$samples" >/dev/null || fail "$exe --sheet PNG failed"
-  file "$work/sheet.png" | grep -q 'PNG image data' || fail "no PNG sheet: $(file "$work/sheet.png")"
+  file "$work/sheet.png" | grep 'PNG image data' >/dev/null || fail "no PNG sheet: $(file "$work/sheet.png")"
   "${quiet[@]}" "$exe" --sheet "$work/sheet.svg" "$samples" >/dev/null || fail "$exe --sheet SVG failed"
-  file "$work/sheet.svg" | grep -q 'SVG' || fail "no SVG sheet: $(file "$work/sheet.svg")"
+  file "$work/sheet.svg" | grep 'SVG' >/dev/null || fail "no SVG sheet: $(file "$work/sheet.svg")"
   [ "$(ls "$samples" | wc -l)" -eq 95 ] || fail "running the program changed the installed samples"
   MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/glyphdot.1.gz" >"$work/man.txt" 2>"$work/man-warnings"
   [ ! -s "$work/man-warnings" ] || fail "the man page renders with warnings: $(cat "$work/man-warnings")"
@@ -107,12 +110,15 @@ fi
 step "the Debian package"
 deb=$build/glyphdot_${version}_amd64.deb
 [ -f "$deb" ] || fail "cpack made no $deb: $(ls "$build"/*.deb 2>/dev/null)"
-dpkg-deb -f "$deb" Depends | grep -q 'libqt6widgets6' || fail "the package's Depends lack Qt: $(dpkg-deb -f "$deb" Depends)"
+dpkg-deb -f "$deb" Depends | grep 'libqt6widgets6' >/dev/null || fail "the package's Depends lack Qt: $(dpkg-deb -f "$deb" Depends)"
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { sub(/^\./, "", $6); print $6 }' | LC_ALL=C sort >"$work/packaged"
 diff -u --label expected --label packaged "$work/expected" "$work/packaged" || fail "the package holds other files"
 echo "Depends: $(dpkg-deb -f "$deb" Depends)"
-lintian --fail-on error,warning --display-info --pedantic "$deb" 2>&1 | grep -v 'root privileges' || true
-lintian --fail-on error,warning,info,pedantic --pedantic "$deb" >/dev/null 2>&1 || fail "lintian has remarks on $deb"
+# Every tag counts, the informational and pedantic ones too.
+if ! lintian --fail-on error,warning,info,pedantic --display-info --pedantic "$deb" >"$work/lintian.txt" 2>&1; then
+  grep -v 'root privileges' "$work/lintian.txt" >&2 || true
+  fail "lintian has remarks on $deb"
+fi
 echo "lintian: nothing to say"
 
 if [[ $(id -u) -eq 0 && "${CI:-}" == true ]]; then
@@ -122,7 +128,7 @@ if [[ $(id -u) -eq 0 && "${CI:-}" == true ]]; then
   apt-get install -y "$(realpath "$deb")"
   [ "$(command -v glyphdot)" = /usr/bin/glyphdot ] || fail "glyphdot is not /usr/bin/glyphdot in PATH"
   check_installed /
-  man -P cat glyphdot | grep -q '^NAME' || fail "man glyphdot shows no page"
+  man -P cat glyphdot | grep '^NAME' >/dev/null || fail "man glyphdot shows no page"
   apt-get purge -y glyphdot
   installed_here=
 else
@@ -134,7 +140,8 @@ else
   # asked about; the package has no maintainer scripts to run.
   dpkg --root="$scratch" --log=/dev/null --force-not-root --force-depends --force-script-chrootless \
     -i "$deb" >"$work/dpkg.txt" 2>&1 || { cat "$work/dpkg.txt"; fail "dpkg could not install $deb"; }
-  dpkg --root="$scratch" -L glyphdot | grep -qx /usr/bin/glyphdot || fail "dpkg did not install the program"
+  dpkg --root="$scratch" -L glyphdot >"$work/listed"
+  grep -qx /usr/bin/glyphdot "$work/listed" || fail "dpkg did not install the program"
   check_installed "$scratch"
 fi
 
