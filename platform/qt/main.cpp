@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "platform/qt/cli/command_line.h"
+#include "platform/qt/cli/commands.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/qt/cli/startup.h"
@@ -83,7 +84,7 @@ int main(int argc, char* argv[]) {
     case glyphdot::CommandLine::Action::Check: {
       // No display is needed, nor any platform: only the folder of the executable.
       QCoreApplication app(argc, argv);
-      return glyphdot::PrintCheck(FolderFor(line), std::cout, std::cerr);
+      return glyphdot::RunCheck(FolderFor(line), std::cout, std::cerr);
     }
     case glyphdot::CommandLine::Action::Sheet:
       return RunSheet(argv[0], line);

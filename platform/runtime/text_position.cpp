@@ -13,6 +13,14 @@ std::optional<TextPosition> FindTextPosition(const std::filesystem::path& path,
   try {
     BinaryFile file;
     file.Open(path, MissingFile::ReadAsEmpty);
+    return FindTextPosition(file, offset);
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<TextPosition> FindTextPosition(BinaryFile& file, std::uint64_t offset) {
+  try {
     TextPosition at;
     // Whole buffers at a time, so that an error deep in a large file is placed quickly.
     while (file.Position() < offset) {

@@ -9,15 +9,15 @@
 #include <vector>
 
 #include "support/recording_form.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 #include "viewer/gview.h"
 
 namespace glyphdot::testing {
 
 struct Viewer {
   TempFolder app;
-  RecordingForm form{app.Path()};
-  GView view{form};
+  RecordingForm form;
+  GView view{form.AsForm(), GlyphFolder::BesideExecutable(app.Path())};
 
   std::filesystem::path Folder() const { return app / "GLYFS"; }
   std::filesystem::path Glyph(int number) const { return Folder() / std::to_string(number); }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "glyphdot/version.h"
 #include "platform/qt/cli/command_line.h"
 
 Q_DECLARE_METATYPE(glyphdot::CommandLine::Action)
@@ -64,7 +65,7 @@ private slots:
     QVERIFY(!help.contains("platform"));
   }
 
-  void versionComesFromTheBuild() { QCOMPARE(VersionText(), QStringLiteral("glyphdot " GLYPHDOT_VERSION)); }
+  void versionComesFromTheBuild() { QCOMPARE(VersionText(), QStringLiteral("glyphdot ") + QString::fromLatin1(kVersion)); }
 };
 
 }  // namespace glyphdot

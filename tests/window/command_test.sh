@@ -2,11 +2,12 @@
 # glyphdot's commands without a window, run as a user runs them, with no display at all:
 # --check on the sample folder and on a folder with one bad number and one short glyph,
 # --help and --version, the folder problems and the usage errors.
-# Usage: command_test.sh GLYPHDOT SAMPLE_FOLDER
+# Usage: command_test.sh GLYPHDOT SAMPLE_FOLDER VERSION
 set -u
 
 exe=$1
 samples=$2
+version=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
@@ -62,7 +63,7 @@ run --check glyphs/65
 expect "a file for a folder" 2 "" 'glyphdot: "glyphs/65" is not a folder'
 
 run --version
-expect "--version" 0 "glyphdot $(sed -n 's/^project(glyphdot VERSION \([0-9.]*\).*/\1/p' "$(dirname "$0")/../../CMakeLists.txt")" ""
+expect "--version" 0 "glyphdot $version" ""
 
 run --help
 [ "$status" -eq 0 ] || fail "--help: status $status"

@@ -21,7 +21,7 @@
 #include "platform/qt/window/glyph_window.h"
 #include "qt_test_main.h"
 #include "shown_window.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 Q_DECLARE_METATYPE(glyphdot::testing::Dismiss)
 

@@ -31,7 +31,7 @@
 #include "qt_test_main.h"
 #include "samples/sample_glyphs.h"
 #include "shown_window.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 namespace glyphdot {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/qt/window/caption_fit.h"
 #include "platform/qt/window/glyph_window.h"
 #include "qt_test_main.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 namespace glyphdot {
 namespace {

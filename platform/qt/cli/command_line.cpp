@@ -4,12 +4,14 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "glyphdot/version.h"
 #include "platform/qt/sheet/contact_sheet.h"
+#include "viewer/program_name.h"
 
 namespace glyphdot {
 namespace {
 
-const QString kProgram = QStringLiteral("glyphdot");
+const QString kProgram = QString::fromLatin1(kProgramName);
 
 // One parser, the same for reading the arguments and for the help text.
 struct Parser {
@@ -130,6 +132,6 @@ QString HelpText() {
   return text;
 }
 
-QString VersionText() { return kProgram + QStringLiteral(" ") + QStringLiteral(GLYPHDOT_VERSION); }
+QString VersionText() { return kProgram + QStringLiteral(" ") + QString::fromLatin1(kVersion); }
 
 }  // namespace glyphdot
