@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSvgGenerator>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -17,9 +18,9 @@
 #include "platform/qt/cli/startup.h"
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/window/surface.h"
+#include "viewer/form.h"
 #include "viewer/glyph_check.h"
 #include "viewer/glyph_folder.h"
-#include "viewer/headless_form.h"
 
 namespace {
 
@@ -33,29 +34,41 @@ constexpr qreal kTileMargin = 8.0 / 256;
 constexpr qreal kTileCorner = 40.0 / 256;
 constexpr qreal kGlyphMargin = 44.0 / 256;
 
-struct Circle {
+struct Dot {
   float x, y, radius;  // twips, as the loader asks for them
 };
 
+// Keeps the circles drawn for one glyph of a load.
+class GlyphRecorder : public glyphdot::Canvas {
+public:
+  explicit GlyphRecorder(int glyph) : glyph_(glyph) {}
+
+  void StartGlyph(int k) { current_ = k; }
+  void Cls() override {
+    if (current_ == glyph_) circles_.clear();
+  }
+  void Circle(float x, float y, float radius) override {
+    if (current_ == glyph_) circles_.push_back({x, y, radius});
+  }
+  const std::vector<Dot>& Circles() const { return circles_; }
+
+private:
+  int glyph_;
+  int current_ = -1;
+  std::vector<Dot> circles_;
+};
+
 // The circles a press draws for `glyph`, through the loader, in its order.
-std::vector<Circle> LoadedCircles(const std::filesystem::path& folder, int glyph, int* errors) {
-  std::vector<Circle> circles;
-  int current = -1;
-  glyphdot::HeadlessForm form;
-  form.onCls = [&] {
-    if (current == glyph) circles.clear();
-  };
-  form.onCircle = [&](float x, float y, float radius) {
-    if (current == glyph) circles.push_back({x, y, radius});
-  };
-  const glyphdot::CheckResult result =
-      glyphdot::CheckGlyphs(glyphdot::GlyphFolder::AsGiven(folder), &form, [&](int k) { current = k; });
+std::vector<Dot> LoadedCircles(const std::filesystem::path& folder, int glyph, int* errors) {
+  GlyphRecorder recorder(glyph);
+  const glyphdot::CheckResult result = glyphdot::CheckGlyphs(
+      glyphdot::GlyphFolder::AsGiven(folder), &recorder, [&](int k) { recorder.StartGlyph(k); });
   *errors = result.errors;
-  return circles;
+  return recorder.Circles();
 }
 
 // Draws the icon on `painter`, `side` units square.
-void DrawIcon(QPainter& painter, qreal side, const std::vector<Circle>& circles,
+void DrawIcon(QPainter& painter, qreal side, const std::vector<Dot>& circles,
               const glyphdot::SheetColours& colours) {
   painter.setRenderHint(QPainter::Antialiasing);
   const qreal margin = side * kTileMargin;
@@ -69,13 +82,13 @@ void DrawIcon(QPainter& painter, qreal side, const std::vector<Circle>& circles,
 
   // The glyph's reach on the window, in pixels, centred in the tile at one scale.
   QRect reach;
-  for (const Circle& c : circles) reach |= glyphdot::CircleReach(c.x, c.y, c.radius);
+  for (const Dot& c : circles) reach |= glyphdot::CircleReach(c.x, c.y, c.radius);
   const qreal room = side * (1 - 2 * kGlyphMargin);
   const qreal scale = room / std::max(reach.width(), reach.height());
   painter.translate(side / 2, side / 2);
   painter.scale(scale, scale);
   painter.translate(-QRectF(reach).center());
-  for (const Circle& c : circles) glyphdot::PaintCircle(painter, c.x, c.y, c.radius, colours.ink);
+  for (const Dot& c : circles) glyphdot::PaintCircle(painter, c.x, c.y, c.radius, colours.ink);
 }
 
 bool Write(const QString& path, const QByteArray& bytes) {
@@ -102,7 +115,7 @@ int main(int argc, char* argv[]) {
   const glyphdot::SheetColours colours = glyphdot::SheetColours::From(QGuiApplication::palette());
 
   int errors = 0;
-  const std::vector<Circle> circles =
+  const std::vector<Dot> circles =
       LoadedCircles(std::filesystem::path(QString::fromLocal8Bit(argv[1]).toStdU16String()), kIconGlyph, &errors);
   if (errors > 0 || circles.empty()) {
     std::fprintf(stderr, "make_glyphdot_icon: the samples in %s have no glyph %d to draw\n", argv[1], kIconGlyph);

@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "platform/runtime/installed_samples.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 namespace glyphdot {
 namespace {
