@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "platform/qt/cli/startup.h"
@@ -110,8 +111,11 @@ int main(int argc, char* argv[]) {
   }
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
-  const glyphdot::RuntimeFolderNoticeFilter quiet;
-  QGuiApplication app(qtArgc, argv);
+  std::optional<QGuiApplication> app;
+  {
+    const glyphdot::NoRuntimeFolder quiet;
+    app.emplace(qtArgc, argv);
+  }
   const glyphdot::SheetColours colours = glyphdot::SheetColours::From(QGuiApplication::palette());
 
   int errors = 0;
