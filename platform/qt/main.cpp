@@ -1,5 +1,5 @@
-// glyphdot: the viewer window on a glyph folder, or, without a window, a check of one or a
-// contact sheet of its glyphs.
+// glyphdot: the viewer window on a glyph folder, or, without a window, a check of one, a
+// contact sheet of its glyphs, or one imported from a font.
 #include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -13,6 +13,7 @@
 #include "platform/qt/command_line.h"
 #include "platform/qt/contact_sheet.h"
 #include "platform/qt/glyph_window.h"
+#include "platform/qt/import/import_command.h"
 #include "platform/qt/startup.h"
 #include "viewer/glyph_check.h"
 
@@ -87,6 +88,11 @@ int main(int argc, char* argv[]) {
     }
     case glyphdot::CommandLine::Action::Sheet:
       return RunSheet(argv[0], line);
+    case glyphdot::CommandLine::Action::Import: {
+      QCoreApplication app(argc, argv);
+      return glyphdot::RunImport(ToPath(line.font), ToPath(*line.folder), {line.size, line.spacing},
+                                 std::cout, std::cerr);
+    }
     case glyphdot::CommandLine::Action::Window:
       break;
   }

@@ -1,0 +1,27 @@
+// A pen stroke as dots: points along its path at most a given distance apart, in pen order.
+#pragma once
+
+#include <vector>
+
+#include "fontimport/font_points.h"
+
+namespace glyphdot::fontimport {
+
+// A vertex of a stroke at the import's scale, before it is rounded to whole units.
+struct StrokeVertex {
+  double x = 0;
+  double y = 0;
+};
+
+// The smallest spacing the points can keep: whole-unit points one step apart along a
+// diagonal are 1.41 units apart.
+inline constexpr int kSmallestSpacing = 2;
+
+// Points along the polyline `stroke`, from its first vertex to its last, rounded to whole
+// units, so that no two consecutive points are more than `spacing` (kSmallestSpacing or
+// more) apart. Each segment is cut into equal steps, as few as keep that promise after the
+// rounding; its vertices are points themselves. A point equal to the one before is left
+// out, so a one-vertex stroke is one point.
+std::vector<UnitPoint> StrokePoints(const std::vector<StrokeVertex>& stroke, int spacing);
+
+}  // namespace glyphdot::fontimport
