@@ -19,9 +19,20 @@ namespace {
 namespace fs = std::filesystem;
 constexpr int kLastCode = 127;
 
+// FreeType's own text for `error` ("unknown file format"), from its list of errors: the
+// library's FT_Error_String is empty in builds without that list.
 std::string Reason(FT_Error error) {
-  if (const char* text = FT_Error_String(error)) return text;
-  return "FreeType error " + std::to_string(error);
+  switch (error) {
+#undef FTERRORS_H_
+#define FT_ERROR_START_LIST
+#define FT_ERRORDEF(e, v, s) \
+  case v:                    \
+    return s;
+#define FT_ERROR_END_LIST
+#include FT_ERRORS_H
+    default:
+      return "FreeType error " + std::to_string(error);
+  }
 }
 
 struct LibraryDone {
@@ -137,10 +148,12 @@ SourceFont LoadFreeTypeFont(const fs::path& path, const ImportOptions& options) 
   FT_Face rawFace = nullptr;
   const FT_Error opened = FT_New_Memory_Face(library.get(), reinterpret_cast<const FT_Byte*>(bytes.data()),
                                              static_cast<FT_Long>(bytes.size()), 0, &rawFace);
-  if (opened == FT_Err_Unknown_File_Format) {
-    throw FileError(path, std::nullopt, "is not a font FreeType knows (nor a Hershey font, which ends in .jhf)");
+  if (opened != 0) {
+    // A damaged font fails every format's test, as a file of another kind does.
+    throw FileError(path, std::nullopt,
+                    "is not a font FreeType can read (" + Reason(opened) +
+                        "), or is damaged; a Hershey font's name ends in .jhf");
   }
-  if (opened != 0) throw FileError(path, std::nullopt, "cannot be read as a font: " + Reason(opened));
   const Face face(rawFace);
   SelectCharacterMap(face.get(), path);
 

@@ -1,0 +1,96 @@
+// Strokes as dots: no two consecutive points farther apart than the spacing, whatever the
+// rounding to whole units; equal steps; the vertices kept; and the points in pen order.
+#include "fontimport/stroke_points.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "support/case_name.h"
+
+namespace glyphdot::fontimport {
+namespace {
+
+double Distance(UnitPoint a, UnitPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+TEST(StrokePoints, ALongStraightStrokeIsEvenlyDotted) {
+  // 60 units at a spacing of 4: 15 steps of exactly 4.
+  const auto points = StrokePoints({{-30, 0}, {30, 0}}, 4);
+  ASSERT_EQ(points.size(), 16u);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(points[i], (UnitPoint{-30 + 4 * static_cast<int>(i), 0}));
+  }
+}
+
+TEST(StrokePoints, AStrokeNotAWholeNumberOfSpacingsLongGetsTheNextCountOfEqualSteps) {
+  // 60 units at a spacing of 7: 9 steps of 6.67, rounded to 6 or 7, never 8 nor 5.
+  const auto points = StrokePoints({{0, 10}, {0, 70}}, 7);
+  ASSERT_EQ(points.size(), 10u);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    EXPECT_EQ(points[i].x, 0);
+    const int step = points[i].y - points[i - 1].y;
+    EXPECT_TRUE(step == 6 || step == 7) << "step " << i << " is " << step;
+  }
+  EXPECT_EQ(points.back(), (UnitPoint{0, 70}));
+}
+
+TEST(StrokePoints, OneVertexOrTheSameVertexTwiceIsOnePoint) {
+  EXPECT_EQ(StrokePoints({{2.4, -3.6}}, 4), (std::vector<UnitPoint>{{2, -4}}));
+  EXPECT_EQ(StrokePoints({{5, 5}, {5, 5}}, 4), (std::vector<UnitPoint>{{5, 5}}));
+  EXPECT_TRUE(StrokePoints({}, 4).empty());
+}
+
+TEST(StrokePoints, KeepsEveryVertexInPenOrder) {
+  // An "L" drawn down and then right: the corner is a point, and the points run in order.
+  const auto points = StrokePoints({{0, 0}, {0, 12}, {12, 12}}, 4);
+  EXPECT_EQ(points, (std::vector<UnitPoint>{{0, 0}, {0, 4}, {0, 8}, {0, 12}, {4, 12}, {8, 12}, {12, 12}}));
+}
+
+struct SpacingCase {
+  const char* name;
+  friend void PrintTo(const SpacingCase& c, std::ostream* os) { *os << c.name; }
+  std::vector<StrokeVertex> stroke;
+  int spacing;
+};
+
+class Spacings : public ::testing::TestWithParam<SpacingCase> {};
+
+// The promise after rounding: a diagonal cut in ceil(length / spacing) steps breaks it (from
+// (0, 0) to (10.4, 10.4) at 4, the first step rounds to (3, 3), 4.24 away).
+TEST_P(Spacings, NoTwoNeighboursFartherApartThanTheSpacing) {
+  const SpacingCase& c = GetParam();
+  const auto points = StrokePoints(c.stroke, c.spacing);
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points.front(), (UnitPoint{static_cast<int>(std::nearbyint(c.stroke.front().x)),
+                                       static_cast<int>(std::nearbyint(c.stroke.front().y))}));
+  EXPECT_EQ(points.back(), (UnitPoint{static_cast<int>(std::nearbyint(c.stroke.back().x)),
+                                      static_cast<int>(std::nearbyint(c.stroke.back().y))}));
+  double longest = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    EXPECT_NE(points[i], points[i - 1]) << "point " << i << " repeats the one before";
+    longest = std::max(longest, Distance(points[i], points[i - 1]));
+  }
+  EXPECT_LE(longest, c.spacing);
+  // Not more points than needed: steps of at least half the spacing on a long segment.
+  double length = 0;
+  for (std::size_t i = 1; i < c.stroke.size(); ++i) {
+    length += std::hypot(c.stroke[i].x - c.stroke[i - 1].x, c.stroke[i].y - c.stroke[i - 1].y);
+  }
+  EXPECT_LE(static_cast<double>(points.size()), 2 * length / c.spacing + 2 * static_cast<double>(c.stroke.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strokes, Spacings,
+    ::testing::Values(SpacingCase{"diagonal_that_rounds_long", {{0, 0}, {10.4, 10.4}}, 4},
+                      SpacingCase{"shallow_slope", {{0, 0}, {97.3, 13.1}}, 4},
+                      SpacingCase{"steep_slope_backwards", {{50.5, 80.5}, {47.2, -20.7}}, 3},
+                      SpacingCase{"smallest_spacing_on_a_diagonal", {{0.5, 0.5}, {30.5, 29.5}}, 2},
+                      SpacingCase{"large_spacing", {{-100, 3}, {100, -3}}, 25},
+                      SpacingCase{"zigzag", {{0, 0}, {9, 9}, {18, 0}, {27, 9}, {36, 0}}, 5},
+                      SpacingCase{"halves_everywhere", {{0.5, 1.5}, {2.5, 3.5}, {-7.5, 8.5}}, 2}),
+    testing::CaseName());
+
+}  // namespace
+}  // namespace glyphdot::fontimport
