@@ -82,8 +82,8 @@ private:
   // The next vertex character, the line breaks inside a glyph passed over.
   int Coordinate(std::size_t ordinal, int vertex, int count) {
     while (at_ < bytes_.size() && IsLineBreak(bytes_[at_])) ++at_;
-    if (at_ == bytes_.size()) {
-      Fail(at_, "glyph " + std::to_string(ordinal) + ": the file ends after " +
+    if (at_ == bytes_.size()) {  // named at the glyph's line: the end has no line of its own
+      Fail(glyphStart_, "glyph " + std::to_string(ordinal) + ": the file ends after " +
                     std::to_string(vertex) + " of its " + std::to_string(count) + " vertices");
     }
     const char c = bytes_[at_];
@@ -98,7 +98,7 @@ private:
 
   HersheyGlyph Glyph(std::size_t ordinal) {
     HersheyGlyph glyph;
-    glyph.offset = at_;
+    glyph.offset = glyphStart_ = at_;
     glyph.number = Field(kNumberColumns, "glyph number", ordinal);
     const std::size_t countAt = at_;
     const int count = Field(kCountColumns, "vertex count", ordinal);
@@ -134,6 +134,7 @@ private:
   std::string_view bytes_;
   const std::filesystem::path& path_;
   std::size_t at_ = 0;
+  std::size_t glyphStart_ = 0;
 };
 
 }  // namespace
