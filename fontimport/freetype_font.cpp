@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_BITMAP_H
 
 #include <algorithm>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "fontimport/font_file.h"
 #include "fontimport/placement.h"
 #include "platform/runtime/file_error.h"
+#include "platform/runtime/path_text.h"
 
 namespace glyphdot::fontimport {
 namespace {
@@ -24,6 +26,7 @@ constexpr int kLastCode = 127;
 std::string Reason(FT_Error error) {
   switch (error) {
 #undef FTERRORS_H_
+#undef __FTERRORS_H__
 #define FT_ERROR_START_LIST
 #define FT_ERRORDEF(e, v, s) \
   case v:                    \
@@ -50,17 +53,35 @@ struct PixelGlyph {
   std::vector<UnitPoint> pixels;
 };
 
+// A bitmap of one byte a pixel, converted from FreeType's other depths, freed with it.
+class GrayBitmap {
+public:
+  GrayBitmap(FT_Library library, const FT_Bitmap& source) : library_(library) {
+    FT_Bitmap_Init(&bitmap_);
+    error_ = FT_Bitmap_Convert(library, &source, &bitmap_, 1);
+  }
+  ~GrayBitmap() { FT_Bitmap_Done(library_, &bitmap_); }
+  GrayBitmap(const GrayBitmap&) = delete;
+  GrayBitmap& operator=(const GrayBitmap&) = delete;
+  FT_Error Error() const { return error_; }
+  const FT_Bitmap& Bitmap() const { return bitmap_; }
+
+private:
+  FT_Library library_;
+  FT_Bitmap bitmap_;
+  FT_Error error_ = 0;
+};
+
+// Whether a pixel is set: a monochrome bit, else at least half of the bitmap's full value.
 bool PixelSet(const FT_Bitmap& bitmap, unsigned row, unsigned column) {
   const unsigned char* line = bitmap.buffer + static_cast<std::ptrdiff_t>(row) * bitmap.pitch;
   switch (bitmap.pixel_mode) {
     case FT_PIXEL_MODE_MONO:
       return (line[column / 8] & (0x80u >> (column % 8))) != 0;
-    case FT_PIXEL_MODE_GRAY:
-      return line[column] >= 128;
     case FT_PIXEL_MODE_BGRA:  // a colour bitmap: its alpha
       return line[4 * column + 3] >= 128;
-    default:
-      return false;
+    default:  // one byte a pixel, 0 to num_grays - 1
+      return 2 * static_cast<unsigned>(line[column]) >= static_cast<unsigned>(bitmap.num_grays);
   }
 }
 
@@ -99,7 +120,7 @@ int SelectStrike(FT_Face face, const fs::path& path, const std::optional<int>& s
   return face->available_sizes[chosen].height;
 }
 
-std::vector<PixelGlyph> Render(FT_Face face, const fs::path& path) {
+std::vector<PixelGlyph> Render(FT_Library library, FT_Face face, const fs::path& path) {
   std::vector<PixelGlyph> glyphs;
   for (int code = 0; code <= kLastCode; ++code) {
     const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(code));
@@ -109,7 +130,15 @@ std::vector<PixelGlyph> Render(FT_Face face, const fs::path& path) {
       throw FileError(path, std::nullopt, "its " + CharacterName(code) + " cannot be loaded: " + Reason(error));
     }
     const FT_GlyphSlot slot = face->glyph;
-    const FT_Bitmap& bitmap = slot->bitmap;
+    const FT_Bitmap& rendered = slot->bitmap;
+    const bool asIs = rendered.pixel_mode == FT_PIXEL_MODE_MONO || rendered.pixel_mode == FT_PIXEL_MODE_BGRA ||
+                      (rendered.pixel_mode == FT_PIXEL_MODE_GRAY && rendered.num_grays == 256);
+    std::optional<GrayBitmap> gray;
+    if (!asIs) gray.emplace(library, rendered);
+    if (gray && gray->Error() != 0) {
+      throw FileError(path, std::nullopt, "its " + CharacterName(code) + " has a bitmap of an unknown kind: " + Reason(gray->Error()));
+    }
+    const FT_Bitmap& bitmap = gray ? gray->Bitmap() : rendered;
     PixelGlyph glyph{code, {}};
     for (unsigned row = 0; row < bitmap.rows; ++row) {
       for (unsigned column = 0; column < bitmap.width; ++column) {
@@ -126,7 +155,7 @@ std::vector<PixelGlyph> Render(FT_Face face, const fs::path& path) {
 }
 
 std::string FontName(FT_Face face, const fs::path& path) {
-  std::string name = face->family_name ? face->family_name : path.filename().string();
+  std::string name = face->family_name ? face->family_name : PathText(path.filename());
   if (face->style_name && std::string(face->style_name) != "Regular") name += std::string(" ") + face->style_name;
   return name;
 }
@@ -168,7 +197,7 @@ SourceFont LoadFreeTypeFont(const fs::path& path, const ImportOptions& options) 
   } else {
     font.sizeText = std::to_string(SelectStrike(face.get(), path, options.size)) + " px bitmap";
   }
-  const std::vector<PixelGlyph> pixels = Render(face.get(), path);
+  const std::vector<PixelGlyph> pixels = Render(library.get(), face.get(), path);
 
   int pitch = kPixelPitch;
   if (!scalable) {

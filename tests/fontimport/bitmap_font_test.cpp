@@ -28,14 +28,19 @@ struct BdfFont {
   int pixelSize = 6;
   std::string registry = "ISO10646";
   std::vector<BdfGlyph> glyphs;
+  int bitsPerPixel = 1;  // 2: the rows' pixels are '0' to '3'
 };
 
-std::string Hex(const std::string& row) {
+// A row's pixels as BDF's hexadecimal, `bits` a pixel: '#' is full, '.' none, a digit itself.
+std::string Hex(const std::string& row, int bits) {
+  const std::size_t perByte = static_cast<std::size_t>(8 / bits);
   std::string hex;
-  for (std::size_t at = 0; at < row.size(); at += 8) {
+  for (std::size_t at = 0; at < row.size(); at += perByte) {
     unsigned byte = 0;
-    for (std::size_t bit = 0; bit < 8; ++bit) {
-      if (at + bit < row.size() && row[at + bit] == '#') byte |= 0x80u >> bit;
+    for (std::size_t i = 0; i < perByte && at + i < row.size(); ++i) {
+      const char c = row[at + i];
+      const unsigned value = c == '#' ? (1u << bits) - 1 : c == '.' ? 0 : static_cast<unsigned>(c - '0');
+      byte |= value << (8 - bits * static_cast<int>(i + 1));
     }
     char text[3];
     std::snprintf(text, sizeof text, "%02X", byte);
@@ -47,7 +52,8 @@ std::string Hex(const std::string& row) {
 std::string BdfText(const BdfFont& font) {
   const std::string size = std::to_string(font.pixelSize);
   std::string text = "STARTFONT 2.1\nFONT -test-Dots-Medium-R-Normal--" + size + "-" + size +
-                     "0-75-75-C-40-" + font.registry + "-1\nSIZE " + size + " 75 75\n" +
+                     "0-75-75-C-40-" + font.registry + "-1\nSIZE " + size + " 75 75 " +
+                     std::to_string(font.bitsPerPixel) + "\n" +
                      "FONTBOUNDINGBOX 4 " + size + " 0 -1\nSTARTPROPERTIES 5\nFAMILY_NAME \"Dots\"\n" +
                      "FONT_ASCENT " + std::to_string(font.pixelSize - 1) + "\nFONT_DESCENT 1\n" +
                      "CHARSET_REGISTRY \"" + font.registry + "\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n" +
@@ -57,7 +63,7 @@ std::string BdfText(const BdfFont& font) {
     text += "STARTCHAR c" + std::to_string(g.code) + "\nENCODING " + std::to_string(g.code) +
             "\nSWIDTH 666 0\nDWIDTH 4 0\nBBX " + std::to_string(width) + " " + std::to_string(g.rows.size()) +
             " " + std::to_string(g.xOffset) + " " + std::to_string(g.yOffset) + "\nBITMAP\n";
-    for (const std::string& row : g.rows) text += Hex(row) + "\n";
+    for (const std::string& row : g.rows) text += Hex(row, font.bitsPerPixel) + "\n";
     text += "ENDCHAR\n";
   }
   return text + "ENDFONT\n";
@@ -167,6 +173,16 @@ TEST(BitmapFont, TakesTheCodesZeroTo127AndNoOthers) {
   std::vector<int> codes;
   for (const SourceGlyph& g : source.glyphs) codes.push_back(g.code);
   EXPECT_EQ(codes, (std::vector<int>{1, ' ', '.', 'A', 'g', 127}));
+}
+
+TEST(BitmapFont, AGreyBitmapFontsPixelsAreSetFromHalfTheirFullValue) {
+  // Two bits a pixel, 0 to 3: 2 and 3 are set, 0 and 1 are not.
+  BdfFont font{6, "ISO10646", {{'x', 0, 0, {"3210", "0123"}}}, 2};
+  const BdfFile file(font);
+  const SourceFont source = LoadFreeTypeFont(file.Path(), {});
+  ASSERT_EQ(source.glyphs.size(), 1u);
+  const int pitch = BitmapPitch(2);
+  EXPECT_EQ(source.glyphs[0].points, Times(pitch, {{0, -2}, {1, -2}, {2, -1}, {3, -1}}));
 }
 
 TEST(BitmapFont, SizeChoosesAStrikeOfThatHeight) {
