@@ -3,8 +3,10 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BITMAP_H
+#include FT_BDF_H
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
@@ -91,10 +93,25 @@ std::string CharacterName(int code) {
   return name;
 }
 
+// Whether a bitmap font's own map is one of the character sets whose codes 0 to 127 are
+// ASCII, Unicode's first 128: every part of ISO 8859 (which FreeType maps as Unicode only
+// for part 1) and KOI8.
+bool MapsAsciiAsUnicode(FT_Face face) {
+  const char* encoding = nullptr;
+  const char* registry = nullptr;
+  if (FT_Get_BDF_Charset_ID(face, &encoding, &registry) != 0 || registry == nullptr) return false;
+  std::string name(registry);
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return name == "ISO8859" || name.rfind("KOI8", 0) == 0;
+}
+
 void SelectCharacterMap(FT_Face face, const fs::path& path) {
   if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) return;
   if (FT_Select_Charmap(face, FT_ENCODING_ADOBE_LATIN_1) == 0) return;
-  throw FileError(path, std::nullopt, "has neither a Unicode nor a Latin-1 character map");
+  if (face->num_charmaps == 1 && MapsAsciiAsUnicode(face) && FT_Set_Charmap(face, face->charmaps[0]) == 0) return;
+  throw FileError(path, std::nullopt,
+                  "has no character map whose codes 0 to 127 are ASCII (Unicode, Latin-1, ISO 8859, KOI8)");
 }
 
 // The strike of a bitmap font `size` pixels high, or its first; the height it has.

@@ -29,6 +29,7 @@ struct BdfFont {
   std::string registry = "ISO10646";
   std::vector<BdfGlyph> glyphs;
   int bitsPerPixel = 1;  // 2: the rows' pixels are '0' to '3'
+  std::string encoding = "1";  // of the character set: ISO8859 "2" is Latin-2
 };
 
 // A row's pixels as BDF's hexadecimal, `bits` a pixel: '#' is full, '.' none, a digit itself.
@@ -52,11 +53,12 @@ std::string Hex(const std::string& row, int bits) {
 std::string BdfText(const BdfFont& font) {
   const std::string size = std::to_string(font.pixelSize);
   std::string text = "STARTFONT 2.1\nFONT -test-Dots-Medium-R-Normal--" + size + "-" + size +
-                     "0-75-75-C-40-" + font.registry + "-1\nSIZE " + size + " 75 75 " +
+                     "0-75-75-C-40-" + font.registry + "-" + font.encoding + "\nSIZE " + size + " 75 75 " +
                      std::to_string(font.bitsPerPixel) + "\n" +
                      "FONTBOUNDINGBOX 4 " + size + " 0 -1\nSTARTPROPERTIES 5\nFAMILY_NAME \"Dots\"\n" +
                      "FONT_ASCENT " + std::to_string(font.pixelSize - 1) + "\nFONT_DESCENT 1\n" +
-                     "CHARSET_REGISTRY \"" + font.registry + "\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n" +
+                     "CHARSET_REGISTRY \"" + font.registry + "\"\nCHARSET_ENCODING \"" + font.encoding +
+                     "\"\nENDPROPERTIES\n" +
                      "CHARS " + std::to_string(font.glyphs.size()) + "\n";
   for (const BdfGlyph& g : font.glyphs) {
     const std::size_t width = g.rows.empty() ? 0 : g.rows.front().size();
@@ -184,6 +186,47 @@ TEST(BitmapFont, AGreyBitmapFontsPixelsAreSetFromHalfTheirFullValue) {
   const int pitch = BitmapPitch(2);
   EXPECT_EQ(source.glyphs[0].points, Times(pitch, {{0, -2}, {1, -2}, {2, -1}, {3, -1}}));
 }
+
+struct CharsetCase {
+  const char* name;
+  friend void PrintTo(const CharsetCase& c, std::ostream* os) { *os << c.name; }
+  std::string registry;
+  std::string encoding;
+  bool imported;  // else refused for its map
+};
+
+class CharacterSets : public ::testing::TestWithParam<CharsetCase> {};
+
+// Unicode and Latin-1, and the sets whose codes 0 to 127 are the same: every part of ISO
+// 8859 and KOI8. A set that puts other characters there (JIS X 0201 has a yen sign for
+// the backslash) is refused.
+TEST_P(CharacterSets, AreTakenWhereTheirCodesZeroTo127AreAscii) {
+  BdfFont font = kSmall;
+  font.registry = GetParam().registry;
+  font.encoding = GetParam().encoding;
+  const BdfFile file(font);
+  if (!GetParam().imported) {
+    try {
+      LoadFreeTypeFont(file.Path(), {});
+      FAIL() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_EQ(error.Reason(),
+                "has no character map whose codes 0 to 127 are ASCII (Unicode, Latin-1, ISO 8859, KOI8)");
+    }
+    return;
+  }
+  const SourceFont source = LoadFreeTypeFont(file.Path(), {});
+  ASSERT_NE(Find(source, 'A'), nullptr);
+  EXPECT_EQ(Find(source, 'A')->points.size(), 10u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, CharacterSets,
+                         ::testing::Values(CharsetCase{"unicode", "ISO10646", "1", true},
+                                           CharsetCase{"latin_1", "ISO8859", "1", true},
+                                           CharsetCase{"latin_2", "ISO8859", "2", true},
+                                           CharsetCase{"koi8_r", "KOI8", "R", true},
+                                           CharsetCase{"jis_roman", "JISX0201.1976", "0", false}),
+                         testing::CaseName());
 
 TEST(BitmapFont, SizeChoosesAStrikeOfThatHeight) {
   const BdfFile file(kSmall);
