@@ -7,9 +7,14 @@
 namespace glyphdot::fontimport {
 namespace {
 
-UnitPoint Rounded(double x, double y) {
-  return {static_cast<int>(std::nearbyint(x)), static_cast<int>(std::nearbyint(y))};
+// A turn sharper than this keeps its vertex as a point: cos 40 degrees.
+constexpr double kCornerCosine = 0.766;
+
+UnitPoint Rounded(StrokeVertex v) {
+  return {static_cast<int>(std::nearbyint(v.x)), static_cast<int>(std::nearbyint(v.y))};
 }
+
+double Length(StrokeVertex a, StrokeVertex b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 std::int64_t SquaredDistance(UnitPoint a, UnitPoint b) {
   const std::int64_t dx = a.x - b.x;
@@ -17,18 +22,41 @@ std::int64_t SquaredDistance(UnitPoint a, UnitPoint b) {
   return dx * dx + dy * dy;
 }
 
-// The points of the segment from `a` to `b` after `a`, in `steps` equal steps.
-std::vector<UnitPoint> Steps(StrokeVertex a, StrokeVertex b, long steps) {
+// Whether the stroke turns sharply at vertex `i` (neither end).
+bool IsCorner(const std::vector<StrokeVertex>& stroke, std::size_t i) {
+  const StrokeVertex a = stroke[i - 1], b = stroke[i], c = stroke[i + 1];
+  const double in = Length(a, b), out = Length(b, c);
+  if (in == 0 || out == 0) return false;
+  const double cosine = ((b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y)) / (in * out);
+  return cosine < kCornerCosine;
+}
+
+// A run of the stroke between corners: its vertices and the length along it to each.
+struct Run {
+  std::vector<StrokeVertex> vertices;
+  std::vector<double> along;  // along[0] is 0
+};
+
+// The point `distance` along `run`.
+StrokeVertex At(const Run& run, double distance) {
+  auto next = std::upper_bound(run.along.begin(), run.along.end(), distance);
+  if (next == run.along.end()) return run.vertices.back();
+  const auto i = static_cast<std::size_t>(next - run.along.begin());
+  const double span = run.along[i] - run.along[i - 1];
+  const double t = span > 0 ? (distance - run.along[i - 1]) / span : 0;
+  const StrokeVertex a = run.vertices[i - 1], b = run.vertices[i];
+  return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
+
+// The points of `run` after its first, at `steps` equal steps along it; the last is its end.
+std::vector<UnitPoint> Steps(const Run& run, long steps) {
   std::vector<UnitPoint> points;
   points.reserve(static_cast<std::size_t>(steps));
-  for (long i = 1; i <= steps; ++i) {
-    if (i == steps) {  // the vertex itself, with no error of the steps
-      points.push_back(Rounded(b.x, b.y));
-      break;
-    }
-    const double t = static_cast<double>(i) / static_cast<double>(steps);
-    points.push_back(Rounded(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t));
+  const double length = run.along.back();
+  for (long i = 1; i < steps; ++i) {
+    points.push_back(Rounded(At(run, length * static_cast<double>(i) / static_cast<double>(steps))));
   }
+  points.push_back(Rounded(run.vertices.back()));
   return points;
 }
 
@@ -41,25 +69,33 @@ bool Keeps(UnitPoint start, const std::vector<UnitPoint>& points, std::int64_t l
   return true;
 }
 
+void AddRun(const Run& run, int spacing, std::vector<UnitPoint>& points) {
+  const std::int64_t limit = static_cast<std::int64_t>(spacing) * spacing;
+  const double length = run.along.back();
+  // Steps of at most half a unit keep any spacing of 2 or more whatever the rounding: each
+  // coordinate then moves by one unit at most, even where halves round to even.
+  const long most = std::max(1L, static_cast<long>(std::ceil(2 * length)));
+  long steps = std::max(1L, static_cast<long>(std::ceil(length / spacing)));
+  std::vector<UnitPoint> next = Steps(run, steps);
+  while (steps < most && !Keeps(points.back(), next, limit)) next = Steps(run, ++steps);
+  for (const UnitPoint p : next) {
+    if (!(p == points.back())) points.push_back(p);
+  }
+}
+
 }  // namespace
 
 std::vector<UnitPoint> StrokePoints(const std::vector<StrokeVertex>& stroke, int spacing) {
   std::vector<UnitPoint> points;
   if (stroke.empty()) return points;
-  const std::int64_t limit = static_cast<std::int64_t>(spacing) * spacing;
-  points.push_back(Rounded(stroke.front().x, stroke.front().y));
+  points.push_back(Rounded(stroke.front()));
+  Run run{{stroke.front()}, {0}};
   for (std::size_t i = 1; i < stroke.size(); ++i) {
-    const StrokeVertex a = stroke[i - 1];
-    const StrokeVertex b = stroke[i];
-    const double length = std::hypot(b.x - a.x, b.y - a.y);
-    // Steps of at most one unit keep any spacing of 2 or more, whatever the rounding: each
-    // coordinate then moves by one unit at most.
-    const long most = std::max(1L, static_cast<long>(std::ceil(length)));
-    long steps = std::max(1L, static_cast<long>(std::ceil(length / spacing)));
-    std::vector<UnitPoint> next = Steps(a, b, steps);
-    while (steps < most && !Keeps(points.back(), next, limit)) next = Steps(a, b, ++steps);
-    for (const UnitPoint p : next) {
-      if (!(p == points.back())) points.push_back(p);
+    run.vertices.push_back(stroke[i]);
+    run.along.push_back(run.along.back() + Length(stroke[i - 1], stroke[i]));
+    if (i + 1 == stroke.size() || IsCorner(stroke, i)) {
+      AddRun(run, spacing, points);
+      run = Run{{stroke[i]}, {0}};
     }
   }
   return points;

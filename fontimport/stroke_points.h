@@ -19,8 +19,10 @@ inline constexpr int kSmallestSpacing = 2;
 
 // Points along the polyline `stroke`, from its first vertex to its last, rounded to whole
 // units, so that no two consecutive points are more than `spacing` (kSmallestSpacing or
-// more) apart. Each segment is cut into equal steps, as few as keep that promise after the
-// rounding; its vertices are points themselves. A point equal to the one before is left
+// more) apart. Each run of the stroke between its corners (turns sharper than 40 degrees)
+// is cut into equal steps along its length, as few as keep that promise after the
+// rounding, so a curve of many short lines is dotted as evenly as a straight line; the
+// ends and the corners are points themselves. A point equal to the one before is left
 // out, so a one-vertex stroke is one point.
 std::vector<UnitPoint> StrokePoints(const std::vector<StrokeVertex>& stroke, int spacing);
 

@@ -1,5 +1,6 @@
 // Strokes as dots: no two consecutive points farther apart than the spacing, whatever the
-// rounding to whole units; equal steps; the vertices kept; and the points in pen order.
+// rounding to whole units; equal steps along straight lines and curves; the ends and the
+// corners kept; and the points in pen order.
 #include "fontimport/stroke_points.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,34 @@ TEST(StrokePoints, KeepsEveryVertexInPenOrder) {
   // An "L" drawn down and then right: the corner is a point, and the points run in order.
   const auto points = StrokePoints({{0, 0}, {0, 12}, {12, 12}}, 4);
   EXPECT_EQ(points, (std::vector<UnitPoint>{{0, 0}, {0, 4}, {0, 8}, {0, 12}, {4, 12}, {8, 12}, {12, 12}}));
+}
+
+TEST(StrokePoints, ACurveOfManyShortLinesIsDottedAsEvenlyAsAStraightOne) {
+  // A half circle of radius 30 in 180 lines of half a unit, each turning by one degree:
+  // dotting each line on its own would put a point at nearly every vertex.
+  std::vector<StrokeVertex> arc;
+  for (int degree = 0; degree <= 180; ++degree) {
+    const double angle = degree * 3.14159265358979 / 180;
+    arc.push_back({30 * std::cos(angle), 30 * std::sin(angle)});
+  }
+  const auto points = StrokePoints(arc, 4);
+  EXPECT_EQ(points.front(), (UnitPoint{30, 0}));
+  EXPECT_EQ(points.back(), (UnitPoint{-30, 0}));
+  // 94.2 units: 24 steps of 3.93 at the least, a few more where the rounding asks for them.
+  EXPECT_GE(points.size(), 25u);
+  EXPECT_LE(points.size(), 33u);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double step = Distance(points[i], points[i - 1]);
+    EXPECT_LE(step, 4);
+    EXPECT_GE(step, 2.5) << "points bunched at " << i;
+  }
+}
+
+TEST(StrokePoints, ASharpCornerIsAPointEvenBetweenSteps) {
+  // A "V" whose arms are not a whole number of steps long: the apex is still a point.
+  const auto points = StrokePoints({{0, 0}, {5, 13.3}, {10, 0}}, 4);
+  EXPECT_NE(std::find(points.begin(), points.end(), UnitPoint{5, 13}), points.end());
+  EXPECT_EQ(points.back(), (UnitPoint{10, 0}));
 }
 
 struct SpacingCase {
