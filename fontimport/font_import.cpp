@@ -17,12 +17,6 @@ namespace {
 // The largest point count the loader takes.
 constexpr std::size_t kMostPoints = 16383;
 
-std::string CharacterName(int code) {
-  std::string name = "character " + std::to_string(code);
-  if (code > ' ' && code < 0x7f) name += std::string(" '") + static_cast<char>(code) + "'";
-  return name;
-}
-
 std::string Points(std::size_t n) { return std::to_string(n) + (n == 1 ? " point" : " points"); }
 
 }  // namespace
@@ -40,7 +34,8 @@ ImportPlan PlanImport(const std::filesystem::path& font, const ImportOptions& op
     throw FileError(font, std::nullopt,
                     "--spacing is for Hershey stroke fonts (.jhf) only, and this is not one");
   }
-  const SourceFont source = hershey ? LoadHersheyFont(font, options) : LoadFreeTypeFont(font, options);
+  const SourceFont source =
+      hershey ? LoadHersheyFont(font, options) : LoadFreeTypeFont(font, options);
   if (!Bounds(source.glyphs)) {
     throw FileError(font, std::nullopt, "has no visible character among the characters 0 to 127");
   }
@@ -50,20 +45,23 @@ ImportPlan PlanImport(const std::filesystem::path& font, const ImportOptions& op
     const SourceGlyph& glyph = placed.glyph;
     if (glyph.points.size() > kMostPoints) {
       throw FileError(font, std::nullopt,
-                      "its " + CharacterName(glyph.code) + " would need " + Points(glyph.points.size()) +
-                          ", more than a glyph file holds (" + std::to_string(kMostPoints) +
+                      "its " + CharacterName(glyph.code) + " would need " +
+                          Points(glyph.points.size()) + ", more than a glyph file holds (" +
+                          std::to_string(kMostPoints) +
                           "); a larger --spacing or a smaller --size gives fewer");
     }
     if (placed.leftOut > 0) {
       plan.warnings.push_back(
-          {glyph.code, "the " + CharacterName(glyph.code) + " of " + source.name + " does not fit the drawing area at " +
-                           source.sizeText + ": " + std::to_string(placed.leftOut) + " of its " +
+          {glyph.code, "the " + CharacterName(glyph.code) + " of " + source.name +
+                           " does not fit the drawing area at " + source.sizeText + ": " +
+                           std::to_string(placed.leftOut) + " of its " +
                            Points(glyph.points.size() + static_cast<std::size_t>(placed.leftOut)) +
                            " are left out; a smaller --size fits more"});
     }
-    plan.files.push_back({glyph.code,
-                          GlyphFileText(HeaderLine(source.name, glyph.code, source.sizeText), glyph.points),
-                          glyph.points.size()});
+    plan.files.push_back(
+        {glyph.code,
+         GlyphFileText(HeaderLine(source.name, glyph.code, source.sizeText), glyph.points),
+         glyph.points.size()});
   }
   return plan;
 }

@@ -13,8 +13,8 @@
 namespace glyphdot::fontimport {
 
 struct PlannedGlyph {
-  int code = 0;           // the file's name
-  std::string text;       // its bytes
+  int code = 0;      // the file's name
+  std::string text;  // its bytes
   std::size_t points = 0;
 };
 

@@ -22,8 +22,8 @@ struct SourceGlyph {
 
 // What an import read from a font, before it is placed.
 struct SourceFont {
-  std::string name;      // for the header line: "DejaVu Sans Book", "rowmans.jhf"
-  std::string sizeText;  // for the header line: "12 px, 4 units a pixel"
+  std::string name;                 // for the header line: "DejaVu Sans Book", "rowmans.jhf"
+  std::string sizeText;             // for the header line: "12 px, 4 units a pixel"
   std::vector<SourceGlyph> glyphs;  // by ascending code, each code at most once
 };
 

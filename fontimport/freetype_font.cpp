@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fontimport/font_file.h"
+#include "fontimport/glyph_text.h"
 #include "fontimport/placement.h"
 #include "platform/runtime/file_error.h"
 #include "platform/runtime/path_text.h"
@@ -87,12 +88,6 @@ bool PixelSet(const FT_Bitmap& bitmap, unsigned row, unsigned column) {
   }
 }
 
-std::string CharacterName(int code) {
-  std::string name = "character " + std::to_string(code);
-  if (code > ' ' && code < 0x7f) name += std::string(" '") + static_cast<char>(code) + "'";
-  return name;
-}
-
 // Whether a bitmap font's own map is one of the character sets whose codes 0 to 127 are
 // ASCII, Unicode's first 128: every part of ISO 8859 (which FreeType maps as Unicode only
 // for part 1) and KOI8.
@@ -109,14 +104,18 @@ bool MapsAsciiAsUnicode(FT_Face face) {
 void SelectCharacterMap(FT_Face face, const fs::path& path) {
   if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) return;
   if (FT_Select_Charmap(face, FT_ENCODING_ADOBE_LATIN_1) == 0) return;
-  if (face->num_charmaps == 1 && MapsAsciiAsUnicode(face) && FT_Set_Charmap(face, face->charmaps[0]) == 0) return;
-  throw FileError(path, std::nullopt,
-                  "has no character map whose codes 0 to 127 are ASCII (Unicode, Latin-1, ISO 8859, KOI8)");
+  if (face->num_charmaps == 1 && MapsAsciiAsUnicode(face) &&
+      FT_Set_Charmap(face, face->charmaps[0]) == 0)
+    return;
+  throw FileError(
+      path, std::nullopt,
+      "has no character map whose codes 0 to 127 are ASCII (Unicode, Latin-1, ISO 8859, KOI8)");
 }
 
 // The strike of a bitmap font `size` pixels high, or its first; the height it has.
 int SelectStrike(FT_Face face, const fs::path& path, const std::optional<int>& size) {
-  if (face->num_fixed_sizes <= 0) throw FileError(path, std::nullopt, "has neither outlines nor bitmaps");
+  if (face->num_fixed_sizes <= 0)
+    throw FileError(path, std::nullopt, "has neither outlines nor bitmaps");
   int chosen = 0;
   if (size) {
     std::string heights;
@@ -133,7 +132,8 @@ int SelectStrike(FT_Face face, const fs::path& path, const std::optional<int>& s
     }
   }
   const FT_Error error = FT_Select_Size(face, chosen);
-  if (error != 0) throw FileError(path, std::nullopt, "its bitmaps cannot be used: " + Reason(error));
+  if (error != 0)
+    throw FileError(path, std::nullopt, "its bitmaps cannot be used: " + Reason(error));
   return face->available_sizes[chosen].height;
 }
 
@@ -144,16 +144,20 @@ std::vector<PixelGlyph> Render(FT_Library library, FT_Face face, const fs::path&
     if (index == 0) continue;
     const FT_Error error = FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO);
     if (error != 0) {
-      throw FileError(path, std::nullopt, "its " + CharacterName(code) + " cannot be loaded: " + Reason(error));
+      throw FileError(path, std::nullopt,
+                      "its " + CharacterName(code) + " cannot be loaded: " + Reason(error));
     }
     const FT_GlyphSlot slot = face->glyph;
     const FT_Bitmap& rendered = slot->bitmap;
-    const bool asIs = rendered.pixel_mode == FT_PIXEL_MODE_MONO || rendered.pixel_mode == FT_PIXEL_MODE_BGRA ||
+    const bool asIs = rendered.pixel_mode == FT_PIXEL_MODE_MONO ||
+                      rendered.pixel_mode == FT_PIXEL_MODE_BGRA ||
                       (rendered.pixel_mode == FT_PIXEL_MODE_GRAY && rendered.num_grays == 256);
     std::optional<GrayBitmap> gray;
     if (!asIs) gray.emplace(library, rendered);
     if (gray && gray->Error() != 0) {
-      throw FileError(path, std::nullopt, "its " + CharacterName(code) + " has a bitmap of an unknown kind: " + Reason(gray->Error()));
+      throw FileError(path, std::nullopt,
+                      "its " + CharacterName(code) +
+                          " has a bitmap of an unknown kind: " + Reason(gray->Error()));
     }
     const FT_Bitmap& bitmap = gray ? gray->Bitmap() : rendered;
     PixelGlyph glyph{code, {}};
@@ -173,7 +177,8 @@ std::vector<PixelGlyph> Render(FT_Library library, FT_Face face, const fs::path&
 
 std::string FontName(FT_Face face, const fs::path& path) {
   std::string name = face->family_name ? face->family_name : PathText(path.filename());
-  if (face->style_name && std::string(face->style_name) != "Regular") name += std::string(" ") + face->style_name;
+  if (face->style_name && std::string(face->style_name) != "Regular")
+    name += std::string(" ") + face->style_name;
   return name;
 }
 
@@ -188,12 +193,14 @@ SourceFont LoadFreeTypeFont(const fs::path& path, const ImportOptions& options) 
   const std::string bytes = ReadFontFile(path, kMaxFontBytes, "a font");
   FT_Library rawLibrary = nullptr;
   if (const FT_Error error = FT_Init_FreeType(&rawLibrary)) {
-    throw FileError(path, std::nullopt, "cannot be read: FreeType does not start: " + Reason(error));
+    throw FileError(path, std::nullopt,
+                    "cannot be read: FreeType does not start: " + Reason(error));
   }
   const Library library(rawLibrary);
   FT_Face rawFace = nullptr;
-  const FT_Error opened = FT_New_Memory_Face(library.get(), reinterpret_cast<const FT_Byte*>(bytes.data()),
-                                             static_cast<FT_Long>(bytes.size()), 0, &rawFace);
+  const FT_Error opened =
+      FT_New_Memory_Face(library.get(), reinterpret_cast<const FT_Byte*>(bytes.data()),
+                         static_cast<FT_Long>(bytes.size()), 0, &rawFace);
   if (opened != 0) {
     // A damaged font fails every format's test, as a file of another kind does.
     throw FileError(path, std::nullopt,
@@ -209,7 +216,9 @@ SourceFont LoadFreeTypeFont(const fs::path& path, const ImportOptions& options) 
   if (scalable) {
     const int size = options.size.value_or(kDefaultSize);
     const FT_Error error = FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(size));
-    if (error != 0) throw FileError(path, std::nullopt, "cannot be set to " + std::to_string(size) + " px: " + Reason(error));
+    if (error != 0)
+      throw FileError(path, std::nullopt,
+                      "cannot be set to " + std::to_string(size) + " px: " + Reason(error));
     font.sizeText = std::to_string(size) + " px";
   } else {
     font.sizeText = std::to_string(SelectStrike(face.get(), path, options.size)) + " px bitmap";

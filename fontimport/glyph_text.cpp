@@ -15,11 +15,16 @@ std::string Filler(std::string_view text) {
 
 }  // namespace
 
+std::string CharacterName(int code) {
+  std::string name = "character " + std::to_string(code);
+  if (code > ' ' && code < 0x7f && code != '#')
+    name += std::string(" '") + static_cast<char>(code) + "'";
+  if (code == ' ') name += " (space)";
+  return name;
+}
+
 std::string HeaderLine(std::string_view fontName, int code, std::string_view sizeText) {
-  std::string line = Filler(fontName) + ", character " + std::to_string(code);
-  if (code > ' ' && code < 0x7f && code != '#') line += std::string(" '") + static_cast<char>(code) + "'";
-  if (code == ' ') line += " (space)";
-  return line + ", " + Filler(sizeText);
+  return Filler(fontName) + ", " + CharacterName(code) + ", " + Filler(sizeText);
 }
 
 std::string GlyphFileText(std::string_view header, const std::vector<UnitPoint>& points) {

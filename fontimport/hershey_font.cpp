@@ -11,7 +11,8 @@ namespace {
 constexpr int kLastCode = 127;
 }  // namespace
 
-std::vector<SourceGlyph> HersheyPoints(const std::vector<HersheyGlyph>& glyphs, int size, int spacing) {
+std::vector<SourceGlyph> HersheyPoints(const std::vector<HersheyGlyph>& glyphs, int size,
+                                       int spacing) {
   const double scale = static_cast<double>(size) * kPixelPitch / kHersheyEm;
   std::vector<SourceGlyph> out;
   int code = kFirstHersheyCode;
@@ -35,8 +36,10 @@ SourceFont LoadHersheyFont(const std::filesystem::path& path, const ImportOption
   const int spacing = options.spacing.value_or(kDefaultSpacing);
   SourceFont font;
   font.name = PathText(path.filename()) + " (Hershey)";
-  font.sizeText = std::to_string(size) + " px, points at most " + std::to_string(spacing) + " units apart";
-  font.glyphs = HersheyPoints(ReadHersheyFile(path, kLastCode + 1 - kFirstHersheyCode), size, spacing);
+  font.sizeText =
+      std::to_string(size) + " px, points at most " + std::to_string(spacing) + " units apart";
+  font.glyphs =
+      HersheyPoints(ReadHersheyFile(path, kLastCode + 1 - kFirstHersheyCode), size, spacing);
   return font;
 }
 

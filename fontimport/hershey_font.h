@@ -15,7 +15,8 @@ inline constexpr int kFirstHersheyCode = 32;
 
 // The glyphs of `glyphs` (the first for code 32, and on to 127 at most) at `size` pixels
 // to the em, each stroke's points at most `spacing` units apart, in stroke order.
-std::vector<SourceGlyph> HersheyPoints(const std::vector<HersheyGlyph>& glyphs, int size, int spacing);
+std::vector<SourceGlyph> HersheyPoints(const std::vector<HersheyGlyph>& glyphs, int size,
+                                       int spacing);
 
 // Reads the Hershey font `path` and makes its glyphs points. Throws FileError.
 SourceFont LoadHersheyFont(const std::filesystem::path& path, const ImportOptions& options);

@@ -84,13 +84,15 @@ private:
     while (at_ < bytes_.size() && IsLineBreak(bytes_[at_])) ++at_;
     if (at_ == bytes_.size()) {  // named at the glyph's line: the end has no line of its own
       Fail(glyphStart_, "glyph " + std::to_string(ordinal) + ": the file ends after " +
-                    std::to_string(vertex) + " of its " + std::to_string(count) + " vertices");
+                            std::to_string(vertex) + " of its " + std::to_string(count) +
+                            " vertices");
     }
     const char c = bytes_[at_];
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x20 || byte >= 0x7f) {
       Fail(at_, "glyph " + std::to_string(ordinal) + ": " + Shown(c) + " in vertex " +
-                    std::to_string(vertex + 1) + ", where a coordinate character (' ' to '~') belongs");
+                    std::to_string(vertex + 1) +
+                    ", where a coordinate character (' ' to '~') belongs");
     }
     ++at_;
     return byte - kOrigin;
@@ -103,8 +105,9 @@ private:
     const std::size_t countAt = at_;
     const int count = Field(kCountColumns, "vertex count", ordinal);
     if (count < 1) {
-      Fail(countAt, "glyph " + std::to_string(ordinal) +
-                        ": the vertex count 0 leaves out the left and right bounds, its first pair");
+      Fail(countAt,
+           "glyph " + std::to_string(ordinal) +
+               ": the vertex count 0 leaves out the left and right bounds, its first pair");
     }
     glyph.left = Coordinate(ordinal, 0, count);
     glyph.right = Coordinate(ordinal, 0, count);
@@ -123,8 +126,8 @@ private:
     // The rest of the line holds nothing: else the count and the vertices disagree.
     for (; at_ < bytes_.size() && !IsLineBreak(bytes_[at_]); ++at_) {
       if (!IsBlank(bytes_[at_])) {
-        Fail(at_, "glyph " + std::to_string(ordinal) + ": " + Shown(bytes_[at_]) +
-                      " after its " + std::to_string(count) +
+        Fail(at_, "glyph " + std::to_string(ordinal) + ": " + Shown(bytes_[at_]) + " after its " +
+                      std::to_string(count) +
                       " vertices; the vertex count does not match the line");
       }
     }
@@ -144,7 +147,8 @@ std::vector<HersheyGlyph> ParseHershey(std::string_view bytes, const std::filesy
   return Parser(bytes, path).Glyphs(maxGlyphs);
 }
 
-std::vector<HersheyGlyph> ReadHersheyFile(const std::filesystem::path& path, std::size_t maxGlyphs) {
+std::vector<HersheyGlyph> ReadHersheyFile(const std::filesystem::path& path,
+                                          std::size_t maxGlyphs) {
   const std::string bytes = ReadFontFile(path, kMaxHersheyBytes, "a Hershey font");
   return ParseHershey(bytes, path, maxGlyphs);
 }

@@ -23,7 +23,7 @@ struct HersheyGlyph {
   int left = 0;    // the left and right bounds of the glyph
   int right = 0;
   std::vector<std::vector<HersheyVertex>> strokes;  // in pen order; none for a blank glyph
-  std::uint64_t offset = 0;  // where its line starts
+  std::uint64_t offset = 0;                         // where its line starts
 };
 
 // Files longer than this are refused unread: the 96 glyphs an import uses fit in a fraction.

@@ -14,13 +14,22 @@ constexpr int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) 
 constexpr int CeilDiv(int a, int b) { return -FloorDiv(-a, b); }
 
 // The smallest x whose circle's left edge is at `twips` or right of it, and so on.
-constexpr int FirstXFrom(int twips) { return CeilDiv(twips + kCircleRadius - kCentreShiftX, kTwipsPerUnit); }
-constexpr int LastXTo(int twips) { return FloorDiv(twips - kCircleRadius - kCentreShiftX, kTwipsPerUnit); }
-constexpr int FirstYFrom(int twips) { return CeilDiv(twips + kCircleRadius - kCentreShiftY, kTwipsPerUnit); }
-constexpr int LastYTo(int twips) { return FloorDiv(twips - kCircleRadius - kCentreShiftY, kTwipsPerUnit); }
+constexpr int FirstXFrom(int twips) {
+  return CeilDiv(twips + kCircleRadius - kCentreShiftX, kTwipsPerUnit);
+}
+constexpr int LastXTo(int twips) {
+  return FloorDiv(twips - kCircleRadius - kCentreShiftX, kTwipsPerUnit);
+}
+constexpr int FirstYFrom(int twips) {
+  return CeilDiv(twips + kCircleRadius - kCentreShiftY, kTwipsPerUnit);
+}
+constexpr int LastYTo(int twips) {
+  return FloorDiv(twips - kCircleRadius - kCentreShiftY, kTwipsPerUnit);
+}
 
 // The last twip of the area is kClientWidth - 1; a circle's edge may touch it.
-constexpr UnitBox kVisible{FirstXFrom(0), FirstYFrom(0), LastXTo(kClientWidth), LastYTo(kClientHeight)};
+constexpr UnitBox kVisible{FirstXFrom(0), FirstYFrom(0), LastXTo(kClientWidth),
+                           LastYTo(kClientHeight)};
 
 }  // namespace
 
@@ -36,7 +45,9 @@ UnitBox BelowCommand1() {
   return box;
 }
 
-bool InClearArea(UnitPoint p) { return LeftOfCommand1().Contains(p) || BelowCommand1().Contains(p); }
+bool InClearArea(UnitPoint p) {
+  return LeftOfCommand1().Contains(p) || BelowCommand1().Contains(p);
+}
 
 std::optional<UnitBox> Bounds(const std::vector<SourceGlyph>& glyphs) {
   std::optional<UnitBox> box;

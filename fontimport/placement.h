@@ -25,8 +25,12 @@ struct UnitBox {
 
   int Width() const { return right - left + 1; }
   int Height() const { return bottom - top + 1; }
-  bool Contains(UnitPoint p) const { return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom; }
-  bool Holds(const UnitBox& box) const { return box.Width() <= Width() && box.Height() <= Height(); }
+  bool Contains(UnitPoint p) const {
+    return p.x >= left && p.x <= right && p.y >= top && p.y <= bottom;
+  }
+  bool Holds(const UnitBox& box) const {
+    return box.Width() <= Width() && box.Height() <= Height();
+  }
   friend bool operator==(const UnitBox&, const UnitBox&) = default;
 };
 
@@ -47,8 +51,8 @@ struct PlacedGlyph {
 };
 
 struct Placement {
-  UnitBox region;     // the box the font was centred in
-  UnitPoint shift;    // added to every point
+  UnitBox region;   // the box the font was centred in
+  UnitPoint shift;  // added to every point
   std::vector<PlacedGlyph> glyphs;
 };
 

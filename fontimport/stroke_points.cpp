@@ -54,7 +54,8 @@ std::vector<UnitPoint> Steps(const Run& run, long steps) {
   points.reserve(static_cast<std::size_t>(steps));
   const double length = run.along.back();
   for (long i = 1; i < steps; ++i) {
-    points.push_back(Rounded(At(run, length * static_cast<double>(i) / static_cast<double>(steps))));
+    points.push_back(
+        Rounded(At(run, length * static_cast<double>(i) / static_cast<double>(steps))));
   }
   points.push_back(Rounded(run.vertices.back()));
   return points;

@@ -19,8 +19,8 @@ namespace {
 
 struct BdfGlyph {
   int code;
-  int xOffset;  // of the bitmap's left column from the origin
-  int yOffset;  // of its bottom row from the baseline (-1: one row below it)
+  int xOffset;                    // of the bitmap's left column from the origin
+  int yOffset;                    // of its bottom row from the baseline (-1: one row below it)
   std::vector<std::string> rows;  // top to bottom, '#' a set pixel
 };
 
@@ -28,7 +28,7 @@ struct BdfFont {
   int pixelSize = 6;
   std::string registry = "ISO10646";
   std::vector<BdfGlyph> glyphs;
-  int bitsPerPixel = 1;  // 2: the rows' pixels are '0' to '3'
+  int bitsPerPixel = 1;        // 2: the rows' pixels are '0' to '3'
   std::string encoding = "1";  // of the character set: ISO8859 "2" is Latin-2
 };
 
@@ -40,7 +40,9 @@ std::string Hex(const std::string& row, int bits) {
     unsigned byte = 0;
     for (std::size_t i = 0; i < perByte && at + i < row.size(); ++i) {
       const char c = row[at + i];
-      const unsigned value = c == '#' ? (1u << bits) - 1 : c == '.' ? 0 : static_cast<unsigned>(c - '0');
+      const unsigned value = c == '#'   ? (1u << bits) - 1
+                             : c == '.' ? 0
+                                        : static_cast<unsigned>(c - '0');
       byte |= value << (8 - bits * static_cast<int>(i + 1));
     }
     char text[3];
@@ -53,18 +55,19 @@ std::string Hex(const std::string& row, int bits) {
 std::string BdfText(const BdfFont& font) {
   const std::string size = std::to_string(font.pixelSize);
   std::string text = "STARTFONT 2.1\nFONT -test-Dots-Medium-R-Normal--" + size + "-" + size +
-                     "0-75-75-C-40-" + font.registry + "-" + font.encoding + "\nSIZE " + size + " 75 75 " +
-                     std::to_string(font.bitsPerPixel) + "\n" +
-                     "FONTBOUNDINGBOX 4 " + size + " 0 -1\nSTARTPROPERTIES 5\nFAMILY_NAME \"Dots\"\n" +
-                     "FONT_ASCENT " + std::to_string(font.pixelSize - 1) + "\nFONT_DESCENT 1\n" +
-                     "CHARSET_REGISTRY \"" + font.registry + "\"\nCHARSET_ENCODING \"" + font.encoding +
-                     "\"\nENDPROPERTIES\n" +
-                     "CHARS " + std::to_string(font.glyphs.size()) + "\n";
+                     "0-75-75-C-40-" + font.registry + "-" + font.encoding + "\nSIZE " + size +
+                     " 75 75 " + std::to_string(font.bitsPerPixel) + "\n" + "FONTBOUNDINGBOX 4 " +
+                     size + " 0 -1\nSTARTPROPERTIES 5\nFAMILY_NAME \"Dots\"\n" + "FONT_ASCENT " +
+                     std::to_string(font.pixelSize - 1) + "\nFONT_DESCENT 1\n" +
+                     "CHARSET_REGISTRY \"" + font.registry + "\"\nCHARSET_ENCODING \"" +
+                     font.encoding + "\"\nENDPROPERTIES\n" + "CHARS " +
+                     std::to_string(font.glyphs.size()) + "\n";
   for (const BdfGlyph& g : font.glyphs) {
     const std::size_t width = g.rows.empty() ? 0 : g.rows.front().size();
     text += "STARTCHAR c" + std::to_string(g.code) + "\nENCODING " + std::to_string(g.code) +
-            "\nSWIDTH 666 0\nDWIDTH 4 0\nBBX " + std::to_string(width) + " " + std::to_string(g.rows.size()) +
-            " " + std::to_string(g.xOffset) + " " + std::to_string(g.yOffset) + "\nBITMAP\n";
+            "\nSWIDTH 666 0\nDWIDTH 4 0\nBBX " + std::to_string(width) + " " +
+            std::to_string(g.rows.size()) + " " + std::to_string(g.xOffset) + " " +
+            std::to_string(g.yOffset) + "\nBITMAP\n";
     for (const std::string& row : g.rows) text += Hex(row, font.bitsPerPixel) + "\n";
     text += "ENDCHAR\n";
   }
@@ -111,10 +114,19 @@ TEST(BitmapFont, EachSetPixelIsOnePointRowByRowOnOneBaseline) {
   EXPECT_EQ(font.glyphs[0].code, ' ');
   EXPECT_TRUE(font.glyphs[0].points.empty());
   EXPECT_EQ(Find(font, '.')->points, Times(8, {{1, -1}}));
-  EXPECT_EQ(Find(font, 'A')->points,
-            Times(8, {{1, -5}, {0, -4}, {2, -4}, {0, -3}, {1, -3}, {2, -3}, {0, -2}, {2, -2}, {0, -1}, {2, -1}}));
-  EXPECT_EQ(Find(font, 'g')->points,
-            Times(8, {{0, -3}, {1, -3}, {2, -3}, {0, -2}, {2, -2}, {0, -1}, {1, -1}, {2, -1}, {2, 0}}));
+  EXPECT_EQ(Find(font, 'A')->points, Times(8, {{1, -5},
+                                               {0, -4},
+                                               {2, -4},
+                                               {0, -3},
+                                               {1, -3},
+                                               {2, -3},
+                                               {0, -2},
+                                               {2, -2},
+                                               {0, -1},
+                                               {2, -1}}));
+  EXPECT_EQ(
+      Find(font, 'g')->points,
+      Times(8, {{0, -3}, {1, -3}, {2, -3}, {0, -2}, {2, -2}, {0, -1}, {1, -1}, {2, -1}, {2, 0}}));
 }
 
 struct PitchCase {
@@ -133,10 +145,12 @@ TEST_P(Pitches, AreWholeUnitsAndNeverCloserThanFour) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Heights, Pitches,
-                         ::testing::Values(PitchCase{"one_row", 1, 51}, PitchCase{"five_by_seven", 8, 6},
-                                           PitchCase{"ten_rows", 10, 5}, PitchCase{"twelve_rows", 12, 4},
-                                           PitchCase{"six_by_thirteen", 13, 4}, PitchCase{"large", 40, 4},
-                                           PitchCase{"none", 0, 4}),
+                         ::testing::Values(PitchCase{"one_row", 1, 51},
+                                           PitchCase{"five_by_seven", 8, 6},
+                                           PitchCase{"ten_rows", 10, 5},
+                                           PitchCase{"twelve_rows", 12, 4},
+                                           PitchCase{"six_by_thirteen", 13, 4},
+                                           PitchCase{"large", 40, 4}, PitchCase{"none", 0, 4}),
                          testing::CaseName());
 
 TEST(BitmapFont, TheFileTextAndTheLoadersDrawingPlaceThePixelsExactly) {
@@ -147,14 +161,17 @@ TEST(BitmapFont, TheFileTextAndTheLoadersDrawingPlaceThePixelsExactly) {
   // The font's box, x 0 to 16 and y -40 to 0, centred left of Command1 (x -15 to 93, y 19
   // to 121): shifted by (31, 90).
   EXPECT_EQ(plan.files[0].text, "Dots, character 32 (space), 6 px bitmap, 8 units a pixel\n#0\n");
-  EXPECT_EQ(plan.files[1].text, "Dots, character 46 '.', 6 px bitmap, 8 units a pixel\n#1\n#39 #82\n");
+  EXPECT_EQ(plan.files[1].text,
+            "Dots, character 46 '.', 6 px bitmap, 8 units a pixel\n#1\n#39 #82\n");
   testing::WritePlan(plan, file.Folder() / "out");
   const testing::DrawnFolder drawn = testing::Draw(file.Folder() / "out");
   EXPECT_TRUE(drawn.check.findings.empty());
   EXPECT_EQ(drawn.check.glyphs, 4);
   EXPECT_TRUE(drawn.circles[' '].empty());
   EXPECT_EQ(testing::PointsOf(drawn.circles['.']), (std::vector<UnitPoint>{{39, 82}}));
-  std::vector<UnitPoint> a = Times(8, {{1, -5}, {0, -4}, {2, -4}, {0, -3}, {1, -3}, {2, -3}, {0, -2}, {2, -2}, {0, -1}, {2, -1}});
+  std::vector<UnitPoint> a = Times(
+      8,
+      {{1, -5}, {0, -4}, {2, -4}, {0, -3}, {1, -3}, {2, -3}, {0, -2}, {2, -2}, {0, -1}, {2, -1}});
   for (UnitPoint& p : a) p = {p.x + 31, p.y + 90};
   EXPECT_EQ(testing::PointsOf(drawn.circles['A']), a);
   // "g"'s foot one row below the line the other glyphs stand on.
@@ -210,8 +227,9 @@ TEST_P(CharacterSets, AreTakenWhereTheirCodesZeroTo127AreAscii) {
       LoadFreeTypeFont(file.Path(), {});
       FAIL() << "no error";
     } catch (const FileError& error) {
-      EXPECT_EQ(error.Reason(),
-                "has no character map whose codes 0 to 127 are ASCII (Unicode, Latin-1, ISO 8859, KOI8)");
+      EXPECT_EQ(
+          error.Reason(),
+          "has no character map whose codes 0 to 127 are ASCII (Unicode, Latin-1, ISO 8859, KOI8)");
     }
     return;
   }
@@ -235,7 +253,8 @@ TEST(BitmapFont, SizeChoosesAStrikeOfThatHeight) {
     LoadFreeTypeFont(file.Path(), {7, {}});
     FAIL() << "no error";
   } catch (const FileError& error) {
-    EXPECT_EQ(error.Reason(), "is a bitmap font with bitmaps 6 pixels high, none of them 7 (--size)");
+    EXPECT_EQ(error.Reason(),
+              "is a bitmap font with bitmaps 6 pixels high, none of them 7 (--size)");
   }
 }
 
@@ -263,11 +282,17 @@ TEST_P(RefusedFonts, AreRefusedWithTheirReason) {
 INSTANTIATE_TEST_SUITE_P(
     Fonts, RefusedFonts,
     ::testing::Values(
-        RefusedCase{"only_codes_above_127", {6, "ISO10646", {{200, 0, 0, {"#"}}}}, {},
+        RefusedCase{"only_codes_above_127",
+                    {6, "ISO10646", {{200, 0, 0, {"#"}}}},
+                    {},
                     "has none of the characters 0 to 127"},
-        RefusedCase{"only_blank_glyphs", {6, "ISO10646", {kSpace, {'-', 0, 0, {"..."}}}}, {},
+        RefusedCase{"only_blank_glyphs",
+                    {6, "ISO10646", {kSpace, {'-', 0, 0, {"..."}}}},
+                    {},
                     "has no visible character among the characters 0 to 127"},
-        RefusedCase{"spacing_for_a_bitmap_font", kSmall, {{}, 4},
+        RefusedCase{"spacing_for_a_bitmap_font",
+                    kSmall,
+                    {{}, 4},
                     "--spacing is for Hershey stroke fonts (.jhf) only, and this is not one"}),
     testing::CaseName());
 

@@ -51,15 +51,17 @@ TEST_P(HersheyLayouts, ReadAsThePlainLine) {
   EXPECT_EQ(glyphs[0].strokes, kAStrokes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, HersheyLayouts,
-    ::testing::Values(GoodCase{"no_line_feed_at_the_end", kA},
-                      GoodCase{"windows_line_ends", std::string(kA) + "\r\n"},
-                      GoodCase{"wrapped_over_two_lines", "  501  9I[RFJ[ RRFZ[\n RMTWT\n"},
-                      GoodCase{"wrapped_with_windows_line_ends", "  501  9I[RFJ[\r\n RRFZ[ RMTWT\r\n"},
-                      GoodCase{"blank_lines_before_and_after", "\n   \n" + std::string(kA) + "\n\n \t\n"},
-                      GoodCase{"trailing_blanks", std::string(kA) + "   \n"}),
-    testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Texts, HersheyLayouts,
+                         ::testing::Values(GoodCase{"no_line_feed_at_the_end", kA},
+                                           GoodCase{"windows_line_ends", std::string(kA) + "\r\n"},
+                                           GoodCase{"wrapped_over_two_lines",
+                                                    "  501  9I[RFJ[ RRFZ[\n RMTWT\n"},
+                                           GoodCase{"wrapped_with_windows_line_ends",
+                                                    "  501  9I[RFJ[\r\n RRFZ[ RMTWT\r\n"},
+                                           GoodCase{"blank_lines_before_and_after",
+                                                    "\n   \n" + std::string(kA) + "\n\n \t\n"},
+                                           GoodCase{"trailing_blanks", std::string(kA) + "   \n"}),
+                         testing::CaseName());
 
 TEST(HersheyReader, PenUpsAtTheEdgesAndInARowMakeNoEmptyStroke) {
   // Bounds, pen up, (0, 0), pen up, pen up, (1, 1), (2, 2), pen up.
@@ -119,13 +121,16 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, HersheyFaults,
     ::testing::Values(
         BadCase{"empty", "", 0, "holds no glyph: a Hershey font has one glyph a line"},
-        BadCase{"blank_lines_only", "\n  \r\n\t\n", 0, "holds no glyph: a Hershey font has one glyph a line"},
+        BadCase{"blank_lines_only", "\n  \r\n\t\n", 0,
+                "holds no glyph: a Hershey font has one glyph a line"},
         BadCase{"letter_in_the_number", "  5x1  9I[RFJ[", 3,
                 "glyph 1: 'x' in its glyph number, which is 5 columns of digits"},
         BadCase{"blank_inside_the_number", " 5 01  9I[", 2,
                 "glyph 1: ' ' in its glyph number, which is 5 columns of digits"},
-        BadCase{"line_ends_in_the_number", "  50\n", 0, "glyph 1: the line ends inside its glyph number"},
-        BadCase{"line_ends_in_the_count", "  501  \n", 5, "glyph 1: the line ends inside its vertex count"},
+        BadCase{"line_ends_in_the_number", "  50\n", 0,
+                "glyph 1: the line ends inside its glyph number"},
+        BadCase{"line_ends_in_the_count", "  501  \n", 5,
+                "glyph 1: the line ends inside its vertex count"},
         BadCase{"blank_count", "  501   I[", 5, "glyph 1: its vertex count is blank"},
         BadCase{"minus_in_the_count", "  501 -9I[", 6,
                 "glyph 1: '-' in its vertex count, which is 3 columns of digits"},
@@ -133,11 +138,14 @@ INSTANTIATE_TEST_SUITE_P(
                 "glyph 1: the vertex count 0 leaves out the left and right bounds, its first pair"},
         BadCase{"file_ends_in_the_vertices", "  501  9I[RFJ[", 0,
                 "glyph 1: the file ends after 3 of its 9 vertices"},
-        BadCase{"file_ends_in_a_pair", std::string(kA) + "\n  502  2I[R", 27, "glyph 2: the file ends after 1 of its 2 vertices"},
-        BadCase{"tab_in_a_vertex", "  501  2I[R\tR", 11,
-                "glyph 1: byte 0x09 in vertex 2, where a coordinate character (' ' to '~') belongs"},
-        BadCase{"high_byte_in_a_vertex", "  501  2I[\xff", 10,
-                "glyph 1: byte 0xff in vertex 2, where a coordinate character (' ' to '~') belongs"},
+        BadCase{"file_ends_in_a_pair", std::string(kA) + "\n  502  2I[R", 27,
+                "glyph 2: the file ends after 1 of its 2 vertices"},
+        BadCase{
+            "tab_in_a_vertex", "  501  2I[R\tR", 11,
+            "glyph 1: byte 0x09 in vertex 2, where a coordinate character (' ' to '~') belongs"},
+        BadCase{
+            "high_byte_in_a_vertex", "  501  2I[\xff", 10,
+            "glyph 1: byte 0xff in vertex 2, where a coordinate character (' ' to '~') belongs"},
         BadCase{"more_on_the_line_than_counted", "  501  2I[RRX\n", 12,
                 "glyph 1: 'X' after its 2 vertices; the vertex count does not match the line"},
         BadCase{"fault_in_the_second_glyph_names_it", std::string(kA) + "\n  502 1x", 34,
@@ -163,7 +171,8 @@ TEST(HersheyReader, AFileIsReadWholeAndItsOwnProblemsNamed) {
   EXPECT_EQ(reason(folder / "empty.jhf"), "is empty, not a Hershey font");
   testing::WriteFile(folder / "huge.jhf", std::string(kMaxHersheyBytes + 1, '\n'));
   EXPECT_EQ(reason(folder / "huge.jhf"), "is larger than 1 MiB, too large for a Hershey font");
-  testing::WriteFile(folder / "largest.jhf", std::string(kA) + std::string(kMaxHersheyBytes - sizeof kA + 1, '\n'));
+  testing::WriteFile(folder / "largest.jhf",
+                     std::string(kA) + std::string(kMaxHersheyBytes - sizeof kA + 1, '\n'));
   EXPECT_EQ(reason(folder / "largest.jhf"), "no error");
 }
 

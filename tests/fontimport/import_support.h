@@ -49,10 +49,11 @@ inline DrawnFolder Draw(const std::filesystem::path& folder) {
 // out from the window's layout alone, not from the import's own boxes.
 inline bool WhollyVisibleAndClear(const DrawnCircle& c) {
   using namespace layout;
-  const bool inside = c.x - c.radius >= 0 && c.x + c.radius <= kClientWidth && c.y - c.radius >= 0 &&
-                      c.y + c.radius <= kClientHeight;
-  const bool touchesButton = c.x + c.radius >= kCommand1Left && c.x - c.radius < kCommand1Left + kCommand1Width &&
-                             c.y + c.radius >= kCommand1Top && c.y - c.radius < kCommand1Top + kCommand1Height;
+  const bool inside = c.x - c.radius >= 0 && c.x + c.radius <= kClientWidth &&
+                      c.y - c.radius >= 0 && c.y + c.radius <= kClientHeight;
+  const bool touchesButton =
+      c.x + c.radius >= kCommand1Left && c.x - c.radius < kCommand1Left + kCommand1Width &&
+      c.y + c.radius >= kCommand1Top && c.y - c.radius < kCommand1Top + kCommand1Height;
   return inside && !touchesButton;
 }
 

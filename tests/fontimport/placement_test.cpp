@@ -36,13 +36,19 @@ std::vector<UnitPoint> Corners(const UnitBox& b) {
 TEST(Placement, TheBoxesAreTheLargestTheLoaderDrawsWholeAndClear) {
   const UnitBox left = LeftOfCommand1();
   const UnitBox below = BelowCommand1();
-  const int besideCommand1 = 30;   // a y whose circle is level with Command1
-  const int underCommand1 = 100;   // an x whose circle is right below it
+  const int besideCommand1 = 30;  // a y whose circle is level with Command1
+  const int underCommand1 = 100;  // an x whose circle is right below it
   const std::vector<std::pair<UnitBox, std::vector<UnitPoint>>> boxes = {
-      {left, {{left.left - 1, left.top}, {left.left, left.top - 1}, {left.left, left.bottom + 1},
-              {left.right + 1, besideCommand1}}},
-      {below, {{below.left - 1, below.bottom}, {below.right + 1, below.bottom},
-               {below.right, below.bottom + 1}, {underCommand1, below.top - 1}}}};
+      {left,
+       {{left.left - 1, left.top},
+        {left.left, left.top - 1},
+        {left.left, left.bottom + 1},
+        {left.right + 1, besideCommand1}}},
+      {below,
+       {{below.left - 1, below.bottom},
+        {below.right + 1, below.bottom},
+        {below.right, below.bottom + 1},
+        {underCommand1, below.top - 1}}}};
   for (const auto& [box, past] : boxes) {
     for (const auto& circle : Drawn(Corners(box))) EXPECT_TRUE(WhollyVisibleAndClear(circle));
     const auto circles = Drawn(past);
@@ -80,7 +86,8 @@ TEST(Placement, AFontTooWideBesideCommand1GoesBelowIt) {
   const std::vector<SourceGlyph> glyphs = {{'m', {{0, 0}, {119, 0}, {0, 40}}}};
   const Placement placement = Place(glyphs);
   EXPECT_EQ(placement.region, BelowCommand1());
-  for (const UnitPoint p : placement.glyphs[0].glyph.points) EXPECT_TRUE(BelowCommand1().Contains(p));
+  for (const UnitPoint p : placement.glyphs[0].glyph.points)
+    EXPECT_TRUE(BelowCommand1().Contains(p));
   EXPECT_EQ(placement.glyphs[0].leftOut, 0);
 }
 
@@ -96,7 +103,8 @@ TEST(Placement, AGlyphThatCannotFitLosesItsOuterPointsAndTheOthersStay) {
   EXPECT_EQ(placement.glyphs[1].glyph.points[0],
             (UnitPoint{placement.shift.x, -70 + placement.shift.y}));
   const auto& kept = placement.glyphs[0].glyph.points;
-  EXPECT_EQ(placement.glyphs[0].leftOut + static_cast<int>(kept.size()), static_cast<int>(bar.size()));
+  EXPECT_EQ(placement.glyphs[0].leftOut + static_cast<int>(kept.size()),
+            static_cast<int>(bar.size()));
   EXPECT_GT(placement.glyphs[0].leftOut, 0);
   for (const UnitPoint p : kept) EXPECT_TRUE(LeftOfCommand1().Contains(p));
 }

@@ -26,8 +26,8 @@ class RealFonts : public ::testing::TestWithParam<FontCase> {};
 
 TEST_P(RealFonts, ImportCleanlyAndDrawEveryPrintableCharacterInSight) {
   const FontCase& c = GetParam();
-  ASSERT_TRUE(std::filesystem::exists(c.path)) << c.path << " is missing: scripts/install-deps.sh installs "
-                                               << c.package;
+  ASSERT_TRUE(std::filesystem::exists(c.path))
+      << c.path << " is missing: scripts/install-deps.sh installs " << c.package;
   const ImportPlan plan = PlanImport(c.path, {});
   EXPECT_TRUE(plan.warnings.empty()) << plan.warnings.front().text;
   const testing::TempFolder scratch;
@@ -39,7 +39,8 @@ TEST_P(RealFonts, ImportCleanlyAndDrawEveryPrintableCharacterInSight) {
   EXPECT_EQ(drawn.check.glyphs, c.glyphs);
   EXPECT_TRUE(drawn.circles[' '].empty());
   for (int code = '!'; code <= '~'; ++code) {
-    EXPECT_FALSE(drawn.circles[static_cast<std::size_t>(code)].empty()) << "character " << code << " is empty";
+    EXPECT_FALSE(drawn.circles[static_cast<std::size_t>(code)].empty())
+        << "character " << code << " is empty";
   }
   long circles = 0;
   for (const auto& glyph : drawn.circles) {
@@ -49,16 +50,21 @@ TEST_P(RealFonts, ImportCleanlyAndDrawEveryPrintableCharacterInSight) {
     }
   }
   EXPECT_EQ(circles, drawn.check.points);
-  std::cout << c.path << ": " << drawn.check.glyphs << " glyphs, " << drawn.check.points << " points\n";
+  std::cout << c.path << ": " << drawn.check.glyphs << " glyphs, " << drawn.check.points
+            << " points\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Debian, RealFonts,
-    ::testing::Values(
-        FontCase{"dejavu_sans_truetype", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", "fonts-dejavu-core", 95},
-        FontCase{"fixed_6x13_compressed_pcf", "/usr/share/fonts/X11/misc/6x13.pcf.gz", "xfonts-base", 96},
-        FontCase{"hershey_roman_simplex", "/usr/share/hershey-fonts/rowmans.jhf", "hershey-fonts-data", 96},
-        FontCase{"hershey_gothic_english", "/usr/share/hershey-fonts/gothiceng.jhf", "hershey-fonts-data", 96}),
+    ::testing::Values(FontCase{"dejavu_sans_truetype",
+                               "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                               "fonts-dejavu-core", 95},
+                      FontCase{"fixed_6x13_compressed_pcf", "/usr/share/fonts/X11/misc/6x13.pcf.gz",
+                               "xfonts-base", 96},
+                      FontCase{"hershey_roman_simplex", "/usr/share/hershey-fonts/rowmans.jhf",
+                               "hershey-fonts-data", 96},
+                      FontCase{"hershey_gothic_english", "/usr/share/hershey-fonts/gothiceng.jhf",
+                               "hershey-fonts-data", 96}),
     testing::CaseName());
 
 }  // namespace

@@ -46,7 +46,8 @@ TEST(StrokePoints, OneVertexOrTheSameVertexTwiceIsOnePoint) {
 TEST(StrokePoints, KeepsEveryVertexInPenOrder) {
   // An "L" drawn down and then right: the corner is a point, and the points run in order.
   const auto points = StrokePoints({{0, 0}, {0, 12}, {12, 12}}, 4);
-  EXPECT_EQ(points, (std::vector<UnitPoint>{{0, 0}, {0, 4}, {0, 8}, {0, 12}, {4, 12}, {8, 12}, {12, 12}}));
+  EXPECT_EQ(points,
+            (std::vector<UnitPoint>{{0, 0}, {0, 4}, {0, 8}, {0, 12}, {4, 12}, {8, 12}, {12, 12}}));
 }
 
 TEST(StrokePoints, ACurveOfManyShortLinesIsDottedAsEvenlyAsAStraightOne) {
@@ -107,7 +108,8 @@ TEST_P(Spacings, NoTwoNeighboursFartherApartThanTheSpacing) {
   for (std::size_t i = 1; i < c.stroke.size(); ++i) {
     length += std::hypot(c.stroke[i].x - c.stroke[i - 1].x, c.stroke[i].y - c.stroke[i - 1].y);
   }
-  EXPECT_LE(static_cast<double>(points.size()), 2 * length / c.spacing + 2 * static_cast<double>(c.stroke.size()));
+  EXPECT_LE(static_cast<double>(points.size()),
+            2 * length / c.spacing + 2 * static_cast<double>(c.stroke.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -20,7 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString ToQString(const fs::path& path) { return QString::fromStdU16String(path.generic_u16string()); }
+QString ToQString(const fs::path& path) {
+  return QString::fromStdU16String(path.generic_u16string());
+}
 
 // Why `folder` cannot take the import; none when it is missing or an empty folder.
 std::optional<std::string> OutFolderProblem(const GlyphFolder& folder) {
@@ -28,10 +30,12 @@ std::optional<std::string> OutFolderProblem(const GlyphFolder& folder) {
   std::error_code ec;
   const fs::file_status status = fs::status(folder.path, ec);
   if (!fs::exists(status)) return std::nullopt;
-  if (!fs::is_directory(status)) return name + " exists and is not a folder; --import writes a new folder";
+  if (!fs::is_directory(status))
+    return name + " exists and is not a folder; --import writes a new folder";
   const bool empty = fs::is_empty(folder.path, ec);
   if (ec) return "the folder " + name + " cannot be read: " + ec.message();
-  if (!empty) return "the folder " + name + " is not empty; --import writes into a new or empty folder only";
+  if (!empty)
+    return "the folder " + name + " is not empty; --import writes into a new or empty folder only";
   return std::nullopt;
 }
 
@@ -39,7 +43,8 @@ std::optional<std::string> OutFolderProblem(const GlyphFolder& folder) {
 std::optional<std::string> WriteWhole(const fs::path& path, const std::string& bytes) {
   QSaveFile file(ToQString(path));
   if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())) {
+  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+      static_cast<qint64>(bytes.size())) {
     const std::string reason = file.errorString().toStdString();
     file.cancelWriting();
     return reason;
@@ -50,8 +55,8 @@ std::optional<std::string> WriteWhole(const fs::path& path, const std::string& b
 
 }  // namespace
 
-int RunImport(const fs::path& font, const fs::path& outFolder, const fontimport::ImportOptions& options,
-              std::ostream& out, std::ostream& err) {
+int RunImport(const fs::path& font, const fs::path& outFolder,
+              const fontimport::ImportOptions& options, std::ostream& out, std::ostream& err) {
   const GlyphFolder folder = GlyphFolder::AsGiven(outFolder);
   if (const auto problem = OutFolderProblem(folder)) {
     err << "glyphdot: " << *problem << '\n';
@@ -67,7 +72,8 @@ int RunImport(const fs::path& font, const fs::path& outFolder, const fontimport:
   std::error_code ec;
   fs::create_directories(outFolder, ec);
   if (ec) {
-    err << "glyphdot: the folder \"" << folder.Shown() << "\" cannot be made: " << ec.message() << '\n';
+    err << "glyphdot: the folder \"" << folder.Shown() << "\" cannot be made: " << ec.message()
+        << '\n';
     return 2;
   }
   for (const fontimport::PlannedGlyph& glyph : plan.files) {
