@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"fault_in_the_second_glyph_names_it", std::string(kA) + "\n  502 1x", 34,
                 "glyph 2: 'x' in its vertex count, which is 3 columns of digits"}),
     testing::CaseName());
+
+// Every font Debian ships reads whole, and every seed of the reader's fuzz target reads or
+// fails with a FileError, nothing else.
+TEST(HersheyReader, ReadsEveryDebianFontAndEveryFuzzSeed) {
+  namespace fs = std::filesystem;
+  const fs::path debian = "/usr/share/hershey-fonts";
+  ASSERT_TRUE(fs::is_directory(debian)) << "scripts/install-deps.sh installs hershey-fonts-data";
+  int fonts = 0;
+  for (const auto& entry : fs::directory_iterator(debian)) {
+    if (entry.path().extension() != ".jhf") continue;
+    ++fonts;
+    EXPECT_GE(ReadHersheyFile(entry.path(), 1000).size(), 96u) << entry.path();
+  }
+  EXPECT_GE(fonts, 30);
+  int seeds = 0;
+  for (const auto& entry :
+       fs::directory_iterator(fs::path(GLYPHDOT_SOURCE_DIR) / "fuzz/corpus/hershey")) {
+    ++seeds;
+    try {
+      ReadHersheyFile(entry.path(), 96);
+    } catch (const FileError&) {
+    }
+  }
+  EXPECT_GT(seeds, 0);
+}
 
 TEST(HersheyReader, AFileIsReadWholeAndItsOwnProblemsNamed) {
   const testing::TempFolder folder;
