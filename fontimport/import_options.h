@@ -18,6 +18,9 @@ inline constexpr int kLargestSize = 255;
 // Hershey strokes: points at most this many units apart, the pitch of a rendered font, so
 // that a stroke reads as a dotted line of the same density.
 inline constexpr int kDefaultSpacing = kPixelPitch;
+// The smallest spacing whole-unit points can keep: one step apart along a diagonal they
+// are 1.41 units apart.
+inline constexpr int kSmallestSpacing = 2;
 inline constexpr int kLargestSpacing = 100;
 
 // A Hershey font's em, in its own units (its glyphs are drawn on a body of 32): at --size

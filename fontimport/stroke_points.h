@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "fontimport/font_points.h"
+#include "fontimport/import_options.h"
 
 namespace glyphdot::fontimport {
 
@@ -12,10 +13,6 @@ struct StrokeVertex {
   double x = 0;
   double y = 0;
 };
-
-// The smallest spacing the points can keep: whole-unit points one step apart along a
-// diagonal are 1.41 units apart.
-inline constexpr int kSmallestSpacing = 2;
 
 // Points along the polyline `stroke`, from its first vertex to its last, rounded to whole
 // units, so that no two consecutive points are more than `spacing` (kSmallestSpacing or

@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 
 #include "fontimport/import_options.h"
-#include "fontimport/stroke_points.h"
 #include "platform/qt/contact_sheet.h"
 
 namespace glyphdot {
