@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds glyphdot and runs every test: the suite on a release build, warnings as errors;
 # the suite again under the sanitizers; then a minute of fuzzing the loader and the Hershey
-# font reader; last, the core
-# without its window built for Windows and its tests run under Wine.
+# font reader; last, the core without its window built for Windows and its tests run under
+# Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
