@@ -10,6 +10,9 @@ namespace {
 // A turn sharper than this keeps its vertex as a point: cos 40 degrees.
 constexpr double kCornerCosine = 0.766;
 
+// How many step counts above the fewest are tried one by one.
+constexpr long kMoreStepsTried = 8;
+
 UnitPoint Rounded(StrokeVertex v) {
   return {static_cast<int>(std::nearbyint(v.x)), static_cast<int>(std::nearbyint(v.y))};
 }
@@ -61,6 +64,12 @@ std::vector<UnitPoint> Steps(const Run& run, long steps) {
   return points;
 }
 
+void Append(const std::vector<UnitPoint>& next, std::vector<UnitPoint>& points) {
+  for (const UnitPoint p : next) {
+    if (!(p == points.back())) points.push_back(p);
+  }
+}
+
 bool Keeps(UnitPoint start, const std::vector<UnitPoint>& points, std::int64_t limit) {
   UnitPoint last = start;
   for (const UnitPoint p : points) {
@@ -73,15 +82,18 @@ bool Keeps(UnitPoint start, const std::vector<UnitPoint>& points, std::int64_t l
 void AddRun(const Run& run, int spacing, std::vector<UnitPoint>& points) {
   const std::int64_t limit = static_cast<std::int64_t>(spacing) * spacing;
   const double length = run.along.back();
-  // Steps of at most half a unit keep any spacing of 2 or more whatever the rounding: each
-  // coordinate then moves by one unit at most, even where halves round to even.
-  const long most = std::max(1L, static_cast<long>(std::ceil(2 * length)));
-  long steps = std::max(1L, static_cast<long>(std::ceil(length / spacing)));
-  std::vector<UnitPoint> next = Steps(run, steps);
-  while (steps < most && !Keeps(points.back(), next, limit)) next = Steps(run, ++steps);
-  for (const UnitPoint p : next) {
-    if (!(p == points.back())) points.push_back(p);
+  // Rounding moves each point by at most half a unit on each axis, 0.71 in all: steps of
+  // spacing - 1.42 along the run cannot come out farther apart than the spacing.
+  const long safe = std::max(1L, static_cast<long>(std::ceil(length / (spacing - std::sqrt(2.0)))));
+  const long fewest = std::max(1L, static_cast<long>(std::ceil(length / spacing)));
+  // The fewest steps, then one more at a time, then a tenth more at a time: a few dozen
+  // tries at most, however long the run.
+  for (long steps = fewest; steps < safe;
+       steps = steps < fewest + kMoreStepsTried ? steps + 1 : steps + std::max(1L, steps / 10)) {
+    std::vector<UnitPoint> next = Steps(run, steps);
+    if (Keeps(points.back(), next, limit)) return Append(next, points);
   }
+  Append(Steps(run, safe), points);
 }
 
 }  // namespace

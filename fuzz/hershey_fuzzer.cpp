@@ -21,6 +21,10 @@ void Require(bool promise) {
 
 }  // namespace
 
+// Each input allocates many small vectors; ASan's default quarantine of 256 MB alone would
+// reach the fuzzer's memory limit, as for the loader's targets.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace glyphdot::fontimport;
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -71,6 +71,26 @@ TEST(StrokePoints, ACurveOfManyShortLinesIsDottedAsEvenlyAsAStraightOne) {
   }
 }
 
+TEST(StrokePoints, AVeryLongRunWithoutCornersKeepsThePromiseAtEverySpacing) {
+  // 999 vertices round a 20-gon of radius 60 again and again (turns of 18 degrees): one run
+  // of 18,700 units, as a Hershey glyph's most vertices could make it.
+  std::vector<StrokeVertex> loops;
+  for (int i = 0; i < 999; ++i) {
+    const double angle = i * 2 * 3.14159265358979 / 20;
+    loops.push_back({60 * std::cos(angle) + 0.25, 60 * std::sin(angle) + 0.5});
+  }
+  for (const int spacing : {2, 3, 4, 7}) {
+    const auto points = StrokePoints(loops, spacing);
+    double longest = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      longest = std::max(longest, Distance(points[i], points[i - 1]));
+    }
+    EXPECT_LE(longest, spacing) << "spacing " << spacing;
+    EXPECT_GE(points.size(), 18700u / static_cast<unsigned>(spacing)) << "spacing " << spacing;
+    EXPECT_LE(points.size(), 18700u * 2 / static_cast<unsigned>(spacing)) << "spacing " << spacing;
+  }
+}
+
 TEST(StrokePoints, ASharpCornerIsAPointEvenBetweenSteps) {
   // A "V" whose arms are not a whole number of steps long: the apex is still a point.
   const auto points = StrokePoints({{0, 0}, {5, 13.3}, {10, 0}}, 4);
