@@ -105,8 +105,9 @@ void SelectCharacterMap(FT_Face face, const fs::path& path) {
   if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) return;
   if (FT_Select_Charmap(face, FT_ENCODING_ADOBE_LATIN_1) == 0) return;
   if (face->num_charmaps == 1 && MapsAsciiAsUnicode(face) &&
-      FT_Set_Charmap(face, face->charmaps[0]) == 0)
+      FT_Set_Charmap(face, face->charmaps[0]) == 0) {
     return;
+  }
   throw FileError(
       path, std::nullopt,
       "has no character map whose codes 0 to 127 are ASCII (Unicode, Latin-1, ISO 8859, KOI8)");
@@ -114,8 +115,9 @@ void SelectCharacterMap(FT_Face face, const fs::path& path) {
 
 // The strike of a bitmap font `size` pixels high, or its first; the height it has.
 int SelectStrike(FT_Face face, const fs::path& path, const std::optional<int>& size) {
-  if (face->num_fixed_sizes <= 0)
+  if (face->num_fixed_sizes <= 0) {
     throw FileError(path, std::nullopt, "has neither outlines nor bitmaps");
+  }
   int chosen = 0;
   if (size) {
     std::string heights;
@@ -132,8 +134,9 @@ int SelectStrike(FT_Face face, const fs::path& path, const std::optional<int>& s
     }
   }
   const FT_Error error = FT_Select_Size(face, chosen);
-  if (error != 0)
+  if (error != 0) {
     throw FileError(path, std::nullopt, "its bitmaps cannot be used: " + Reason(error));
+  }
   return face->available_sizes[chosen].height;
 }
 
@@ -177,8 +180,9 @@ std::vector<PixelGlyph> Render(FT_Library library, FT_Face face, const fs::path&
 
 std::string FontName(FT_Face face, const fs::path& path) {
   std::string name = face->family_name ? face->family_name : PathText(path.filename());
-  if (face->style_name && std::string(face->style_name) != "Regular")
+  if (face->style_name && std::string(face->style_name) != "Regular") {
     name += std::string(" ") + face->style_name;
+  }
   return name;
 }
 
@@ -216,9 +220,10 @@ SourceFont LoadFreeTypeFont(const fs::path& path, const ImportOptions& options) 
   if (scalable) {
     const int size = options.size.value_or(kDefaultSize);
     const FT_Error error = FT_Set_Pixel_Sizes(face.get(), 0, static_cast<FT_UInt>(size));
-    if (error != 0)
+    if (error != 0) {
       throw FileError(path, std::nullopt,
                       "cannot be set to " + std::to_string(size) + " px: " + Reason(error));
+    }
     font.sizeText = std::to_string(size) + " px";
   } else {
     font.sizeText = std::to_string(SelectStrike(face.get(), path, options.size)) + " px bitmap";

@@ -17,8 +17,9 @@ std::string Filler(std::string_view text) {
 
 std::string CharacterName(int code) {
   std::string name = "character " + std::to_string(code);
-  if (code > ' ' && code < 0x7f && code != '#')
+  if (code > ' ' && code < 0x7f && code != '#') {
     name += std::string(" '") + static_cast<char>(code) + "'";
+  }
   if (code == ' ') name += " (space)";
   return name;
 }

@@ -40,8 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(glyph.offset < size);
     for (const auto& stroke : glyph.strokes) {
       Require(!stroke.empty());
-      for (const HersheyVertex v : stroke)
+      for (const HersheyVertex v : stroke) {
         Require(v.x >= -50 && v.x <= 44 && v.y >= -50 && v.y <= 44);
+      }
     }
   }
   const Placement placement = Place(HersheyPoints(glyphs, kDefaultSize, kDefaultSpacing));

@@ -86,8 +86,9 @@ TEST(Placement, AFontTooWideBesideCommand1GoesBelowIt) {
   const std::vector<SourceGlyph> glyphs = {{'m', {{0, 0}, {119, 0}, {0, 40}}}};
   const Placement placement = Place(glyphs);
   EXPECT_EQ(placement.region, BelowCommand1());
-  for (const UnitPoint p : placement.glyphs[0].glyph.points)
+  for (const UnitPoint p : placement.glyphs[0].glyph.points) {
     EXPECT_TRUE(BelowCommand1().Contains(p));
+  }
   EXPECT_EQ(placement.glyphs[0].leftOut, 0);
 }
 

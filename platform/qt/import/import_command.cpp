@@ -30,12 +30,14 @@ std::optional<std::string> OutFolderProblem(const GlyphFolder& folder) {
   std::error_code ec;
   const fs::file_status status = fs::status(folder.path, ec);
   if (!fs::exists(status)) return std::nullopt;
-  if (!fs::is_directory(status))
+  if (!fs::is_directory(status)) {
     return name + " exists and is not a folder; --import writes a new folder";
+  }
   const bool empty = fs::is_empty(folder.path, ec);
   if (ec) return "the folder " + name + " cannot be read: " + ec.message();
-  if (!empty)
+  if (!empty) {
     return "the folder " + name + " is not empty; --import writes into a new or empty folder only";
+  }
   return std::nullopt;
 }
 
