@@ -17,7 +17,8 @@ seconds=$2
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ -DGLYPHDOT_FUZZ=ON -DGLYPHDOT_GUI=OFF -DGLYPHDOT_TESTS=OFF \
   -DGLYPHDOT_BENCHMARKS=OFF -DGLYPHDOT_WERROR=ON >/dev/null
-cmake --build "$build" --target fuzz_load_one_file fuzz_load_many_files fuzz_load_nested fuzz_hershey
+cmake --build "$build" --target fuzz_load_one_file fuzz_load_many_files fuzz_load_nested fuzz_hershey \
+  fuzz_edit
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/glyphdot-fuzz-run-XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -25,7 +26,7 @@ export TMPDIR=$work  # the targets' scratch glyph folders go here too
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}
 
-targets=(one-file many-files nested hershey)
+targets=(one-file many-files nested hershey edit)
 each=$(( seconds / ${#targets[@]} ))
 (( each >= 1 )) || each=1
 status=0
@@ -33,6 +34,7 @@ findings=$build/fuzz-findings
 for mode in "${targets[@]}"; do
   target=fuzz_load_${mode//-/_}
   dict=fuzz/glyph.dict
+  [[ $mode == edit ]] && target=fuzz_edit
   corpus=$mode
   [[ $mode == nested ]] && corpus=many-files  # the same inputs, another way to load them
   seeds=(fuzz/corpus/"$corpus")
@@ -42,7 +44,7 @@ for mode in "${targets[@]}"; do
     target=fuzz_hershey
     dict=fuzz/hershey.dict
     [[ -d /usr/share/hershey-fonts ]] && seeds+=(/usr/share/hershey-fonts)
-  elif [[ -d samples/GLYFS && $mode == one-file ]]; then
+  elif [[ -d samples/GLYFS && ( $mode == one-file || $mode == edit ) ]]; then
     seeds+=(samples/GLYFS)
   elif [[ -d samples/GLYFS ]]; then
     # The whole sample folder as one input: its files 0 to 127 joined by the separator.
