@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "support/edit_checks.h"
+#include "testkit/edit_checks.h"
 
 // Every edit copies the glyph's bytes; ASan's default quarantine of 256 MB alone would reach
 // the fuzzer's memory limit. 64 MB still catches a use after free within many edits.

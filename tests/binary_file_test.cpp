@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/runtime/file_error.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 namespace glyphdot {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/runtime/text_position.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 namespace glyphdot {
 namespace {

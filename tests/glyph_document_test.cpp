@@ -13,8 +13,8 @@
 
 #include "fileinput/file_input.h"
 #include "support/case_name.h"
-#include "support/drawn_points.h"
-#include "support/temp_folder.h"
+#include "testkit/drawn_points.h"
+#include "testkit/temp_folder.h"
 
 namespace glyphdot {
 namespace {

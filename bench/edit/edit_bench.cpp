@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/load/worst_case_folder.h"
+#include "testkit/worst_case_folder.h"
 #include "bench/measure.h"
 #ifdef GLYPHDOT_EDITOR_FIGURES
 #include "bench/edit/edit_view_figures.h"

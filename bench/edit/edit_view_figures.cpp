@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "bench/load/worst_case_folder.h"
+#include "testkit/worst_case_folder.h"
 #include "bench/measure.h"
 #include "platform/qt/cli/commands.h"
 #include "platform/qt/editor/editor_window.h"

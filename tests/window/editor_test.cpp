@@ -41,7 +41,7 @@
 #include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/window/surface.h"
 #include "qt_test_main.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 #include "viewer/window_layout.h"
 
 namespace glyphdot {

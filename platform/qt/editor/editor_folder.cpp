@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/qt/editor/editor_window.h"
+#include "platform/runtime/installed_samples.h"
 #include "viewer/glyph_check.h"
 #include "viewer/program_name.h"
 
@@ -25,8 +26,8 @@ std::optional<GlyphFolder> EditorFolder(const std::optional<QString>& given, con
   if (given) return GlyphFolder::AsGiven(PathOf(*given));
   std::error_code ec;
   if (fs::is_directory(appFolder / "GLYFS", ec)) return GlyphFolder::BesideExecutable(appFolder);
-  const fs::path samples = (appFolder / kInstalledSamples).lexically_normal();
-  const QString start = fs::is_directory(samples, ec) ? Text(samples) : QDir::homePath();
+  const std::optional<fs::path> samples = FindInstalledSamples(appFolder);
+  const QString start = samples ? Text(*samples) : QDir::homePath();
   const QString chosen = QFileDialog::getExistingDirectory(
       nullptr, QObject::tr("Choose a glyph folder to edit"), start, QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return std::nullopt;

@@ -10,9 +10,6 @@
 
 namespace glyphdot {
 
-// The installed sample glyphs, relative to the folder of the executable.
-inline constexpr char kInstalledSamples[] = "../share/glyphdot/samples/GLYFS";
-
 // The folder to edit: `given` as written; without it GLYFS beside the executable in
 // `appFolder` when there is one, else the one the author picks in the standard folder
 // dialog, which starts at the installed samples when they are there. None when the author

@@ -1,4 +1,4 @@
-#include "bench/load/worst_case_folder.h"
+#include "testkit/worst_case_folder.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -78,19 +78,9 @@ std::string GlyphText(int number, std::int64_t& valueSum) {
   return text;
 }
 
-fs::path MakeScratchFolder() {
-  const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const auto candidate = fs::temp_directory_path() / ("glyphdot-load-bench-" +
-                                                        std::to_string(stamp + attempt));
-    if (fs::create_directory(candidate)) return candidate;
-  }
-  throw std::runtime_error("cannot make a temporary folder");
-}
-
 }  // namespace
 
-WorstCaseFolder::WorstCaseFolder() : app_(MakeScratchFolder()) {
+WorstCaseFolder::WorstCaseFolder() {
   fs::create_directory(app_ / "GLYFS");
   for (int i = 0; i < kGlyphs; ++i) {
     const std::string text = GlyphText(i, valueSum_);
@@ -99,11 +89,6 @@ WorstCaseFolder::WorstCaseFolder() : app_(MakeScratchFolder()) {
     if (!out) throw std::runtime_error("cannot write " + Glyph(i).string());
     bytes_ += text.size();
   }
-}
-
-WorstCaseFolder::~WorstCaseFolder() {
-  std::error_code ec;
-  fs::remove_all(app_, ec);
 }
 
 fs::path WorstCaseFolder::Glyph(int number) const {

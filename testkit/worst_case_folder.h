@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "testkit/temp_folder.h"
+
 namespace glyphdot::bench {
 
 constexpr int kGlyphs = 128;
@@ -15,18 +17,17 @@ constexpr int kPoints = 16383;
 class WorstCaseFolder {
 public:
   WorstCaseFolder();
-  ~WorstCaseFolder();
   WorstCaseFolder(const WorstCaseFolder&) = delete;
   WorstCaseFolder& operator=(const WorstCaseFolder&) = delete;
 
-  const std::filesystem::path& AppFolder() const { return app_; }
+  const std::filesystem::path& AppFolder() const { return app_.Path(); }
   std::filesystem::path Glyph(int number) const;
   std::uint64_t Bytes() const { return bytes_; }
   // The sum of every value the files hold once rounded, count included, to check a load by.
   std::int64_t ValueSum() const { return valueSum_; }
 
 private:
-  std::filesystem::path app_;
+  testing::TempFolder app_;
   std::uint64_t bytes_ = 0;
   std::int64_t valueSum_ = 0;
 };

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/drawn_points.h"
+#include "testkit/drawn_points.h"
 #include "viewer/glyph_document.h"
 
 namespace glyphdot::testing {

@@ -1,8 +1,10 @@
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -48,6 +50,30 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
 void WriteGlyph(const fs::path& appFolder, int number, std::string_view bytes) {
   fs::create_directories(appFolder / "GLYFS");
   WriteFile(appFolder / "GLYFS" / std::to_string(number), bytes);
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<fs::path> Listing(const fs::path& folder) {
+  std::vector<fs::path> paths;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    paths.push_back(it->path());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+std::map<fs::path, std::string> Snapshot(const fs::path& folder) {
+  std::map<fs::path, std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    files[entry.path()] = entry.is_regular_file() ? ReadFile(entry.path()) : std::string();
+  }
+  return files;
 }
 
 }  // namespace glyphdot::testing
