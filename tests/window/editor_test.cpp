@@ -85,13 +85,7 @@ struct Editor {
     fs::create_directory(folder);
     for (const auto& [k, bytes] : files) testing::WriteFile(folder / std::to_string(k), bytes);
   }
-  ~Editor() {
-    if (window) {
-      // Closing would ask about unsaved edits: the test is over, they go.
-      window->Stack(window->Current())->setClean();
-      for (int k = 0; k < kGlyphCount; ++k) window->Stack(k)->setClean();
-    }
-  }
+  // The window goes with whatever edits it has unsaved, as it does after "Discard".
 
   EditorWindow& Open(std::optional<int> glyph = std::nullopt) {
     window = std::make_unique<EditorWindow>(GlyphFolder::AsGiven(folder), glyph);

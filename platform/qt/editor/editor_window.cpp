@@ -192,7 +192,14 @@ EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, QWidget
                            2 * kMessageTime);
 }
 
-EditorWindow::~EditorWindow() = default;
+EditorWindow::~EditorWindow() {
+  // A stack that goes with unsaved steps says it is clean no more; by the time the window's
+  // children go, the members its handlers use are gone. The stacks go first, unheard.
+  for (Slot& slot : slots_) {
+    disconnect(slot.stack, nullptr, this, nullptr);
+    delete std::exchange(slot.stack, nullptr);
+  }
+}
 
 void EditorWindow::BuildMenus() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
