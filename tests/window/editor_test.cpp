@@ -377,7 +377,11 @@ private slots:
     QVERIFY(!editor.Unsaved(65));
     QVERIFY(!editor.isWindowModified());
     for (std::size_t i = 1; i < states.size(); ++i) {
-      editor.Undo().redo();
+      if (i % 2 == 0) {
+        QTest::keyClick(editor.View(), Qt::Key_Y, Qt::ControlModifier);
+      } else {
+        QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      }
       QCOMPARE(Text(editor.Document(65).Bytes()), states[i]);
     }
     QCOMPARE(ReadBytes(e.Glyph(65)), original);  // nothing saved meanwhile
