@@ -327,6 +327,39 @@ private slots:
     QVERIFY(testing::ColorNear(shown, unseen + QPointF(3.33 * 2, 0), GlyphView::UnseenInk(), 1.5));
   }
 
+  // After an edit the view draws again only where points left and arrived, or all of it
+  // when many moved; either way it shows what drawing everything afresh shows.
+  void aRedrawAfterAnEditIsTheWholeDrawing_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("all");  // move every point, not one
+    QTest::newRow("one of a few, among circles it overlaps") << 40 << false;
+    QTest::newRow("all of many, drawn again whole") << 600 << true;
+  }
+  void aRedrawAfterAnEditIsTheWholeDrawing() {
+    QFETCH(int, points);
+    QFETCH(bool, all);
+    std::string text = "#" + std::to_string(points) + "\n";
+    // Three units apart, so that each circle just overlaps its neighbours.
+    for (int k = 0; k < points; ++k) {
+      text += "#" + std::to_string(20 + 3 * (k % 30)) + " #" + std::to_string(30 + 3 * (k / 30)) + "\n";
+    }
+    Editor e({{65, text}});
+    EditorWindow& editor = e.Open(65);
+    e.View().SetZoom(3);
+    QCoreApplication::processEvents();
+    Key(e, Qt::Key_Tab);
+    for (int k = 0; k < 7; ++k) Key(e, Qt::Key_Tab);
+    if (all) Key(e, Qt::Key_A, Qt::ControlModifier);
+    Key(e, Qt::Key_Right);
+    Key(e, Qt::Key_Down);
+    e.View().Select({});
+    QCOMPARE(editor.Stack(65)->count(), 2);
+    const QImage edited = e.Viewport()->grab().toImage();
+    e.View().SetZoom(e.View().Zoom());  // everything drawn afresh
+    const QImage afresh = e.Viewport()->grab().toImage();
+    QCOMPARE(edited, afresh);
+  }
+
   // Each kind of edit is one step, undone and redone to the byte.
   void undoAndRedoEveryKindOfEdit() {
     const std::string original = "header ; a comment\n#3\n#60 #70 first\n#62 #72\n#64 #74 // end\n#9 #9 never read\n";

@@ -112,7 +112,8 @@ void GlyphView::PointsChanged(const std::vector<GlyphPoint>& before, bool editab
     const ViewGeometry old = Geometry();
     scene_ = grown;
     const QPointF shift = (scene_.topLeft() - old.Scene().topLeft()) * zoom_;
-    if (fitted_) zoom_ = ViewGeometry::FitZoom(scene_, viewport()->size());
+    // Not while dragging: the point would run from the mouse as the view shrank.
+    if (fitted_ && gesture_ != Gesture::Drag) zoom_ = ViewGeometry::FitZoom(scene_, viewport()->size());
     UpdateScrollBars();
     horizontalScrollBar()->setValue(horizontalScrollBar()->value() - qRound(shift.x()));
     verticalScrollBar()->setValue(verticalScrollBar()->value() - qRound(shift.y()));
@@ -221,6 +222,9 @@ void GlyphView::RedrawCache(const QRegion& area) {
     cacheValid_ = true;
   }
   if (todo.isEmpty()) return;
+  // Each part costs a pass over the points: many small parts are drawn as their bounds.
+  constexpr int kMostParts = 8;
+  if (todo.rectCount() > kMostParts) todo = todo.boundingRect();
   const ViewGeometry g = Geometry();
   QPainter painter(&cache_);
   for (const QRect& rect : todo) PaintLayers(painter, rect, g);
