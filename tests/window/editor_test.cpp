@@ -564,6 +564,24 @@ private slots:
     QVERIFY2(editor.statusBar()->currentMessage().contains("1075"), qPrintable(editor.statusBar()->currentMessage()));
   }
 
+  // A glyph holds 16383 points at most: one more is refused, and the author told why.
+  void aFullGlyphTakesNoMorePoints() {
+    std::string text = "#16383\n";
+    for (int k = 0; k < 16383; ++k) text += "#" + std::to_string(k % 140) + " #" + std::to_string(18 + k / 140 % 100) + "\n";
+    Editor e({{65, text}});
+    EditorWindow& editor = e.Open(65);
+    QCOMPARE(PointsOf(editor, 65).size(), std::size_t{16383});
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Insert);
+    QCOMPARE(PointsOf(editor, 65).size(), std::size_t{16383});
+    QCOMPARE(editor.Stack(65)->count(), 0);
+    QVERIFY2(editor.statusBar()->currentMessage().contains("at most 16,383 points"), qPrintable(editor.statusBar()->currentMessage()));
+    Key(e, Qt::Key_Delete);
+    Key(e, Qt::Key_Insert);
+    QCOMPARE(PointsOf(editor, 65).size(), std::size_t{16383});
+    QVERIFY(editor.CountLabel()->text().startsWith("16,383 points"));
+  }
+
   // The title names the folder and the glyph, and marks unsaved changes the Qt way.
   void theTitleMarksUnsavedChanges() {
     Editor e({{65, kTwoPoints}});
