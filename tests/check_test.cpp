@@ -107,8 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "glyphs: 1 glyph, 0 points, 127 files missing; 1 error, 0 warnings"},
                    1},
         FolderCase{"XOffTheSurface", {{0, "#2 #1 #20 #1076 #20 "}},
-                   {"glyphs/0:1:11: error: point 2 cannot be drawn at x = 1076: 32280 + 500 = "
-                    "32780 does not fit in -32768 to 32767",
+                   {"glyphs/0:1:11: error: point 2 cannot be drawn at x = 1076: x must lie in "
+                    "-1092 to 1075; 32280 + 500 = 32780 does not fit in -32768 to 32767",
                     "glyphs: 1 glyph, 1 point, 127 files missing; 1 error, 0 warnings"},
                    1},
         FolderCase{"FileEndsBeforeThePoints",

@@ -36,12 +36,34 @@ constexpr Int16 kLastGlyph = 127;
   throw FileError(file.Path(), offset, what);
 }
 
+// The values v whose circle centre v * 30 + shift the loader can compute in 16 bits.
+constexpr bool Drawable(int v, int shift) {
+  return v * 30 >= INT16_MIN && v * 30 <= INT16_MAX && v * 30 + shift >= INT16_MIN &&
+         v * 30 + shift <= INT16_MAX;
+}
+constexpr int LowestDrawable(int shift) {
+  int v = 0;
+  while (Drawable(v - 1, shift)) --v;
+  return v;
+}
+constexpr int HighestDrawable(int shift) {
+  int v = 0;
+  while (Drawable(v + 1, shift)) ++v;
+  return v;
+}
+static_assert(LowestDrawable(500) == -1092 && HighestDrawable(500) == 1075);
+static_assert(LowestDrawable(-500) == -1075 && HighestDrawable(-500) == 1092);
+
+// "point 2 cannot be drawn at x = 1076: x must lie in -1092 to 1075; 32280 + 500 = 32780 does
+// not fit in -32768 to 32767": the range an author needs first, then the sum that overflowed.
 [[noreturn]] void ThrowNotDrawable(const BinaryFile& file, std::uint64_t offset, Int16 point,
                                    const char* axis, Int16 value, const Int16Overflow& overflow) {
-  ThrowOverflowAt(file, offset,
+  const int shift = axis[0] == 'x' ? 500 : -500;
+  throw FileError(file.Path(), offset,
                   "point " + std::to_string(point + 1) + " cannot be drawn at " + axis + " = " +
-                      std::to_string(value),
-                  overflow);
+                      std::to_string(value) + ": " + axis + " must lie in " +
+                      std::to_string(LowestDrawable(shift)) + " to " +
+                      std::to_string(HighestDrawable(shift)) + "; " + overflow.what());
 }
 
 [[noreturn]] void ThrowCoordinateRange(const BinaryFile& file, std::uint64_t offset, Int16 point,
