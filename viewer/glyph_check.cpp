@@ -45,6 +45,8 @@ std::optional<std::uint64_t> NumberAfter(const fs::path& path, std::uint64_t sta
     const FileInput::Token token = FileInput::ReadToken(f);
     if (!token.found) return std::nullopt;
     return token.offset;
+  } catch (const ResourceError&) {
+    throw;
   } catch (const FileError&) {
     return std::nullopt;
   }
@@ -121,6 +123,8 @@ public:
         ++result.glyphs;
         NoteSlips(k, path, report);
       }
+    } catch (const ResourceError&) {
+      throw;  // the program is short of something, not the file at fault: the check ends
     } catch (const FileError& error) {
       result.states[static_cast<std::size_t>(k)] = GlyphState::Failed;
       ++result.glyphs;
@@ -145,7 +149,7 @@ private:
     if (!fs::is_symlink(fs::symlink_status(path, ec))) return;
     const fs::path target = fs::read_symlink(path, ec);
     Note(path, std::nullopt, Severity::Warning,
-         "is a symbolic link to \"" + PathText(target) +
+         "is a symbolic link to \"" + ShownText(target) +
              "\", which does not exist; it reads as an empty glyph");
   }
 
@@ -205,6 +209,8 @@ private:
         if (!first) first = token.offset;
         ++count;
       }
+    } catch (const ResourceError&) {
+      throw;
     } catch (const FileError& error) {
       // Not even a number: still left over, and no further one is counted.
       if (!first) first = error.Offset();

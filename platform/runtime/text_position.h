@@ -9,7 +9,7 @@ namespace glyphdot {
 
 struct TextPosition {
   std::uint64_t line = 1;    // from 1; a line ends after each "\n"
-  std::uint64_t column = 1;  // from 1, in bytes
+  std::uint64_t column = 1;  // from 1, in bytes; on line 1, after a UTF-8 byte-order mark
   friend bool operator==(const TextPosition&, const TextPosition&) = default;
 };
 
