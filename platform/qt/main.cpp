@@ -9,11 +9,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <new>
 
 #include "platform/qt/cli/command_line.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/qt/cli/startup.h"
+#include "platform/runtime/file_error.h"
 #include "viewer/glyph_check.h"
 
 namespace {
@@ -55,6 +57,21 @@ int RunWindow(int argc, char** argv, const glyphdot::CommandLine& line) {
   return QApplication::exec();
 }
 
+// Runs a check or a sheet. A shortage of the program's own (file descriptors, memory) is
+// no finding about the files: the run ends with one line and status 2, and nothing else.
+template <class Run>
+int WithoutShortage(const glyphdot::GlyphFolder& folder, Run run) {
+  try {
+    return run();
+  } catch (const glyphdot::ResourceError& error) {
+    std::fprintf(stderr, "glyphdot: stopped, the system is short of resources: %s\n",
+                 error.Describe(folder.base).c_str());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "glyphdot: stopped, out of memory\n");
+  }
+  return 2;
+}
+
 // The sheet is drawn on images only: Qt's offscreen platform serves, whatever display there
 // is or is not, and Qt is given none of the arguments, so that no -platform overrides it.
 int RunSheet(char* program, const glyphdot::CommandLine& line) {
@@ -63,7 +80,10 @@ int RunSheet(char* program, const glyphdot::CommandLine& line) {
   char* qtArgv[] = {program, nullptr};
   const glyphdot::RuntimeFolderNoticeFilter quiet;
   QGuiApplication app(qtArgc, qtArgv);
-  return glyphdot::PrintSheet(FolderFor(line), line.sheet, line.scale, std::cout, std::cerr);
+  const glyphdot::GlyphFolder folder = FolderFor(line);
+  return WithoutShortage(folder, [&] {
+    return glyphdot::PrintSheet(folder, line.sheet, line.scale, std::cout, std::cerr);
+  });
 }
 
 }  // namespace
@@ -83,7 +103,8 @@ int main(int argc, char* argv[]) {
     case glyphdot::CommandLine::Action::Check: {
       // No display is needed, nor any platform: only the folder of the executable.
       QCoreApplication app(argc, argv);
-      return glyphdot::PrintCheck(FolderFor(line), std::cout, std::cerr);
+      const glyphdot::GlyphFolder folder = FolderFor(line);
+      return WithoutShortage(folder, [&] { return glyphdot::PrintCheck(folder, std::cout, std::cerr); });
     }
     case glyphdot::CommandLine::Action::Sheet:
       return RunSheet(argv[0], line);
