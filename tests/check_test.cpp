@@ -1,6 +1,7 @@
 // The check of a glyph folder: the exact lines it prints and its exit status for small
 // folders made on the spot, and that it leaves the folder as it found it.
 #include "viewer/glyph_check.h"
+#include "viewer/finding_text.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +26,8 @@ using testing::TempFolder;
 using testing::WriteFile;
 using Lines = std::vector<std::string>;
 
-// What a check printed, line by line, and its exit status.
+// What a check printed, line by line, and its verdict: 1 when a file has an error, else 0.
+// The command's exit statuses are the command line's, and tested there.
 struct Printed {
   Lines out;
   Lines err;
@@ -43,11 +45,16 @@ Lines SplitLines(const std::string& text) {
 GlyphFolder Glyphs(const TempFolder& scratch) { return {scratch / "glyphs", scratch.Path()}; }
 
 Printed Check(const GlyphFolder& folder) {
-  std::ostringstream out, err;
   Printed printed;
-  printed.status = PrintCheck(folder, out, err);
+  if (const auto problem = FolderProblem(folder)) {
+    printed.err = {*problem};
+    return printed;
+  }
+  std::ostringstream out;
+  const CheckResult result = CheckGlyphs(folder);
+  PrintFindings(result, folder, out);
   printed.out = SplitLines(out.str());
-  printed.err = SplitLines(err.str());
+  printed.status = result.errors > 0 ? 1 : 0;
   return printed;
 }
 
@@ -191,20 +198,19 @@ struct ProblemCase {
 
 class CheckFolderProblem : public ::testing::TestWithParam<ProblemCase> {};
 
-TEST_P(CheckFolderProblem, OneLineOnStandardErrorAndStatusTwo) {
+TEST_P(CheckFolderProblem, SaysWhyInOneLine) {
   const ProblemCase& c = GetParam();
   TempFolder scratch;
   if (c.asFile) WriteFile(scratch / "glyphs", kWorkedExample);
   const Printed printed = Check(Glyphs(scratch));
   EXPECT_TRUE(printed.out.empty());
   EXPECT_EQ(printed.err, (Lines{c.line}));
-  EXPECT_EQ(printed.status, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Folders, CheckFolderProblem,
-    ::testing::Values(ProblemCase{"Missing", false, "glyphdot: the folder \"glyphs\" does not exist"},
-                      ProblemCase{"AFile", true, "glyphdot: \"glyphs\" is not a folder"}),
+    ::testing::Values(ProblemCase{"Missing", false, "the folder \"glyphs\" does not exist"},
+                      ProblemCase{"AFile", true, "\"glyphs\" is not a folder"}),
     testing::CaseName());
 
 // What the sheet relies on: the glyphs drawn as a press draws them, each after its own
@@ -216,7 +222,7 @@ TEST(CheckGlyphs, DrawsLikeAPressAndTellsEachGlyphsState) {
   WriteFile(scratch / "glyphs" / "2", "#2 #1 #20 #1076 #0 ");
   WriteFile(scratch / "glyphs" / "3", "#3");
 
-  testing::RecordingForm recorder;
+  testing::RecordingForm recorder;  // drawn on as a canvas only
   const CheckResult result = CheckGlyphs(Glyphs(scratch), &recorder, [&](int k) {
     if (k >= 1 && k <= 3) recorder.requests.push_back("glyph " + std::to_string(k));
   });

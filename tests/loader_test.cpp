@@ -215,7 +215,7 @@ TEST(LoadGlyphs, AFolderGivenByName) {
   fs::create_directory(other);
   testing::WriteFile(other / "65", kWorkedExample);
   testing::WriteFile(other / "66", "#1 #x ");
-  GView view(v.form, GlyphFolder::AsGiven(other));
+  GView view(v.form.AsForm(), GlyphFolder::AsGiven(other));
   view.Command1Click();
 
   EXPECT_EQ(view.Glyphs[65].Coords, (Coords{2, 10, 40, 20, 50, 0}));

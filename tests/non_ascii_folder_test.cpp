@@ -43,8 +43,8 @@ TEST(NonAsciiFolder, LoadsItsGlyphsAndCreatesTheMissingOnes) {
   const fs::path app = temp / kName;
   WriteGlyph(app, 0, "#2\n#10 #40\n#20 #50\n");
   WriteGlyph(app, 127, "#1 #3 #4 ");
-  RecordingForm form(app);
-  GView view(form);
+  RecordingForm form;
+  GView view(form.AsForm(), GlyphFolder::BesideExecutable(app));
 
   view.LoadGlyphs(view.Glyphs);
 
@@ -65,8 +65,8 @@ TEST(NonAsciiFolder, ErrorsSpellTheFolderName) {
   TempFolder temp;
   const fs::path app = temp / kName;
   WriteGlyph(app, 0, "#1 #");
-  RecordingForm form(app);
-  GView view(form);
+  RecordingForm form;
+  GView view(form.AsForm(), GlyphFolder::BesideExecutable(app));
   try {
     view.LoadGlyphs(view.Glyphs);
     FAIL() << "the load went through";

@@ -121,8 +121,8 @@ bool Apart(double l1, double t1, double r1, double b1, double l2, double t2, dou
 // A copy of the committed folder beside a scratch executable, loaded once.
 struct SampleLoad {
   TempFolder app;
-  RecordingForm form{app.Path()};
-  GView view{form};
+  RecordingForm form;
+  GView view{form.AsForm(), GlyphFolder::BesideExecutable(app.Path())};
 
   SampleLoad() {
     fs::copy(kCommitted, app / "GLYFS", fs::copy_options::recursive);

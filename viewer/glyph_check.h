@@ -1,19 +1,22 @@
 // The check of a glyph folder: every file "0" to "127" run through the loader without a
 // window, creating and changing nothing, each file on its own, and what a glyph author
 // should hear about each: the errors a press would stop at, and the slips it passes over.
+// This is the analysis only; finding_text.h words it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/runtime/binary_file.h"
 #include "viewer/form.h"
 #include "viewer/glyph_folder.h"
+#include "viewer/glyph_table.h"
+#include "viewer/load_observer.h"
 
 namespace glyphdot {
 
@@ -33,9 +36,16 @@ enum class GlyphState {
   Failed,   // stopped at an error; what was drawn before it stays
 };
 
+// The check of one glyph file.
+struct GlyphCheck {
+  GlyphState state = GlyphState::Missing;
+  std::vector<Finding> findings;  // in file order
+  long points = 0;                // the circles drawn
+};
+
 struct CheckResult {
   std::vector<Finding> findings;  // in file order
-  std::array<GlyphState, 128> states{};
+  std::array<GlyphState, kGlyphCount> states{};
   int glyphs = 0;   // the files that are there
   long points = 0;  // the circles drawn
   int missing = 0;
@@ -43,27 +53,18 @@ struct CheckResult {
   int warnings = 0;
 };
 
-// Checks the files of `folder` in order through the loader a press uses, but creates no
-// file, shows no box and stops no file at another's error. When `draw` is given, the
-// glyphs are drawn on it as a press would draw them (Cls before each shown glyph, then
-// its circles), and `beforeGlyph(k)` is called before file k is read.
-CheckResult CheckGlyphs(const GlyphFolder& folder, Form* draw = nullptr,
+// Checks glyph `k`, already opened in `file` (a file of a folder, opened creating nothing, or
+// bytes in memory), through the loader a press uses, drawing it on `canvas` as a press would
+// (Cls before a shown glyph, then its circles). `also`, when given, hears what the load read.
+GlyphCheck CheckGlyph(BinaryFile& file, int k, Canvas& canvas, LoadObserver* also = nullptr);
+
+// Checks the files of `folder` in order, each as CheckGlyph does, but creates no file, shows
+// no box and stops no file at another's error. When `draw` is given, the glyphs are drawn on
+// it, and `beforeGlyph(k)` is called before file k is read.
+CheckResult CheckGlyphs(const GlyphFolder& folder, Canvas* draw = nullptr,
                         const std::function<void(int)>& beforeGlyph = {});
 
 // Why `folder` cannot be checked at all (it does not exist, or is no folder); none when it can.
 std::optional<std::string> FolderProblem(const GlyphFolder& folder);
-
-// "glyphs/65:3:5: error: <text>", or "glyphs/65: warning: <text>" without a position.
-std::string FormatFinding(const Finding& finding, const GlyphFolder& folder);
-
-// "glyphs: 95 glyphs, 1,311 points, 33 files missing; 1 error, 2 warnings".
-std::string FormatSummary(const CheckResult& result, const GlyphFolder& folder);
-
-// The findings and the summary on `out`. Returns the exit status: 0 without errors, 1 with.
-int PrintFindings(const CheckResult& result, const GlyphFolder& folder, std::ostream& out);
-
-// The whole command: the findings and the summary on `out`, a folder problem on `err`.
-// Returns the exit status: 0 without errors, 1 with errors, 2 when there is no folder.
-int PrintCheck(const GlyphFolder& folder, std::ostream& out, std::ostream& err);
 
 }  // namespace glyphdot

@@ -14,7 +14,12 @@ struct GlyphShape {
   std::vector<Int16> Coords;
 };
 
-// Indices 0 to 128. The loader fills 0 to 127; 128 stays empty.
-using GlyphTable = std::array<GlyphShape, 129>;
+// The glyph files of a folder: "0" to "127".
+inline constexpr int kGlyphCount = 128;
+inline constexpr int kLastGlyph = kGlyphCount - 1;
+
+// Indices 0 to 128, one entry more than there are glyphs. The loader fills 0 to 127; 128
+// stays empty.
+using GlyphTable = std::array<GlyphShape, kGlyphCount + 1>;
 
 }  // namespace glyphdot

@@ -5,14 +5,13 @@
 
 #include "fileinput/file_input.h"
 #include "platform/runtime/file_error.h"
+#include "viewer/window_layout.h"
 
 namespace glyphdot {
 namespace {
 
 using FileInput::ReadToken;
 using FileInput::Token;
-
-constexpr Int16 kLastGlyph = 127;
 
 // The failures are thrown out of line, so that the steps below stay small enough to be
 // inlined into the point loop.
@@ -36,34 +35,35 @@ constexpr Int16 kLastGlyph = 127;
   throw FileError(file.Path(), offset, what);
 }
 
-// The values v whose circle centre v * 30 + shift the loader can compute in 16 bits.
-constexpr bool Drawable(int v, int shift) {
-  return v * 30 >= INT16_MIN && v * 30 <= INT16_MAX && v * 30 + shift >= INT16_MIN &&
-         v * 30 + shift <= INT16_MAX;
+// The values v whose circle centre v * 30 + origin the loader can compute in 16 bits.
+constexpr bool Drawable(int v, int origin) {
+  const int scaled = v * layout::kTwipsPerUnit;
+  return scaled >= INT16_MIN && scaled <= INT16_MAX && scaled + origin >= INT16_MIN &&
+         scaled + origin <= INT16_MAX;
 }
-constexpr int LowestDrawable(int shift) {
+constexpr int LowestDrawable(int origin) {
   int v = 0;
-  while (Drawable(v - 1, shift)) --v;
+  while (Drawable(v - 1, origin)) --v;
   return v;
 }
-constexpr int HighestDrawable(int shift) {
+constexpr int HighestDrawable(int origin) {
   int v = 0;
-  while (Drawable(v + 1, shift)) ++v;
+  while (Drawable(v + 1, origin)) ++v;
   return v;
 }
-static_assert(LowestDrawable(500) == -1092 && HighestDrawable(500) == 1075);
-static_assert(LowestDrawable(-500) == -1075 && HighestDrawable(-500) == 1092);
+static_assert(LowestDrawable(layout::kOriginX) == -1092 && HighestDrawable(layout::kOriginX) == 1075);
+static_assert(LowestDrawable(layout::kOriginY) == -1075 && HighestDrawable(layout::kOriginY) == 1092);
 
 // "point 2 cannot be drawn at x = 1076: x must lie in -1092 to 1075; 32280 + 500 = 32780 does
 // not fit in -32768 to 32767": the range an author needs first, then the sum that overflowed.
 [[noreturn]] void ThrowNotDrawable(const BinaryFile& file, std::uint64_t offset, Int16 point,
                                    const char* axis, Int16 value, const Int16Overflow& overflow) {
-  const int shift = axis[0] == 'x' ? 500 : -500;
+  const int origin = axis[0] == 'x' ? layout::kOriginX : layout::kOriginY;
   throw FileError(file.Path(), offset,
                   "point " + std::to_string(point + 1) + " cannot be drawn at " + axis + " = " +
                       std::to_string(value) + ": " + axis + " must lie in " +
-                      std::to_string(LowestDrawable(shift)) + " to " +
-                      std::to_string(HighestDrawable(shift)) + "; " + overflow.what());
+                      std::to_string(LowestDrawable(origin)) + " to " +
+                      std::to_string(HighestDrawable(origin)) + "; " + overflow.what());
 }
 
 [[noreturn]] void ThrowCoordinateRange(const BinaryFile& file, std::uint64_t offset, Int16 point,
@@ -125,6 +125,10 @@ inline Token ReadCoordinate(GlyphTable& table, Int16 i, Int16 index, BinaryFile&
   return token;
 }
 
+constexpr NumberPlace PlaceOf(const Token& token) {
+  return {token.offset, token.end, token.found};
+}
+
 // The centre of point `j`'s circle in twips, from its x and y as the table holds them.
 struct Centre {
   Int16 X = 0;
@@ -135,12 +139,12 @@ inline Centre CircleCentre(Int16 j, Int16 x, std::uint64_t xAt, Int16 y, std::ui
                            const BinaryFile& f) {
   Centre centre;
   try {
-    centre.X = Add(Multiply(x, 30), 500);
+    centre.X = Add(Multiply(x, layout::kTwipsPerUnit), layout::kOriginX);
   } catch (const Int16Overflow& overflow) {
     ThrowNotDrawable(f, xAt, j, "x", x, overflow);
   }
   try {
-    centre.Y = Subtract(Multiply(y, 30), 500);
+    centre.Y = Subtract(Multiply(y, layout::kTwipsPerUnit), -layout::kOriginY);
   } catch (const Int16Overflow& overflow) {
     ThrowNotDrawable(f, yAt, j, "y", y, overflow);
   }
@@ -149,22 +153,18 @@ inline Centre CircleCentre(Int16 j, Int16 x, std::uint64_t xAt, Int16 y, std::ui
 
 }  // namespace
 
-GlyphFolder GView::Folder() const {
-  return folder_ ? *folder_ : GlyphFolder::BesideExecutable(form_.ApplicationFolder());
-}
-
 void GView::Command1Click() {
   try {
     LoadGlyphs(Glyphs);
   } catch (const FileError& error) {
-    if (!form_.IsClosing()) form_.ShowError(error.Describe(Folder().base));
+    if (!form_.events.IsClosing()) form_.boxes.ShowError(error.Describe(folder_.base));
   }
 }
 
 void GView::LoadGlyphs(GlyphTable& table) {
-  const GlyphFolder folder = Folder();
+  const GlyphFolder folder = folder_;  // a nested load cannot change it, but keep it plain
   BinaryFile f;  // one file for the whole load, reopened for each glyph
-  for (Int16 i = 0; i <= kLastGlyph; i = Add(i, 1)) {
+  for (Int16 i = 0; i <= static_cast<Int16>(kLastGlyph); i = Add(i, 1)) {
     f.Open(folder.Glyph(i), folder.missing);
     const GlyphReport report = LoadGlyph(table, i, f);
     f.Close();
@@ -172,27 +172,30 @@ void GView::LoadGlyphs(GlyphTable& table) {
   }
 }
 
-GlyphReport GView::LoadGlyph(GlyphTable& table, Int16 i, BinaryFile& f) {
+GlyphReport GView::LoadGlyph(GlyphTable& table, Int16 i, BinaryFile& f, LoadObserver* observer) {
   try {
-    return LoadGlyphSteps(table, i, f);
+    return LoadGlyphSteps(table, i, f, observer);
   } catch (const Int16Overflow& overflow) {
     // Every computation a file can push out of range says so itself; this is the net.
     throw FileError(f.Path(), f.Position(), overflow.what());
   }
 }
 
-GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f) {
+GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f,
+                                  LoadObserver* observer) {
   GlyphReport report;
   const Count count = ReadCount(f);
   report.counted = count.token.found;
   report.countOffset = count.token.offset;
   report.count = count.n;
   SizeEntry(table, i, count, f);
+  report.readTo = f.Position();
+  if (observer != nullptr) observer->Count(count.n, PlaceOf(count.token));
   if (f.Eof()) return report;
 
   report.shown = true;
-  form_.ShowMessage("ok");
-  if (form_.IsClosing()) {
+  form_.boxes.ShowMessage("ok");
+  if (form_.events.IsClosing()) {
     report.closed = true;
     return report;
   }
@@ -210,10 +213,13 @@ GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f) {
     const Int16 x = Element(table, i, xIndex, f, xToken.offset);
     const Int16 y = Element(table, i, yIndex, f, yToken.offset);
     const Centre centre = CircleCentre(j, x, xToken.offset, y, yToken.offset, f);
-    Circle(static_cast<float>(centre.X), static_cast<float>(centre.Y), 50.0f);
+    report.readTo = f.Position();
+    if (observer != nullptr) observer->Point(j, x, y, PlaceOf(xToken), PlaceOf(yToken));
+    Circle(static_cast<float>(centre.X), static_cast<float>(centre.Y),
+           static_cast<float>(layout::kCircleRadius));
 
-    form_.Yield();
-    if (form_.IsClosing()) {
+    form_.events.Yield();
+    if (form_.events.IsClosing()) {
       report.closed = true;
       return report;
     }

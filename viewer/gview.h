@@ -1,15 +1,18 @@
-// GView, the program's window: its Command1 button loads the glyph folder and shows
-// the glyphs one by one, one confirmation each, drawn point by point.
+// GView is the program's window as the original form knew it: a window whose one button,
+// Command1, loads the glyph folder and shows the glyphs one by one, one confirmation each,
+// drawn point by point. Here it is the window's logic without any toolkit: the Form is what
+// it needs of a real window (a Canvas with Cls to clear it and Circle to draw, the boxes, the
+// event pass), Command1Click is the button's Click handler, and Glyphs is the table it fills.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <utility>
 
 #include "platform/runtime/binary_file.h"
 #include "viewer/form.h"
 #include "viewer/glyph_folder.h"
 #include "viewer/glyph_table.h"
+#include "viewer/load_observer.h"
 
 namespace glyphdot {
 
@@ -22,14 +25,15 @@ struct GlyphReport {
   bool shown = false;       // there was a byte after the count: "ok", Cls and the points
   Int16 pointsInFile = 0;   // the points whose numbers were all in the file
   bool closed = false;      // the window closed meanwhile; the load stops
+  // Where the loader stopped reading: just past the last point's numbers, or past the count
+  // when the glyph was not shown. Numbers from here on are never read.
+  std::uint64_t readTo = 0;
 };
 
 class GView {
 public:
-  // Loads `folder`, or without one the folder GLYFS beside the executable, as the form
-  // names it.
-  explicit GView(Form& form, std::optional<GlyphFolder> folder = std::nullopt)
-      : form_(form), folder_(std::move(folder)) {}
+  // Loads `folder`, drawing on the form's canvas.
+  GView(Form form, GlyphFolder folder) : form_(form), folder_(std::move(folder)) {}
   GView(const GView&) = delete;
   GView& operator=(const GView&) = delete;
 
@@ -43,22 +47,24 @@ public:
   void LoadGlyphs(GlyphTable& table);
 
   // Loads the open glyph file `f` into entry `i` of `table` and draws it: one step of
-  // LoadGlyphs, for those who go through the files themselves. Throws FileError.
-  GlyphReport LoadGlyph(GlyphTable& table, Int16 i, BinaryFile& f);
+  // LoadGlyphs, for those who go through the files themselves. `observer`, when given, hears
+  // of the count and of each point as they are read. Throws FileError.
+  GlyphReport LoadGlyph(GlyphTable& table, Int16 i, BinaryFile& f,
+                        LoadObserver* observer = nullptr);
 
   // Where this view loads from.
-  GlyphFolder Folder() const;
+  const GlyphFolder& Folder() const { return folder_; }
 
-  void Cls() { form_.Cls(); }
-  void Circle(float x, float y, float radius) { form_.Circle(x, y, radius); }
+  void Cls() { form_.canvas.Cls(); }
+  void Circle(float x, float y, float radius) { form_.canvas.Circle(x, y, radius); }
 
   GlyphTable Glyphs{};
 
 private:
-  GlyphReport LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f);
+  GlyphReport LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f, LoadObserver* observer);
 
-  Form& form_;
-  std::optional<GlyphFolder> folder_;  // none: GLYFS beside the executable
+  Form form_;
+  GlyphFolder folder_;
 };
 
 }  // namespace glyphdot

@@ -57,42 +57,42 @@ private:
   fs::path app_;
 };
 
-// The window drawn on through the program's window-less form: the message box answered at
-// once (it is not what is measured), the circles counted, and the yield after each point
-// either done or left out.
+// The window drawn on, with the program's window-less boxes: the message box answered at
+// once (it is not what is measured), and the yield after each point either done or left out.
 struct TimedForm {
-  TimedForm(glyphdot::GlyphWindow& window, bool yield) : form(window.ApplicationFolder()) {
-    form.onMessage = [this](std::string_view) { ++messages; };
-    form.onError = [this](std::string_view text) { error = text; };
-    form.onCls = [&window] { window.Cls(); };
-    form.onCircle = [this, &window](float x, float y, float radius) {
-      ++circles;
-      window.Circle(x, y, radius);
-    };
-    if (yield) form.onYield = [&window] { window.Yield(); };
+  TimedForm(glyphdot::GlyphWindow& window, bool yield) : window_(window) {
+    boxes.onMessage = [this](std::string_view) { ++messages; };
+    boxes.onError = [this](std::string_view text) { error = text; };
+    if (yield) boxes.onYield = [&window] { window.Yield(); };
   }
   TimedForm(const TimedForm&) = delete;
   TimedForm& operator=(const TimedForm&) = delete;
 
-  glyphdot::HeadlessForm form;
+  glyphdot::Form AsForm() { return boxes.With(window_); }
+
+  glyphdot::HeadlessForm boxes;
   long messages = 0;
-  long circles = 0;
   std::string error;
+
+private:
+  glyphdot::GlyphWindow& window_;
 };
 
 // One load of the folder into the window; the seconds it took, its last repaint included
 // (brought forward, as the next box would, rather than waited for until the frame ends).
 double TimeLoad(glyphdot::GlyphWindow& window, bool yield) {
   TimedForm form(window, yield);
-  glyphdot::GView view(form.form);
+  glyphdot::GView view(form.AsForm(),
+                       glyphdot::GlyphFolder::BesideExecutable(window.ApplicationFolder()));
   const auto start = Clock::now();
   view.LoadGlyphs(view.Glyphs);
   window.Yield();
   window.ShowDrawing();
   const std::chrono::duration<double> took = Clock::now() - start;
-  if (!form.error.empty() || form.messages != 1 || form.circles != kPoints) {
-    std::fprintf(stderr, "draw_bench: the load went wrong (%ld boxes, %ld circles) %s\n",
-                 form.messages, form.circles, form.error.c_str());
+  const std::size_t drawn = view.Glyphs[0].Coords.size() / 2 - 1;  // the points loaded
+  if (!form.error.empty() || form.messages != 1 || drawn != kPoints) {
+    std::fprintf(stderr, "draw_bench: the load went wrong (%ld boxes, %zu points) %s\n",
+                 form.messages, drawn, form.error.c_str());
     std::exit(1);
   }
   return took.count();

@@ -33,15 +33,18 @@ namespace {
 [[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why); }
 
 // The window-less form, with what the loader asks of it counted.
-struct CountingForm {
-  explicit CountingForm(const std::filesystem::path& appFolder) : form(appFolder) {
-    form.onMessage = [this](std::string_view) { ++messages; };
-    form.onCircle = [this](float, float, float) { ++circles; };
+struct CountingForm final : Canvas {
+  CountingForm() {
+    boxes.onMessage = [this](std::string_view) { ++messages; };
   }
   CountingForm(const CountingForm&) = delete;
   CountingForm& operator=(const CountingForm&) = delete;
 
-  HeadlessForm form;
+  void Cls() override {}
+  void Circle(float, float, float) override { ++circles; }
+  Form AsForm() { return boxes.With(*this); }
+
+  HeadlessForm boxes;
   long messages = 0;
   long circles = 0;
 };
@@ -132,8 +135,8 @@ int Run(int runs) {
   std::printf("worst-case folder: %d glyphs x %d points, %.1f MB, in %s\n", kGlyphs, kPoints,
               megabytes, folder.AppFolder().string().c_str());
 
-  CountingForm counted(folder.AppFolder());
-  GView view(counted.form);
+  CountingForm counted;
+  GView view(counted.AsForm(), GlyphFolder::BesideExecutable(folder.AppFolder()));
   std::uint64_t byteSum = 0;
   double numberSum = 0;
   std::uint64_t blockBytes = 0;

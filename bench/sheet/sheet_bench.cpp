@@ -38,26 +38,21 @@ using Clock = std::chrono::steady_clock;
 
 [[noreturn]] void Fail(const std::string& why) { throw std::runtime_error(why); }
 
-// The window's drawing surface reached through the program's window-less form, in the
-// window's colours; boxes are answered at once.
+// The window's drawing surface in the window's colours, as a load's canvas; boxes are
+// answered at once.
 struct SurfaceForm {
   SurfaceForm() {
     surface.Fit(QSize(312, 213), 1.0, paper);
-    form.onError = [](std::string_view text) { Fail("the load failed: " + std::string(text)); };
-    form.onCls = [this] { surface.Clear(paper); };
-    form.onCircle = [this](float x, float y, float radius) {
-      ++circles;
-      surface.Circle(x, y, radius, ink);
-    };
+    boxes.onError = [](std::string_view text) { Fail("the load failed: " + std::string(text)); };
   }
   SurfaceForm(const SurfaceForm&) = delete;
   SurfaceForm& operator=(const SurfaceForm&) = delete;
 
   const QColor paper = QGuiApplication::palette().color(QPalette::Window);
   const QColor ink = QGuiApplication::palette().color(QPalette::WindowText);
-  HeadlessForm form;
+  HeadlessForm boxes;
   Surface surface;
-  long circles = 0;
+  SurfaceCanvas canvas{surface, paper, ink};
 };
 
 // Where the sheets go: a scratch folder in memory where the system has one, else `fallback`.
@@ -108,8 +103,8 @@ int Run(int rounds) {
   // The check drawing every glyph on one surface, Cls before each: the sheet without a sheet.
   const auto draw = [&] {
     SurfaceForm drawn;
-    const CheckResult result = CheckGlyphs(folder, &drawn.form);
-    if (result.errors != 0 || drawn.circles != long{kGlyphs} * kPoints) {
+    const CheckResult result = CheckGlyphs(folder, &drawn.canvas);
+    if (result.errors != 0 || result.points != long{kGlyphs} * kPoints) {
       Fail("the check did not draw every point");
     }
     points = result.points;
@@ -117,9 +112,8 @@ int Run(int rounds) {
   // What a press does, for comparison: the loader alone, drawing on one surface.
   const auto press = [&] {
     SurfaceForm drawn;
-    GView view(drawn.form, folder);
-    view.LoadGlyphs(view.Glyphs);
-    if (drawn.circles != long{kGlyphs} * kPoints) Fail("the load did not draw every point");
+    GView view(drawn.boxes.With(drawn.canvas), folder);
+    view.LoadGlyphs(view.Glyphs);  // a failure is caught by the boxes
   };
   const auto sheet = [&](const fs::path& path, double scale) {
     std::ostringstream findings, problems;

@@ -12,6 +12,7 @@
 #include <new>
 
 #include "platform/qt/cli/command_line.h"
+#include "platform/qt/cli/commands.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/qt/cli/startup.h"
@@ -104,7 +105,7 @@ int main(int argc, char* argv[]) {
       // No display is needed, nor any platform: only the folder of the executable.
       QCoreApplication app(argc, argv);
       const glyphdot::GlyphFolder folder = FolderFor(line);
-      return WithoutShortage(folder, [&] { return glyphdot::PrintCheck(folder, std::cout, std::cerr); });
+      return WithoutShortage(folder, [&] { return glyphdot::RunCheck(folder, std::cout, std::cerr); });
     }
     case glyphdot::CommandLine::Action::Sheet:
       return RunSheet(argv[0], line);

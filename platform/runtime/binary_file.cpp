@@ -39,13 +39,9 @@ std::string SystemReason(int error) { return std::generic_category().message(err
 // The folder a glyph file lives in must exist; only the file itself may be missing.
 void RequireFolder(const fs::path& path) {
   const fs::path folder = path.parent_path();
-  std::error_code ec;
-  const fs::file_status status = fs::status(folder, ec);
-  if (fs::is_directory(status)) return;
-  const std::string name = ShownText(folder.filename());
-  if (fs::exists(status))
-    throw FileError(path, std::nullopt, "\"" + name + "\" is not a folder");
-  throw FileError(path, std::nullopt, "the folder \"" + name + "\" does not exist");
+  if (auto problem = WhyNotAFolder(folder, ShownText(folder.filename()))) {
+    throw FileError(path, std::nullopt, std::move(*problem));
+  }
 }
 
 [[noreturn]] void ThrowIsAFolder(const fs::path& path) {
@@ -140,6 +136,14 @@ std::FILE* StreamOn(const fs::path& path, int fd) {
 
 }  // namespace
 
+std::optional<std::string> WhyNotAFolder(const fs::path& folder, const std::string& name) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(folder, ec);
+  if (fs::is_directory(status)) return std::nullopt;
+  if (fs::exists(status)) return "\"" + name + "\" is not a folder";
+  return "the folder \"" + name + "\" does not exist";
+}
+
 BinaryFile::~BinaryFile() { Close(); }
 
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept { *this = std::move(other); }
@@ -153,6 +157,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     found_ = other.found_;
     path_ = std::move(other.path_);
     buffer_ = std::move(other.buffer_);
+    start_ = std::exchange(other.start_, nullptr);
     next_ = std::exchange(other.next_, nullptr);
     end_ = std::exchange(other.end_, nullptr);
     bufferOffset_ = std::exchange(other.bufferOffset_, 0);
@@ -205,7 +210,17 @@ void BinaryFile::Open(const fs::path& path, MissingFile missing) {
   path_ = path;
   open_ = true;
   found_ = found;
-  next_ = end_ = buffer_.get();
+  start_ = next_ = end_ = buffer_.get();
+}
+
+void BinaryFile::OpenBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
+  Close();
+  path_ = path;
+  open_ = true;
+  found_ = Found::File;
+  // The whole text is one buffer; once it is used up, there is no file to refill it from.
+  start_ = next_ = bytes.data();
+  end_ = next_ + bytes.size();
 }
 
 void BinaryFile::Close() noexcept {
@@ -213,7 +228,7 @@ void BinaryFile::Close() noexcept {
   file_ = nullptr;
   open_ = false;
   eof_ = false;
-  next_ = end_ = buffer_.get();
+  start_ = next_ = end_ = buffer_.get();
   bufferOffset_ = 0;
 }
 
@@ -228,11 +243,11 @@ std::uint8_t BinaryFile::Refill() {
     if (std::ferror(file_)) {
       ThrowSystemError(path_, bufferOffset_, "cannot be read: ", errno);
     }
-    next_ = end_ = buffer_.get();
+    start_ = next_ = end_ = buffer_.get();
     eof_ = true;
     return 0;
   }
-  next_ = buffer_.get();
+  start_ = next_ = buffer_.get();
   end_ = next_ + got;
   return *next_++;
 }

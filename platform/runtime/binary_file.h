@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 
 namespace glyphdot {
 
@@ -23,6 +25,10 @@ enum class Found {
   Nothing,  // nothing, and nothing was created: it reads as empty
 };
 
+// Why `folder` cannot hold glyph files, naming it `name`: it does not exist, or it is not a
+// folder. None when it is a folder.
+std::optional<std::string> WhyNotAFolder(const std::filesystem::path& folder, const std::string& name);
+
 class BinaryFile {
 public:
   BinaryFile() = default;  // no file open
@@ -37,6 +43,9 @@ public:
   // nowhere) or is not to be, it reads as empty. Throws FileError when the folder is
   // missing or the file cannot be opened.
   void Open(const std::filesystem::path& path, MissingFile missing = MissingFile::Create);
+  // Reads `bytes` as if they were the file at `path`, which is not touched: for text held in
+  // memory, such as a glyph being edited. The bytes must outlive the reading.
+  void OpenBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
   // Closes the file; nothing happens when none is open.
   void Close() noexcept;
   bool IsOpen() const noexcept { return open_; }
@@ -61,7 +70,7 @@ public:
   bool Eof() const noexcept { return eof_; }
   // Offset of the byte the next read returns.
   std::uint64_t Position() const noexcept {
-    return bufferOffset_ + static_cast<std::uint64_t>(next_ - buffer_.get());
+    return bufferOffset_ + static_cast<std::uint64_t>(next_ - start_);
   }
 
 private:
@@ -75,6 +84,7 @@ private:
   Found found_ = Found::Nothing;
   std::filesystem::path path_;
   std::unique_ptr<std::uint8_t[]> buffer_;
+  const std::uint8_t* start_ = nullptr;  // the bytes at bufferOffset_: buffer_, or the caller's
   const std::uint8_t* next_ = nullptr;
   const std::uint8_t* end_ = nullptr;
   std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]

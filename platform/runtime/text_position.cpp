@@ -36,6 +36,16 @@ std::optional<TextPosition> FindTextPosition(const std::filesystem::path& path,
   try {
     BinaryFile file;
     file.Open(path, MissingFile::ReadAsEmpty);
+    return FindTextPosition(file, offset);
+  } catch (const ResourceError&) {
+    throw;
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<TextPosition> FindTextPosition(BinaryFile& file, std::uint64_t offset) {
+  try {
     TextPosition at;
     Head head;
     // Whole buffers at a time, so that an error deep in a large file is placed quickly.

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "platform/runtime/binary_file.h"
+
 namespace glyphdot {
 
 struct TextPosition {
@@ -18,5 +20,8 @@ struct TextPosition {
 // gone since). Reading it creates nothing.
 std::optional<TextPosition> FindTextPosition(const std::filesystem::path& path,
                                              std::uint64_t offset);
+
+// The same, read from `file`, just opened (on a file or on bytes in memory).
+std::optional<TextPosition> FindTextPosition(BinaryFile& file, std::uint64_t offset);
 
 }  // namespace glyphdot

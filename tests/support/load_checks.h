@@ -20,6 +20,7 @@
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
 #include "platform/runtime/path_text.h"
+#include "viewer/finding_text.h"
 #include "viewer/glyph_check.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
@@ -108,6 +109,13 @@ inline void CheckEntry(const GlyphTable& table, int k) {
   }
 }
 
+// A canvas that counts the circles drawn on it.
+struct CountingCanvas final : Canvas {
+  void Cls() override {}
+  void Circle(float, float, float) override { ++circles; }
+  long circles = 0;
+};
+
 // How a load is run: alone, or with the button pressed again at the first yield, which
 // runs a whole nested load while the first one waits in its point loop.
 enum class Press { Once, AgainInTheFirstYield };
@@ -118,8 +126,9 @@ enum class Press { Once, AgainInTheFirstYield };
 // else that escapes the load (another exception, a crash) is a fault in itself. Returns
 // the error, if any.
 inline std::optional<FileError> LoadAndCheck(const ScratchGlyphFolder& folder, Press press = Press::Once) {
-  HeadlessForm form(folder.App());
-  GView view(form);
+  HeadlessForm form;
+  NoCanvas canvas;
+  GView view(form.With(canvas), GlyphFolder::BesideExecutable(folder.App()));
   if (press == Press::AgainInTheFirstYield) {
     form.onYield = [&form, &view] {
       GView& again = view;  // the closure goes with the next line
@@ -163,10 +172,9 @@ inline std::optional<FileError> LoadAndCheck(const ScratchGlyphFolder& folder, P
 // check's error for that file at the same place; no error before it. Every finding must
 // name its file and format without fault.
 inline void CheckAgreesWithLoad(const ScratchGlyphFolder& folder) {
-  HeadlessForm form(folder.App());
-  long loadCircles = 0;
-  form.onCircle = [&](float, float, float) { ++loadCircles; };
-  GView view(form);
+  HeadlessForm form;
+  CountingCanvas loadCircles;
+  GView view(form.With(loadCircles), GlyphFolder::BesideExecutable(folder.App()));
   std::optional<FileError> loadError;
   try {
     view.LoadGlyphs(view.Glyphs);
@@ -175,23 +183,21 @@ inline void CheckAgreesWithLoad(const ScratchGlyphFolder& folder) {
   }
 
   const GlyphFolder glyphs = GlyphFolder::BesideExecutable(folder.App());
-  HeadlessForm drawn;
-  long checkCircles = 0;
+  CountingCanvas checkCircles;
   long circlesBeforeTheStop = -1;
-  drawn.onCircle = [&](float, float, float) { ++checkCircles; };
   int stoppedAt = kGlyphCount;
   if (loadError) {
     for (int k = 0; k < kGlyphCount; ++k) {
       if (loadError->Path() == folder.Glyph(k)) stoppedAt = k;
     }
   }
-  const CheckResult result = CheckGlyphs(glyphs, &drawn, [&](int k) {
-    if (k == stoppedAt + 1) circlesBeforeTheStop = checkCircles;
+  const CheckResult result = CheckGlyphs(glyphs, &checkCircles, [&](int k) {
+    if (k == stoppedAt + 1) circlesBeforeTheStop = checkCircles.circles;
   });
-  if (circlesBeforeTheStop < 0) circlesBeforeTheStop = checkCircles;
-  if (circlesBeforeTheStop != loadCircles) {
+  if (circlesBeforeTheStop < 0) circlesBeforeTheStop = checkCircles.circles;
+  if (circlesBeforeTheStop != loadCircles.circles) {
     Fail("the check drew " + std::to_string(circlesBeforeTheStop) + " circles where the load drew " +
-         std::to_string(loadCircles));
+         std::to_string(loadCircles.circles));
   }
   for (const Finding& finding : result.findings) {
     const std::string line = FormatFinding(finding, glyphs);

@@ -13,9 +13,10 @@
 
 namespace glyphdot::testing {
 
-class RecordingForm : public HeadlessForm {
+class RecordingForm : public HeadlessForm, public Canvas {
 public:
-  using HeadlessForm::HeadlessForm;
+  // The whole form, drawing on this recorder.
+  Form AsForm() { return With(*this); }
 
   void ShowMessage(std::string_view text) override {
     requests.push_back("message " + std::string(text));
@@ -27,13 +28,11 @@ public:
   }
   void Cls() override {
     requests.push_back("cls");
-    HeadlessForm::Cls();
   }
   void Circle(float x, float y, float radius) override {
     char text[96];
     std::snprintf(text, sizeof text, "circle %g %g %g", x, y, radius);
     requests.push_back(text);
-    HeadlessForm::Circle(x, y, radius);
   }
   void Yield() override {
     requests.push_back("yield");

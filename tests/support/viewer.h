@@ -16,8 +16,8 @@ namespace glyphdot::testing {
 
 struct Viewer {
   TempFolder app;
-  RecordingForm form{app.Path()};
-  GView view{form};
+  RecordingForm form;
+  GView view{form.AsForm(), GlyphFolder::BesideExecutable(app.Path())};
 
   std::filesystem::path Folder() const { return app / "GLYFS"; }
   std::filesystem::path Glyph(int number) const { return Folder() / std::to_string(number); }

@@ -9,7 +9,8 @@
 
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/sheet/sheet_layout.h"
-#include "viewer/headless_form.h"
+#include "viewer/finding_text.h"
+#include "viewer/program_name.h"
 
 namespace glyphdot {
 namespace {
@@ -56,7 +57,7 @@ std::optional<QString> WriteAll(QSaveFile& file, const QByteArray& bytes) {
 }
 
 void PrintProblem(std::ostream& err, const QString& text) {
-  err << "glyphdot: " << text.toUtf8().constData() << '\n';
+  err << kProgramName << ": " << text.toUtf8().constData() << '\n';
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std
     return 2;
   }
   if (const auto problem = FolderProblem(folder)) {
-    err << "glyphdot: " << *problem << '\n';
+    err << kProgramName << ": " << *problem << '\n';
     return 2;
   }
   // A temporary file beside `path`, renamed into place only once it is whole.
@@ -112,18 +113,16 @@ int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std
     }
   } else {
     canvas = MakeSvgCanvas(layout, scale, colours, picture,
-                           QStringLiteral("glyphdot: %1").arg(QString::fromStdString(folder.Shown())));
+                           QStringLiteral("%1: %2").arg(QString::fromLatin1(kProgramName), QString::fromStdString(folder.Shown())));
   }
 
-  // The loader's drawing goes to the sheet's current cell; the check answers the rest.
-  HeadlessForm form;
-  form.onCls = [&canvas] { canvas->Cls(); };
-  form.onCircle = [&canvas](float x, float y, float radius) { canvas->Circle(x, y, radius); };
+  // The loader draws on the sheet's current cell.
   const CheckResult result =
-      CheckGlyphs(folder, &form, [&](int k) { canvas->StartCell(layout.Cell(k)); });
+      CheckGlyphs(folder, canvas.get(), [&](int k) { canvas->StartCell(layout.Cell(k)); });
   canvas->EndCell();
   DrawAroundCells(*canvas, layout, result, colours);
-  const int status = PrintFindings(result, folder, out);
+  PrintFindings(result, folder, out);
+  const int status = result.errors > 0 ? 1 : 0;
 
   std::optional<QString> problem = canvas->Finish();
   if (!problem) problem = WriteAll(file, picture.data());

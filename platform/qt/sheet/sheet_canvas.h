@@ -11,6 +11,8 @@
 #include <memory>
 #include <optional>
 
+#include "viewer/form.h"
+
 class QIODevice;
 class QPainter;
 
@@ -31,15 +33,11 @@ struct SheetColours {
   static SheetColours From(const QPalette& palette);
 };
 
-class SheetCanvas {
+// The loader draws on the current cell through the Canvas it is.
+class SheetCanvas : public Canvas {
 public:
-  virtual ~SheetCanvas() = default;
-
   // Begins the cell `cell`: blank, in the paper colour. Ends the cell before it, if any.
   virtual void StartCell(const QRect& cell) = 0;
-  // The loader's requests on the current cell, as on the window.
-  virtual void Cls() = 0;
-  virtual void Circle(float x, float y, float radius) = 0;
   // Ends the current cell; a sheet's last cell must be ended before the parts below.
   virtual void EndCell() = 0;
 

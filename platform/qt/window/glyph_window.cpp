@@ -57,7 +57,7 @@ GlyphWindow::GlyphWindow(std::filesystem::path appFolder, std::optional<GlyphFol
     : QWidget(parent),
       appFolder_(std::move(appFolder)),
       command1_(new QPushButton(this)),
-      view_(*this, std::move(folder)) {
+      view_(Form::Of(*this), folder ? std::move(*folder) : GlyphFolder::BesideExecutable(appFolder_)) {
   setWindowTitle(QStringLiteral("Form1"));
   // Every pixel comes from the backing image, and what is there stays where it is on a
   // resize: Qt need neither erase first nor repaint the old area.

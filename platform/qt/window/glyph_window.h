@@ -13,15 +13,16 @@
 #include "platform/qt/window/surface.h"
 #include "viewer/form.h"
 #include "viewer/gview.h"
+#include "viewer/program_name.h"
 
 class QPushButton;
 
 namespace glyphdot {
 
 // The application's title, the caption of every message box.
-inline constexpr char kApplicationTitle[] = "glyphdot";
+inline constexpr const char* kApplicationTitle = kProgramName;
 
-class GlyphWindow : public QWidget, public Form {
+class GlyphWindow : public QWidget, public Canvas, public Boxes, public EventPass {
   Q_OBJECT
 
 public:
@@ -37,7 +38,8 @@ public:
   // frame, and in full before a box comes up.
   void Yield() override;
   bool IsClosing() const override { return closing_; }
-  std::filesystem::path ApplicationFolder() const override { return appFolder_; }
+  // The folder of the executable.
+  std::filesystem::path ApplicationFolder() const { return appFolder_; }
 
   QPushButton* Command1() const { return command1_; }
   GView& View() { return view_; }

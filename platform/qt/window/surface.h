@@ -7,6 +7,10 @@
 #include <QRect>
 #include <QSize>
 
+#include <utility>
+
+#include "viewer/form.h"
+
 class QPainter;
 
 namespace glyphdot {
@@ -48,6 +52,29 @@ private:
   QImage image_;
   QSize size_;  // logical pixels
   qreal ratio_ = 1.0;
+};
+
+// The loader's canvas on a surface, in two colours: what a window-less load draws on when its
+// drawing is looked at (the editor's pictures, the benchmarks). Every circle drawn widens
+// Touched(), until taken.
+class SurfaceCanvas final : public Canvas {
+public:
+  SurfaceCanvas(Surface& surface, QColor paper, QColor ink)
+      : surface_(surface), paper_(paper), ink_(ink) {}
+
+  void Cls() override { touched_ |= surface_.Clear(paper_); }
+  void Circle(float x, float y, float radius) override {
+    touched_ |= surface_.Circle(x, y, radius, ink_);
+  }
+
+  // The logical area drawn since the last call, and none from then on.
+  QRect TakeTouched() { return std::exchange(touched_, QRect()); }
+
+private:
+  Surface& surface_;
+  QColor paper_;
+  QColor ink_;
+  QRect touched_;
 };
 
 }  // namespace glyphdot

@@ -1,0 +1,22 @@
+#include "platform/qt/cli/commands.h"
+
+#include <ostream>
+
+#include "viewer/finding_text.h"
+#include "viewer/program_name.h"
+
+namespace glyphdot {
+
+int StatusOf(const CheckResult& result) { return result.errors > 0 ? kExitFindings : kExitClean; }
+
+int RunCheck(const GlyphFolder& folder, std::ostream& out, std::ostream& err) {
+  if (const auto problem = FolderProblem(folder)) {
+    err << kProgramName << ": " << *problem << '\n';
+    return kExitProblem;
+  }
+  const CheckResult result = CheckGlyphs(folder);
+  PrintFindings(result, folder, out);
+  return StatusOf(result);
+}
+
+}  // namespace glyphdot

@@ -1,0 +1,24 @@
+// The commands that run without a window, and the exit statuses they end with.
+#pragma once
+
+#include <iosfwd>
+
+#include "viewer/glyph_check.h"
+#include "viewer/glyph_folder.h"
+
+namespace glyphdot {
+
+// The exit statuses of every command.
+enum ExitStatus : int {
+  kExitClean = 0,     // done, and no file has an error
+  kExitFindings = 1,  // done, and some file has an error
+  kExitProblem = 2,   // a usage error, or a folder, file or resource problem
+};
+
+// kExitFindings when any file of `result` has an error, kExitClean otherwise.
+int StatusOf(const CheckResult& result);
+
+// glyphdot --check: the findings and the summary on `out`, a folder problem on `err`.
+int RunCheck(const GlyphFolder& folder, std::ostream& out, std::ostream& err);
+
+}  // namespace glyphdot

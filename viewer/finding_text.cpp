@@ -1,0 +1,42 @@
+#include "viewer/finding_text.h"
+
+#include <ostream>
+
+#include "platform/runtime/text_position.h"
+
+namespace glyphdot {
+
+std::string Counted(long n, const char* one, const char* many) {
+  std::string digits = std::to_string(n < 0 ? -n : n);
+  for (auto at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+  return (n < 0 ? "-" : "") + digits + " " + (n == 1 ? one : many);
+}
+
+std::string FormatFinding(const Finding& finding, const GlyphFolder& folder) {
+  std::string text = folder.Shown(finding.file);
+  std::string note;
+  if (finding.offset) {
+    if (const auto at = FindTextPosition(finding.file, *finding.offset)) {
+      text += ":" + std::to_string(at->line) + ":" + std::to_string(at->column);
+    } else {
+      note = " (at byte " + std::to_string(*finding.offset) + " of the file as it was)";
+    }
+  }
+  text += finding.severity == Severity::Error ? ": error: " : ": warning: ";
+  return text + finding.text + note;
+}
+
+std::string FormatSummary(const CheckResult& result, const GlyphFolder& folder) {
+  return folder.Shown() + ": " + Counted(result.glyphs, "glyph", "glyphs") + ", " +
+         Counted(result.points, "point", "points") + ", " +
+         Counted(result.missing, "file missing", "files missing") + "; " +
+         Counted(result.errors, "error", "errors") + ", " +
+         Counted(result.warnings, "warning", "warnings");
+}
+
+void PrintFindings(const CheckResult& result, const GlyphFolder& folder, std::ostream& out) {
+  for (const Finding& finding : result.findings) out << FormatFinding(finding, folder) << '\n';
+  out << FormatSummary(result, folder) << '\n';
+}
+
+}  // namespace glyphdot

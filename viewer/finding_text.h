@@ -1,0 +1,25 @@
+// The check's findings and summary as a glyph author reads them, in the line form editors
+// and CI logs jump to.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+#include "viewer/glyph_check.h"
+#include "viewer/glyph_folder.h"
+
+namespace glyphdot {
+
+// "1 point", "2 points", "1,311 points".
+std::string Counted(long n, const char* one, const char* many);
+
+// "glyphs/65:3:5: error: <text>", or "glyphs/65: warning: <text>" without a position.
+std::string FormatFinding(const Finding& finding, const GlyphFolder& folder);
+
+// "glyphs: 95 glyphs, 1,311 points, 33 files missing; 1 error, 2 warnings".
+std::string FormatSummary(const CheckResult& result, const GlyphFolder& folder);
+
+// The findings, one a line, then the summary, on `out`.
+void PrintFindings(const CheckResult& result, const GlyphFolder& folder, std::ostream& out);
+
+}  // namespace glyphdot

@@ -1,0 +1,32 @@
+// What a load read of a glyph file, told to whoever asks as it reads: the count and each
+// point, with where each number's text stands in the file. The check and the editor learn
+// the places from here, never from the order of the loader's drawing.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/runtime/int16.h"
+
+namespace glyphdot {
+
+// Where a number stands: its "#" at `offset`, its text up to `end` (the byte that ended it
+// not included). A number the file ran out before is not found, reads as 0, and both
+// offsets are the file's end.
+struct NumberPlace {
+  std::uint64_t offset = 0;
+  std::uint64_t end = 0;
+  bool found = false;
+};
+
+class LoadObserver {
+public:
+  virtual ~LoadObserver() = default;
+  // The point count `n`, read, rounded and the entry sized for it.
+  virtual void Count(Int16 n, const NumberPlace& place) = 0;
+  // Point `j`, its x and y as the table holds them, once its circle can be drawn and
+  // before it is.
+  virtual void Point(Int16 j, Int16 x, Int16 y, const NumberPlace& xPlace,
+                     const NumberPlace& yPlace) = 0;
+};
+
+}  // namespace glyphdot
