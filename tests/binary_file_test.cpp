@@ -20,6 +20,7 @@
 #endif
 
 #include "platform/runtime/file_error.h"
+#include "support/no_descriptors_left.h"
 #include "support/temp_folder.h"
 
 namespace glyphdot {
@@ -202,6 +203,33 @@ TEST(BinaryFile, AGlyphSwappedForAPipeNeverHangs) {
 #else
 TEST(BinaryFile, AGlyphSwappedForAPipeNeverHangs) {
   GTEST_SKIP() << "Windows keeps its named pipes under \\\\.\\pipe\\, outside every folder";
+}
+#endif
+
+#if defined(__unix__) || defined(__APPLE__)
+// Out of file descriptors, no file is to blame: the open says so with a ResourceError, which
+// the check lets through, whether the glyph is there or is to be created.
+TEST(BinaryFile, NoDescriptorLeftIsAResourceError) {
+  TempFolder dir;
+  WriteFile(dir / "plain", "#1 #2 #3 ");
+  for (const char* name : {"plain", "missing"}) {
+    BinaryFile f;
+    try {
+      const testing::NoDescriptorsLeft full;
+      f.Open(dir / name);
+      ADD_FAILURE() << name << ": opened";
+    } catch (const ResourceError& e) {
+      EXPECT_EQ(e.Reason(), "cannot be opened: Too many open files") << name;
+    } catch (const FileError& e) {
+      ADD_FAILURE() << name << ": blamed on the file: " << e.Reason();
+    }
+    EXPECT_FALSE(f.IsOpen()) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+#else
+TEST(BinaryFile, NoDescriptorLeftIsAResourceError) {
+  GTEST_SKIP() << "using up the descriptors takes setrlimit, which Windows does not have";
 }
 #endif
 

@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/file_error.h"
 #include "support/case_name.h"
+#include "support/no_descriptors_left.h"
 #include "support/recording_form.h"
 #include "support/temp_folder.h"
 
@@ -148,6 +150,52 @@ INSTANTIATE_TEST_SUITE_P(
                     "drawing area, and so does 1 more point",
                     "glyphs: 1 glyph, 5 points, 127 files missing; 0 errors, 2 warnings"},
                    0},
+        // The pen's pixel is allowed for at the area's edges: x = 141 and y = 125 still
+        // show one (no pixel allowed for the pen would name them), x = 142 and y = 126 do not.
+        FolderCase{"PenPixelAtTheAreasEdge",
+                   {{4, "#4\n#141 #40\n#142 #40\n#10 #125\n#10 #126\n"}},
+                   {"glyphs/4:3:1: warning: point 2 at (142, 40) lies wholly outside the 312 x 213 "
+                    "drawing area, and so does 1 more point",
+                    "glyphs: 1 glyph, 4 points, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        // (100, 42) lies under Command1, (100, 43) reaches just below it: Command1's width
+        // taken for its height would hide both.
+        FolderCase{"Command1HeightNotItsWidth", {{5, "#2\n#100 #42\n#100 #43\n"}},
+                   {"glyphs/5:2:1: warning: point 1 at (100, 42) lies wholly under Command1",
+                    "glyphs: 1 glyph, 2 points, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        // "and so do N more points" leaves the named point out of N.
+        FolderCase{"MorePointsCountLeavesTheNamedOneOut", {{6, "#3\n#1 #1\n#2 #1\n#3 #1\n"}},
+                   {"glyphs/6:2:1: warning: point 1 at (1, 1) lies wholly outside the 312 x 213 "
+                    "drawing area, and so do 2 more points",
+                    "glyphs: 1 glyph, 3 points, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        // A file is checked up to its first error only: the numbers after it bring no
+        // "never read" warning.
+        FolderCase{"NoReadingOnAfterTheFirstError", {{7, "#2 #10 #40 #x #20 #7 #8\n"}},
+                   {"glyphs/7:1:12: error: \"#\" is not followed by a number",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 1 error, 0 warnings"},
+                   1},
+        // Line 1's columns count from after a UTF-8 byte-order mark, as editors count them.
+        FolderCase{"ByteOrderMark", {{8, "\xEF\xBB\xBF#1 #x\n"}},
+                   {"glyphs/8:1:4: error: \"#\" is not followed by a number",
+                    "glyphs: 1 glyph, 0 points, 127 files missing; 1 error, 0 warnings"},
+                   1},
+        // A line feed read first, at the file's start or as the first byte after a 64 KiB
+        // buffer, starts line 2 at column 1 (the column restarted at 0 would say 2:0).
+        FolderCase{"LineFeedFirst", {{9, "\n#x"}},
+                   {"glyphs/9:2:1: error: \"#\" is not followed by a number",
+                    "glyphs: 1 glyph, 0 points, 127 files missing; 1 error, 0 warnings"},
+                   1},
+        FolderCase{"LineFeedAtTheBufferEdge", {{9, std::string(65'536, ' ') + "\n#x"}},
+                   {"glyphs/9:2:1: error: \"#\" is not followed by a number",
+                    "glyphs: 1 glyph, 0 points, 127 files missing; 1 error, 0 warnings"},
+                   1},
+        // Only a line feed ends a line: a lone carriage return is one more column.
+        FolderCase{"LoneCarriageReturnIsNoLineEnd", {{10, "#3\n#1\r #2 #x"}},
+                   {"glyphs/10:2:8: error: \"#\" is not followed by a number",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 1 error, 0 warnings"},
+                   1},
         FolderCase{"BadGoodBad",
                    {{10, "#1 #x\n"}, {11, kWorkedExample}, {12, "#-1 "}, {13, "#1 #20 #20\n"}},
                    {"glyphs/10:1:4: error: \"#\" is not followed by a number",
@@ -174,11 +222,15 @@ TEST(CheckFolder, SymbolicLinks) {
   WriteFile(scratch / "elsewhere", kWorkedExample);
   fs::create_symlink(scratch / "nowhere", scratch / "glyphs" / "5");
   fs::create_symlink(scratch / "elsewhere", scratch / "glyphs" / "6");
+  // A target that would forge a finding's line and clear the terminal, printed raw.
+  fs::create_symlink("x\nglyphs/1:1:1: error: forged\x1b[2J", scratch / "glyphs" / "7");
   const Printed printed = Check(Glyphs(scratch));
   EXPECT_EQ(printed.out,
             (Lines{"glyphs/5: warning: is a symbolic link to \"" + (scratch / "nowhere").generic_string() +
                        "\", which does not exist; it reads as an empty glyph",
-                   "glyphs: 1 glyph, 2 points, 127 files missing; 0 errors, 1 warning"}));
+                   "glyphs/7: warning: is a symbolic link to \"x\\nglyphs/1:1:1: error: "
+                   "forged\\x1b[2J\", which does not exist; it reads as an empty glyph",
+                   "glyphs: 1 glyph, 2 points, 127 files missing; 0 errors, 2 warnings"}));
   EXPECT_EQ(printed.status, 0);
   EXPECT_FALSE(fs::exists(scratch / "nowhere"));
 }
@@ -212,6 +264,28 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ProblemCase{"Missing", false, "the folder \"glyphs\" does not exist"},
                       ProblemCase{"AFile", true, "\"glyphs\" is not a folder"}),
     testing::CaseName());
+
+#if defined(__unix__) || defined(__APPLE__)
+// Out of file descriptors, the check blames no file: it ends with the shortage, which the
+// command line reports in one line, rather than with a finding on every glyph.
+TEST(CheckGlyphs, NoDescriptorLeftEndsTheCheckBlamingNoFile) {
+  TempFolder scratch;
+  fs::create_directory(scratch / "glyphs");
+  WriteFile(scratch / "glyphs" / "65", kWorkedExample);
+  try {
+    const testing::NoDescriptorsLeft full;
+    const CheckResult result = CheckGlyphs(Glyphs(scratch));
+    ADD_FAILURE() << "the check went through, with " << result.errors << " errors";
+  } catch (const ResourceError& e) {
+    EXPECT_EQ(e.Path(), scratch / "glyphs" / "0");
+    EXPECT_EQ(e.Reason(), "cannot be opened: Too many open files");
+  }
+}
+#else
+TEST(CheckGlyphs, NoDescriptorLeftEndsTheCheckBlamingNoFile) {
+  GTEST_SKIP() << "using up the descriptors takes setrlimit, which Windows does not have";
+}
+#endif
 
 // What the sheet relies on: the glyphs drawn as a press draws them, each after its own
 // callback, and what became of each file.
