@@ -1,5 +1,6 @@
 #include "viewer/glyph_check.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "viewer/finding_text.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
+#include "viewer/typo_check.h"
 #include "viewer/window_layout.h"
 
 namespace glyphdot {
@@ -90,7 +92,7 @@ private:
 class GlyphChecker {
 public:
   GlyphChecker(BinaryFile& file, int k, Canvas& canvas, LoadObserver* also)
-      : file_(file), k_(k), view_(form_.With(canvas), {}), watch_(also) {}
+      : file_(file), k_(k), view_(form_.With(canvas), {}), typos_(file, also), watch_(&typos_) {}
 
   GlyphCheck Run() {
     const fs::path& path = file_.Path();
@@ -98,6 +100,7 @@ public:
       const bool missing = file_.WhatWasFound() == Found::Nothing;
       const GlyphReport report =
           view_.LoadGlyph(view_.Glyphs, static_cast<Int16>(k_), file_, &watch_);
+      typos_.LoadEnded();
       result_.state = missing ? GlyphState::Missing : GlyphState::Loaded;
       if (missing) {
         NoteLinkToNothing(path);
@@ -107,9 +110,11 @@ public:
     } catch (const ResourceError&) {
       throw;  // the program is short of something, not the file at fault: the check ends
     } catch (const FileError& error) {
+      typos_.LoadEnded();
       result_.state = GlyphState::Failed;
       Note(error.Offset(), Severity::Error, error.Reason());
     }
+    NoteTypos();
     result_.points = watch_.points;
     return std::move(result_);
   }
@@ -126,6 +131,20 @@ private:
     Note(std::nullopt, Severity::Warning,
          "is a symbolic link to \"" + ShownText(target) +
              "\", which does not exist; it reads as an empty glyph");
+  }
+
+  // The typing slips among the numbers the load read (up to the error, if any), each at
+  // its place, and then the file's findings in the order of their places.
+  void NoteTypos() {
+    try {
+      for (Finding& typo : typos_.Finish(file_)) result_.findings.push_back(std::move(typo));
+    } catch (const ResourceError&) {
+      throw;
+    } catch (const FileError&) {
+      // The file can no longer be read again: its typos go unnamed, its other findings stand.
+    }
+    std::stable_sort(result_.findings.begin(), result_.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
   }
 
   // The slips a press passes over silently: a glyph never shown, points the file does not
@@ -194,6 +213,7 @@ private:
   int k_;
   HeadlessForm form_;  // every box dismissed at once, no event to pass
   GView view_;
+  TypoWatch typos_;  // declared before watch_, which passes the load on to it
   SightWatch watch_;
   GlyphCheck result_;
 };
@@ -240,6 +260,10 @@ CheckResult CheckGlyphs(const GlyphFolder& given, Canvas* draw,
       ++(finding.severity == Severity::Error ? result.errors : result.warnings);
       result.findings.push_back(std::move(finding));
     }
+  }
+  for (Finding& unread : UnreadFileFindings(folder)) {
+    ++result.warnings;
+    result.findings.push_back(std::move(unread));
   }
   return result;
 }

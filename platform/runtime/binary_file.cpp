@@ -223,6 +223,19 @@ void BinaryFile::OpenBytes(const fs::path& path, std::span<const std::uint8_t> b
   end_ = next_ + bytes.size();
 }
 
+void BinaryFile::Rewind() {
+  eof_ = false;
+  if (file_ == nullptr) {  // bytes in memory, or nothing: all of it is still at hand
+    next_ = start_;
+    return;
+  }
+  if (std::fseek(file_, 0, SEEK_SET) != 0) {
+    ThrowSystemError(path_, std::nullopt, "cannot be read: ", errno);
+  }
+  bufferOffset_ = 0;
+  start_ = next_ = end_ = buffer_.get();
+}
+
 void BinaryFile::Close() noexcept {
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
