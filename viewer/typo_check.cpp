@@ -152,8 +152,9 @@ public:
     if (!endingByte) return;  // the number ran to the file's end: nothing ended it
     const std::uint8_t ending = *endingByte;
     // Whether only separators stand between the last number and here: digits after such
-    // a stretch are a number the author meant, not part of a note such as "row 3:".
-    bool clear = IsSeparator(ending) || ending == '#';
+    // a stretch are a number the author meant, not part of a note such as "row 3:". A
+    // letter or "#" glued to the number counts as part of it.
+    bool clear = IsSeparator(ending) || ending == '#' || IsLetter(ending);
     bool first = true;     // the next byte is the first after the ending byte
     bool glued = false;    // the glued letter or comma is named
     bool inRun = false;    // within a run of number bytes
