@@ -111,8 +111,10 @@ TEST(ShownPath, AsWrittenAndEscaped) {
       {"outside the base", "/opt/app/GLYFS/0", "/elsewhere", "/opt/app/GLYFS/0"},
       {"line feed", "a\nb/1", {}, "a\\nb/1"},
       {"escape sequence", "\x1b[2Jx/1", {}, "\\x1b[2Jx/1"},
-      {"backslash", "back\\slash", {}, "back\\\\slash"},
-      {"UTF-8 kept", "glyphs-\u00e9-\u65e5\u672c/0", {}, "glyphs-\u00e9-\u65e5\u672c/0"},
+#ifndef _WIN32
+      {"backslash", "back\\slash", {}, "back\\\\slash"},  // on Windows, a separator
+#endif
+      {"UTF-8 kept", u8"glyphs-\u00e9-\u65e5\u672c/0", {}, "glyphs-\u00e9-\u65e5\u672c/0"},
   };
   for (const Case& c : cases) EXPECT_EQ(ShownPath(c.path, c.base), c.shown) << c.name;
 
