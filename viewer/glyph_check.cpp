@@ -64,14 +64,16 @@ Sight SightOf(Int16 x, Int16 y) {
 // Hears what the loader read of one file and notes the points that cannot be seen.
 class SightWatch final : public LoadObserver {
 public:
-  explicit SightWatch(LoadObserver* also) : also_(also) {}
+  SightWatch(TypoWatch& typos, LoadObserver* also) : typos_(typos), also_(also) {}
 
   void Count(Int16 n, const NumberPlace& place) override {
+    typos_.Count(place);
     if (also_ != nullptr) also_->Count(n, place);
   }
   void Point(Int16 j, Int16 x, Int16 y, const NumberPlace& xPlace,
              const NumberPlace& yPlace) override {
     ++points;
+    typos_.Point(xPlace, yPlace);
     // Points the file does not hold are named on their own, as read past its end.
     if (yPlace.found) {
       const Sight sight = SightOf(x, y);
@@ -86,13 +88,14 @@ public:
   HiddenPoints underCommand1;
 
 private:
+  TypoWatch& typos_;
   LoadObserver* also_;
 };
 
 class GlyphChecker {
 public:
   GlyphChecker(BinaryFile& file, int k, Canvas& canvas, LoadObserver* also)
-      : file_(file), k_(k), view_(form_.With(canvas), {}), typos_(file, also), watch_(&typos_) {}
+      : file_(file), k_(k), view_(form_.With(canvas), {}), typos_(file), watch_(typos_, also) {}
 
   GlyphCheck Run() {
     const fs::path& path = file_.Path();
@@ -213,7 +216,7 @@ private:
   int k_;
   HeadlessForm form_;  // every box dismissed at once, no event to pass
   GView view_;
-  TypoWatch typos_;  // declared before watch_, which passes the load on to it
+  TypoWatch typos_;  // declared before watch_, which tells it each place
   SightWatch watch_;
   GlyphCheck result_;
 };

@@ -21,15 +21,6 @@ using FileInput::IsNumberChar;
 
 constexpr bool IsDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 constexpr bool IsLetter(std::uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
-// The same as tables, for the look at every number that must not branch on its bytes.
-constexpr std::array<bool, 256> Table(bool (*is)(std::uint8_t)) {
-  std::array<bool, 256> table{};
-  for (int b = 0; b < 256; ++b) table[static_cast<std::size_t>(b)] = is(static_cast<std::uint8_t>(b));
-  return table;
-}
-constexpr std::array<bool, 256> kDigits = Table(IsDigit);
-constexpr std::array<bool, 256> kLetters = Table(IsLetter);
-
 // What may stand between numbers as mere separation: blanks, line ends, "," and ";".
 bool IsSeparator(std::uint8_t b) {
   return b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '\v' || b == '\f' || b == ',' ||
@@ -273,53 +264,6 @@ std::optional<std::string> WhyNotRead(std::string_view name) {
 }
 
 }  // namespace
-
-void TypoWatch::Count(Int16 n, const NumberPlace& place) {
-  Read(place);
-  if (also_ != nullptr) also_->Count(n, place);
-}
-
-void TypoWatch::Point(Int16 j, Int16 x, Int16 y, const NumberPlace& xPlace,
-                      const NumberPlace& yPlace) {
-  if (previous_.found && xPlace.found && yPlace.found) {  // the common case, in one step
-    Look(previous_, xPlace.offset, true);
-    Look(xPlace, yPlace.offset, true);
-    previous_ = yPlace;
-  } else {
-    Read(xPlace);
-    Read(yPlace);
-  }
-  if (also_ != nullptr) also_->Point(j, x, y, xPlace, yPlace);
-}
-
-void TypoWatch::Read(const NumberPlace& place) {
-  // previous_.found is false before the count and once the file has run out of numbers: a
-  // number it ran out before reads as 0 at its end, and so do all after it.
-  if (previous_.found) {
-    Look(previous_, place.offset, place.found);
-    previous_ = place;
-  } else if (!started_) {
-    started_ = true;
-    previous_ = place;
-  }
-}
-
-void TypoWatch::Look(const NumberPlace& place, std::uint64_t fillerEnd, bool nextRead) {
-  // No slip without a letter ending the number or a digit in the filler. Most numbers end at
-  // a blank, a comma or a line end, with at most two bytes more before the next one's "#",
-  // all still in the file's buffer: those are told apart here, without a branch on their
-  // bytes, as the separators come in no order. Bytes past the filler belong to the next
-  // number, read already, and are masked off.
-  const std::uint64_t end = place.end;
-  const std::uint64_t behind = file_.BehindOffset();
-  const std::uint64_t length = fillerEnd - end;  // the ending byte and the filler
-  if (end >= behind && end + 3 <= file_.Position() && length - 1 < 3) {
-    const std::uint8_t* p = file_.Behind().data() + (end - behind);
-    const bool slip = kLetters[p[0]] | ((length > 1) & kDigits[p[1]]) | ((length > 2) & kDigits[p[2]]);
-    if (!slip) return;
-  }
-  LookClosely(place, fillerEnd, nextRead);
-}
 
 void TypoWatch::LookClosely(const NumberPlace& place, std::uint64_t fillerEnd, bool nextRead) {
   if (place.end >= fillerEnd || (file_.Eof() && place.end >= file_.Position())) {

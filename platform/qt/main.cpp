@@ -89,7 +89,8 @@ int RunSheet(char* program, const glyphdot::CommandLine& line) {
 
 }  // namespace
 
-int main(int argc, char* argv[]) {
+// Short of memory anywhere outside a check or a sheet (starting Qt, say): the same one line.
+int main(int argc, char* argv[]) try {
   const glyphdot::CommandLine line = glyphdot::ParseCommandLine(Arguments(argc, argv));
   switch (line.action) {
     case glyphdot::CommandLine::Action::UsageError:
@@ -113,4 +114,7 @@ int main(int argc, char* argv[]) {
       break;
   }
   return RunWindow(argc, argv, line);
+} catch (const std::bad_alloc&) {
+  std::fprintf(stderr, "glyphdot: stopped, out of memory\n");
+  return 2;
 }
