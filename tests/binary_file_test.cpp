@@ -210,6 +210,7 @@ TEST(BinaryFile, AGlyphSwappedForAPipeNeverHangs) {
 // Out of file descriptors, no file is to blame: the open says so with a ResourceError, which
 // the check lets through, whether the glyph is there or is to be created.
 TEST(BinaryFile, NoDescriptorLeftIsAResourceError) {
+  if (testing::kSanitizersNeedDescriptors) GTEST_SKIP() << testing::kSanitizersNeedDescriptorsWhy;
   TempFolder dir;
   WriteFile(dir / "plain", "#1 #2 #3 ");
   for (const char* name : {"plain", "missing"}) {

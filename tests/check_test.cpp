@@ -397,6 +397,7 @@ TEST(CheckGlyph, FindsSlipsInBytesInMemory) {
 // Out of file descriptors, the check blames no file: it ends with the shortage, which the
 // command line reports in one line, rather than with a finding on every glyph.
 TEST(CheckGlyphs, NoDescriptorLeftEndsTheCheckBlamingNoFile) {
+  if (testing::kSanitizersNeedDescriptors) GTEST_SKIP() << testing::kSanitizersNeedDescriptorsWhy;
   TempFolder scratch;
   fs::create_directory(scratch / "glyphs");
   WriteFile(scratch / "glyphs" / "65", kWorkedExample);

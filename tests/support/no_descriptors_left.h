@@ -11,6 +11,22 @@
 
 namespace glyphdot::testing {
 
+// The sanitizers' own checks need descriptors (a pipe to test that memory can be read), so
+// under them a process with none left reports itself rather than running on.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSanitizersNeedDescriptors = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kSanitizersNeedDescriptors = true;
+#else
+inline constexpr bool kSanitizersNeedDescriptors = false;
+#endif
+#else
+inline constexpr bool kSanitizersNeedDescriptors = false;
+#endif
+inline constexpr const char* kSanitizersNeedDescriptorsWhy =
+    "the sanitizers' own checks need file descriptors, and report their lack first";
+
 class NoDescriptorsLeft {
 public:
   NoDescriptorsLeft() {
