@@ -13,7 +13,7 @@
 #include <system_error>
 #include <vector>
 
-#include "support/load_checks.h"
+#include "testkit/load_checks.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 
 #include "platform/runtime/file_error.h"
 #include "support/no_descriptors_left.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 namespace glyphdot {
 namespace {

@@ -18,13 +18,14 @@
 #include "support/case_name.h"
 #include "support/no_descriptors_left.h"
 #include "support/recording_form.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::TempFolder;
+using testing::Snapshot;
 using testing::WriteFile;
 using Lines = std::vector<std::string>;
 
@@ -58,20 +59,6 @@ Printed Check(const GlyphFolder& folder) {
   printed.out = SplitLines(out.str());
   printed.status = result.errors > 0 ? 1 : 0;
   return printed;
-}
-
-// Every path below `folder` with the bytes of each file, to show that nothing changed.
-std::map<fs::path, std::string> Snapshot(const fs::path& folder) {
-  std::map<fs::path, std::string> files;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    std::string bytes;
-    if (entry.is_regular_file()) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    files[entry.path()] = bytes;
-  }
-  return files;
 }
 
 const char* const kWorkedExample = "#2\n#10 #40\n#20 #50\n";

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "support/case_name.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 namespace glyphdot {
 namespace {

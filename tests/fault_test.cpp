@@ -29,10 +29,12 @@
 #include "platform/runtime/file_error.h"
 #include "support/buffer_edges.h"
 #include "support/case_name.h"
-#include "support/load_checks.h"
-#include "support/open_files.h"
+#include "testkit/edit_checks.h"
+#include "testkit/load_checks.h"
+#include "testkit/peak_memory.h"
+#include "testkit/open_files.h"
 #include "support/recording_form.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 #include "support/viewer.h"
 #include "viewer/gview.h"
 
@@ -48,14 +50,6 @@ using Coords = std::vector<Int16>;
 
 const char* const kGoodGlyph = "#1 #2 #3 ";
 
-
-// Every path under `folder`, sorted, to show that a load created nothing.
-std::vector<fs::path> Listing(const fs::path& folder) {
-  std::vector<fs::path> paths;
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) paths.push_back(entry.path());
-  std::sort(paths.begin(), paths.end());
-  return paths;
-}
 
 // The load ends with a FileError, or with none when the load went through.
 std::optional<FileError> Load(Viewer& v) {
@@ -163,7 +157,7 @@ TEST_P(FolderFault, StopsAtTheBadFileOrReadsEmpty) {
   Viewer v;
   c.setup(v.app.Path());
   if (IsSkipped()) return;
-  const auto before = Listing(v.app.Path());
+  const auto before = testing::Listing(v.app.Path());
   const auto openBefore = testing::OpenFileCount();
 
   const std::optional<FileError> error = Load(v);
@@ -180,7 +174,7 @@ TEST_P(FolderFault, StopsAtTheBadFileOrReadsEmpty) {
     EXPECT_EQ(v.Entry(k), (k <= 4 ? Coords{1, 2, 3, 0} : Coords{0, 0})) << "entry " << k;
   }
   for (int k = stoppedAt + 1; k <= 128; ++k) EXPECT_TRUE(v.Entry(k).empty()) << "entry " << k;
-  EXPECT_EQ(Listing(v.app.Path()), before);
+  EXPECT_EQ(testing::Listing(v.app.Path()), before);
   EXPECT_EQ(testing::OpenFileCount(), openBefore);
 
   v.form.requests.clear();
@@ -279,7 +273,7 @@ TEST(GlyphFolderLinks, NothingIsCreatedOutside) {
       EXPECT_TRUE(fs::is_regular_file(v.Glyph(k))) << "file " << k;
     }
   }
-  EXPECT_EQ(Listing(v.app.Path()).size(), 1 + 128 + 1u);  // GLYFS, its files, "elsewhere"
+  EXPECT_EQ(testing::Listing(v.app.Path()).size(), 1 + 128 + 1u);  // GLYFS, its files, "elsewhere"
   EXPECT_EQ(testing::OpenFileCount(), openBefore);
 }
 #else
@@ -291,17 +285,9 @@ TEST(GlyphFolderLinks, NothingIsCreatedOutside) {
 
 // ---- Large and hostile glyph files: memory stays flat whatever their size.
 
-// The process's peak resident memory in KiB since the last ResetPeakMemory(); 0 where the
+// The process's peak resident memory in KiB since the last testing::ResetPeakMemory(); 0 where the
 // system does not tell (not Linux).
-long PeakMemoryKiB() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
-  }
-  return 0;
-}
-
-void ResetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+long PeakMemoryKiB() { return static_cast<long>(testing::PeakMemory().value_or(0) / 1024); }
 
 // `size` bytes of text with digits, "-", "." and line breaks but no "#", written in chunks.
 void WriteFiller(const fs::path& path, std::size_t size) {
@@ -360,7 +346,7 @@ TEST_P(LargeFile, LoadsOrFailsInFlatMemory) {
   fs::create_directories(v.Folder());
   c.write(v.Glyph(0));
   const auto openBefore = testing::OpenFileCount();
-  ResetPeakMemory();
+  testing::ResetPeakMemory();
   const long peakBefore = PeakMemoryKiB();
 
   const std::optional<FileError> error = Load(v);
@@ -457,11 +443,6 @@ TEST(FailedLoads, AThousandInARowLeaveNoFileOpen) {
 // the reference reader, also moved across the buffer's edges. A crash, a broken table or a
 // difference aborts the binary.
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // Where to put a buffer's edge in a one-file input: at its first and its last "#", just
 // after it, and at and just after the byte that ends the number there; also at its start
 // and its end.
@@ -507,10 +488,12 @@ TEST_P(FuzzInputs, LoadOrFileError) {
   const std::string corpus = mode == "nested" ? "many-files" : mode;
   for (const fs::path& dir : {source / "tests" / "fixtures" / "fuzz" / mode, source / "fuzz" / "corpus" / corpus}) {
     if (!fs::is_directory(dir)) continue;
-    for (const auto& input : Listing(dir)) {
-      const std::string bytes = ReadAll(input);
+    for (const auto& input : testing::Listing(dir)) {
+      const std::string bytes = testing::ReadFile(input);
       std::cout << "replaying " << input.lexically_relative(source).generic_string() << std::endl;
-      if (mode == "nested") {
+      if (mode == "edit") {
+        testing::RunEdits({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+      } else if (mode == "nested") {
         folder.Write(testing::SplitIntoGlyphs(bytes));
         (void)testing::LoadAndCheck(folder, testing::Press::AgainInTheFirstYield);
       } else if (mode == "many-files") {
@@ -532,10 +515,13 @@ TEST_P(FuzzInputs, LoadOrFileError) {
 
 std::string ModeName(const ::testing::TestParamInfo<const char*>& mode) {
   const std::string name = mode.param;
-  return name == "one-file" ? "OneFile" : name == "many-files" ? "ManyFiles" : "Nested";
+  return name == "one-file"     ? "OneFile"
+         : name == "many-files" ? "ManyFiles"
+         : name == "edit"       ? "Edit"
+                                : "Nested";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzInputs, ::testing::Values("one-file", "many-files", "nested"),
+INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzInputs, ::testing::Values("one-file", "many-files", "nested", "edit"),
                          ModeName);
 
 }  // namespace

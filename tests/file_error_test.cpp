@@ -9,7 +9,7 @@
 
 #include "platform/runtime/path_text.h"
 #include "platform/runtime/text_position.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 #include "viewer/glyph_folder.h"
 
 namespace glyphdot {

@@ -17,7 +17,7 @@
 #include "platform/runtime/file_error.h"
 #include "support/buffer_edges.h"
 #include "support/case_name.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 namespace glyphdot::FileInput {
 namespace {

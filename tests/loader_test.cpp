@@ -9,8 +9,8 @@
 
 #include "platform/runtime/file_error.h"
 #include "support/case_name.h"
-#include "support/temp_folder.h"
-#include "support/open_files.h"
+#include "testkit/temp_folder.h"
+#include "testkit/open_files.h"
 #include "support/viewer.h"
 
 namespace glyphdot {

@@ -15,7 +15,7 @@
 #include "platform/runtime/file_error.h"
 #include "platform/runtime/path_text.h"
 #include "support/recording_form.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 #include "viewer/gview.h"
 
 #ifdef _WIN32

@@ -15,7 +15,7 @@
 
 #include "samples/sample_glyphs.h"
 #include "support/recording_form.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 #include "viewer/gview.h"
 
 namespace glyphdot {
@@ -38,11 +38,6 @@ constexpr double kButtonTop = 360;
 constexpr double kButtonRight = 3360 + 855;
 constexpr double kButtonBottom = 360 + 495;
 constexpr double kMargin = 150;
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 std::vector<std::string> FileNames(const fs::path& folder) {
   std::vector<std::string> names;
@@ -69,7 +64,7 @@ TEST(SampleGlyphs, CommittedFolderIsWhatTheGeneratorWrites) {
   ASSERT_EQ(FileNames(kCommitted), SampleNames());
   ASSERT_EQ(FileNames(fresh.Path()), SampleNames());
   for (const std::string& name : SampleNames()) {
-    EXPECT_EQ(ReadAll(kCommitted / name), ReadAll(fresh / name)) << "file " << name;
+    EXPECT_EQ(testing::ReadFile(kCommitted / name), testing::ReadFile(fresh / name)) << "file " << name;
   }
 }
 
@@ -78,9 +73,9 @@ TEST(SampleGlyphs, GeneratorReplacesItsFilesOnly) {
   WriteFile(folder / "17", "#1 #2 #3\n");
   WriteFile(folder / "65", "stale");
   WriteSampleGlyphs(folder.Path());
-  EXPECT_EQ(ReadAll(folder / "17"), "#1 #2 #3\n");
-  EXPECT_EQ(ReadAll(folder / "65"), SampleGlyphText(65));
-  EXPECT_EQ(ReadAll(folder / "32"), "#0\n");
+  EXPECT_EQ(testing::ReadFile(folder / "17"), "#1 #2 #3\n");
+  EXPECT_EQ(testing::ReadFile(folder / "65"), SampleGlyphText(65));
+  EXPECT_EQ(testing::ReadFile(folder / "32"), "#0\n");
 }
 
 bool IsNumberByte(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; }
@@ -89,7 +84,7 @@ bool IsNumberByte(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.
 // swallows the next, and a file's last number is followed by a line break.
 TEST(SampleGlyphs, EveryNumberIsEndedByASeparator) {
   for (const std::string& name : SampleNames()) {
-    const std::string text = ReadAll(kCommitted / name);
+    const std::string text = testing::ReadFile(kCommitted / name);
     ASSERT_FALSE(text.empty()) << "file " << name;
     EXPECT_EQ(text.back(), '\n') << "file " << name;
     for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + 1)) {

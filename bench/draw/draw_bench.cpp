@@ -19,6 +19,7 @@
 
 #include "platform/qt/window/glyph_window.h"
 #include "viewer/gview.h"
+#include "testkit/temp_folder.h"
 #include "viewer/headless_form.h"
 
 namespace {
@@ -34,8 +35,6 @@ constexpr int kRounds = 5;
 class GlyphFolder {
 public:
   GlyphFolder() {
-    app_ = fs::temp_directory_path() /
-           ("glyphdot-draw-bench-" + std::to_string(Clock::now().time_since_epoch().count()));
     fs::create_directories(app_ / "GLYFS");
     std::ofstream out(app_ / "GLYFS" / "0", std::ios::binary);
     out << '#' << kPoints << '\n';
@@ -44,17 +43,13 @@ public:
       out << '#' << (k * 37) % 140 << " #" << 18 + (k * 53) % 103 << '\n';
     }
   }
-  ~GlyphFolder() {
-    std::error_code ec;
-    fs::remove_all(app_, ec);
-  }
   GlyphFolder(const GlyphFolder&) = delete;
   GlyphFolder& operator=(const GlyphFolder&) = delete;
 
-  const fs::path& App() const { return app_; }
+  const fs::path& App() const { return app_.Path(); }
 
 private:
-  fs::path app_;
+  glyphdot::testing::TempFolder app_;
 };
 
 // The window drawn on, with the program's window-less boxes: the message box answered at

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/load/worst_case_folder.h"
+#include "testkit/worst_case_folder.h"
 #include "bench/measure.h"
 #include "fileinput/file_input.h"
 #include "platform/runtime/binary_file.h"

@@ -22,7 +22,7 @@
 #include <system_error>
 #include <vector>
 
-#include "bench/load/worst_case_folder.h"
+#include "testkit/worst_case_folder.h"
 #include "bench/measure.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "platform/qt/window/surface.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/recording_form.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 #include "viewer/gview.h"
 
 namespace glyphdot::testing {

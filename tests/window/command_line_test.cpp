@@ -1,11 +1,14 @@
 // What the command line asks for, read as Qt's parser reads it: the window on GLYFS or on
-// a folder, a check, help and version, and every usage error as one line naming --help.
+// a folder, a check, an import, help and version, and every usage error as one line
+// naming --help.
 #include <QStringList>
 #include <QtTest>
 
 #include <optional>
 
+#include "glyphdot/version.h"
 #include "platform/qt/cli/command_line.h"
+#include "platform/qt/cli/program_arguments.h"
 
 Q_DECLARE_METATYPE(glyphdot::CommandLine::Action)
 
@@ -41,6 +44,26 @@ private slots:
     QTest::newRow("a second folder")
         << QStringList{"--check", "a", "b"} << Action::UsageError << none
         << "glyphdot: one folder only, but 2 were given: \"a\", \"b\"; see glyphdot --help";
+    QTest::newRow("Qt's -display is let through")
+        << QStringList{"-display", ":87", "glyphs"} << Action::Window << "glyphs" << none;
+    QTest::newRow("Qt's --display with two dashes is let through")
+        << QStringList{"--display", ":87", "glyphs"} << Action::Window << "glyphs" << none;
+    QTest::newRow("--display= is unknown: Qt would not see it")
+        << QStringList{"--display=:87", "glyphs"} << Action::UsageError << none
+        << "glyphdot: unknown option '--display=:87' (write -display :87); see glyphdot --help";
+    QTest::newRow("--platform= is unknown: Qt would not see it")
+        << QStringList{"glyphs", "--platform=xcb"} << Action::UsageError << none
+        << "glyphdot: unknown option '--platform=xcb' (write -platform xcb); see glyphdot --help";
+    QTest::newRow("-platform= is unknown: Qt would not see it")
+        << QStringList{"-platform=offscreen"} << Action::UsageError << none
+        << "glyphdot: unknown option '-platform=offscreen' (write -platform offscreen); see glyphdot --help";
+    QTest::newRow("a folder after -- may look like --display=")
+        << QStringList{"--", "--display=x"} << Action::Window << "--display=x" << none;
+    QTest::newRow("the sheet may be named like --display=")
+        << QStringList{"--sheet", "--display=x.png"} << Action::Sheet << none << none;
+    QTest::newRow("two --scale options, the last one winning")
+        << QStringList{"--sheet", "s.png", "--scale", "2", "--scale", "3"} << Action::UsageError << none
+        << "glyphdot: one --scale only; see glyphdot --help";
     QTest::newRow("-platform without its name")
         << QStringList{"-platform"} << Action::UsageError << none
         << "glyphdot: missing value after '-platform'; see glyphdot --help";
@@ -57,6 +80,37 @@ private slots:
     QCOMPARE(line.error, error);
   }
 
+  // Arguments as bytes: valid UTF-8 is text, every other byte a lone surrogate that turns
+  // back into the same byte, so that a path keeps every byte it was given.
+  void argumentBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << QByteArray("glyphs/65") << QStringLiteral("glyphs/65");
+    QTest::newRow("UTF-8") << QByteArray("f\xc3\xa9") << QStringLiteral("f\u00e9");
+    QTest::newRow("four bytes") << QByteArray("\xf0\x9f\x98\x80") << QStringLiteral("\U0001F600");
+    QTest::newRow("the byte ff") << QByteArray("f\xff") << QStringView(u"f\xdcff").toString();
+    QTest::newRow("the replacement character itself") << QByteArray("f\xef\xbf\xbd") << QStringView(u"f\xfffd").toString();
+    QTest::newRow("a sequence cut short") << QByteArray("\xc3x") << QStringView(u"\xdcc3x").toString();
+    QTest::newRow("an overlong slash") << QByteArray("\xc0\xaf") << QStringView(u"\xdcc0\xdcaf").toString();
+    QTest::newRow("an overlong in three bytes") << QByteArray("\xe0\x80\xaf") << QStringView(u"\xdce0\xdc80\xdcaf").toString();
+    QTest::newRow("a surrogate in UTF-8") << QByteArray("\xed\xa0\x80") << QStringView(u"\xdced\xdca0\xdc80").toString();
+    QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80")
+                                   << QStringView(u"\xdcf4\xdc90\xdc80\xdc80").toString();
+    QTest::newRow("the last character") << QByteArray("\xf4\x8f\xbf\xbf") << QStringLiteral("\U0010FFFF");
+    QTest::newRow("a lone continuation byte") << QByteArray("s\xfe.png") << QStringView(u"s\xdcfe.png").toString();
+  }
+
+  void argumentBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const QString decoded = DecodeArgument(bytes.toStdString());
+    QCOMPARE(decoded, text);
+    QCOMPARE(QByteArray::fromStdString(EncodeArgument(decoded)), bytes);
+#ifndef _WIN32
+    QCOMPARE(QByteArray::fromStdString(ArgumentPath(decoded).native()), bytes);
+#endif
+  }
+
   void helpNamesTheProgramAndItsOptions() {
     const QString help = HelpText();
     QVERIFY2(help.startsWith("Usage: glyphdot [options] [FOLDER]"), qPrintable(help));
@@ -64,7 +118,71 @@ private slots:
     QVERIFY(!help.contains("platform"));
   }
 
-  void versionComesFromTheBuild() { QCOMPARE(VersionText(), QStringLiteral("glyphdot " GLYPHDOT_VERSION)); }
+  void versionComesFromTheBuild() { QCOMPARE(VersionText(), QStringLiteral("glyphdot ") + QString::fromLatin1(kVersion)); }
+
+  // --import FONT OUTFOLDER with its --size and --spacing; -1 for an option not given.
+  void parseImport_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<QString>("error");  // empty: an import
+
+    const QString none;
+    const auto usage = [](const char* problem) { return QString("glyphdot: %1; see glyphdot --help").arg(problem); };
+    QTest::newRow("font and folder") << QStringList{"--import", "a.ttf", "out"} << "a.ttf" << "out" << -1 << -1 << none;
+    QTest::newRow("folder first, both options")
+        << QStringList{"out", "--spacing", "6", "--import", "f.jhf", "--size", "20"} << "f.jhf" << "out" << 20 << 6 << none;
+    QTest::newRow("the smallest and largest values")
+        << QStringList{"--import", "f.jhf", "out", "--size=4", "--spacing=100"} << "f.jhf" << "out" << 4 << 100 << none;
+    QTest::newRow("no folder") << QStringList{"--import", "a.ttf"} << none << none << -1 << -1
+                               << usage("--import FONT needs the folder to write, OUTFOLDER");
+    QTest::newRow("no font") << QStringList{"--import"} << none << none << -1 << -1
+                             << usage("missing value after '--import'");
+    QTest::newRow("two fonts") << QStringList{"--import", "a", "--import", "b", "out"} << none << none << -1 << -1
+                               << usage("one --import only");
+    QTest::newRow("with --sheet") << QStringList{"--import", "a", "out", "--sheet", "s.png"} << none << none << -1
+                                  << -1 << usage("--import goes with neither --check nor --sheet (it prints the check too)");
+    QTest::newRow("with --scale") << QStringList{"--import", "a", "out", "--scale", "2"} << none << none << -1 << -1
+                                  << usage("--scale goes with --sheet only");
+    QTest::newRow("size without import") << QStringList{"--size", "12", "out"} << none << none << -1 << -1
+                                         << usage("--size and --spacing go with --import only");
+    QTest::newRow("spacing with a sheet") << QStringList{"--sheet", "s.png", "--spacing", "3", "out"} << none << none
+                                          << -1 << -1 << usage("--size and --spacing go with --import only");
+    QTest::newRow("size too small") << QStringList{"--import", "a", "out", "--size", "3"} << none << none << -1 << -1
+                                    << usage("the size \"3\" is not a whole number from 4 to 255");
+    QTest::newRow("size too large") << QStringList{"--import", "a", "out", "--size", "256"} << none << none << -1
+                                    << -1 << usage("the size \"256\" is not a whole number from 4 to 255");
+    QTest::newRow("size not whole") << QStringList{"--import", "a", "out", "--size", "12.5"} << none << none << -1
+                                    << -1 << usage("the size \"12.5\" is not a whole number from 4 to 255");
+    QTest::newRow("spacing negative") << QStringList{"--import", "a", "out", "--spacing", "-4"} << none << none << -1
+                                      << -1 << usage("the spacing \"-4\" is not a whole number from 2 to 100");
+    QTest::newRow("spacing empty") << QStringList{"--import", "a", "out", "--spacing="} << none << none << -1 << -1
+                                   << usage("the spacing \"\" is not a whole number from 2 to 100");
+    QTest::newRow("two spacings") << QStringList{"--import", "a", "out", "--spacing", "4", "--spacing", "5"} << none
+                                  << none << -1 << -1 << usage("one --spacing only");
+  }
+
+  void parseImport() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, font);
+    QFETCH(QString, folder);
+    QFETCH(int, size);
+    QFETCH(int, spacing);
+    QFETCH(QString, error);
+    const CommandLine line = ParseCommandLine(QStringList{"glyphdot"} + arguments);
+    QCOMPARE(line.error, error);
+    if (!error.isEmpty()) {
+      QCOMPARE(line.action, Action::UsageError);
+      return;
+    }
+    QCOMPARE(line.action, Action::Import);
+    QCOMPARE(line.font, font);
+    QCOMPARE(line.folder, std::optional<QString>(folder));
+    QCOMPARE(line.size, size < 0 ? std::nullopt : std::optional<int>(size));
+    QCOMPARE(line.spacing, spacing < 0 ? std::nullopt : std::optional<int>(spacing));
+  }
 };
 
 }  // namespace glyphdot

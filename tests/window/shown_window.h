@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "platform/qt/window/glyph_window.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 namespace glyphdot::testing {
 

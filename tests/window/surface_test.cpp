@@ -11,7 +11,7 @@
 #include "platform/qt/window/surface.h"
 #include "qt_test_main.h"
 #include "shown_window.h"
-#include "support/temp_folder.h"
+#include "testkit/temp_folder.h"
 
 namespace glyphdot {
 namespace {
