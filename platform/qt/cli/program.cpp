@@ -142,8 +142,11 @@ int RunImportCommand(char* program, const CommandLine& line) {
   int qtArgc = 1;
   char* qtArgv[] = {program, nullptr};
   const QCoreApplication app(qtArgc, qtArgv);
-  return RunImport(ArgumentPath(line.font), ArgumentPath(*line.folder), {line.size, line.spacing},
-                   std::cout, std::cerr);
+  // The import ends with a check of the new folder, which may run short as any check.
+  return WithoutShortage(GlyphFolder::AsGiven(ArgumentPath(*line.folder)), [&] {
+    return RunImport(ArgumentPath(line.font), ArgumentPath(*line.folder), {line.size, line.spacing},
+                     std::cout, std::cerr);
+  });
 }
 
 }  // namespace glyphdot
