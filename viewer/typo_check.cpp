@@ -90,6 +90,7 @@ Quoted NumberText(const BinaryFile& file, const NumberPlace& place) {
   } catch (const ResourceError&) {
     throw;
   } catch (const FileError&) {
+    // Gone or unreadable by now: the number is quoted by its "#" alone.
   }
   Quoted unknown;
   unknown.Add('#');
