@@ -28,7 +28,8 @@ TEST(FileError, NamesFileLineColumnAndReason) {
 TEST(FileError, GivesTheByteWhereTheFileNoLongerReachesThatFar) {
   TempFolder app;
   const FileError error(app / "GLYFS" / "65", 12, "\"#\" is not followed by a number");
-  EXPECT_EQ(error.Describe(app.Path()), "GLYFS/65, byte 12: \"#\" is not followed by a number");
+  EXPECT_EQ(error.Describe(app.Path()),
+            "GLYFS/65, byte 12 of the file as it was: \"#\" is not followed by a number");
   EXPECT_FALSE(std::filesystem::exists(app / "GLYFS"));
 }
 
@@ -158,9 +159,9 @@ TEST(EscapedText, EscapesWhatIsNotPrintableText) {
 TEST(FileError, ShowsWindowsPathsWithForwardSlashes) {
   const FileError error(L"C:\\app\\GLYFS\\65", 12, "reason");
   EXPECT_STREQ(error.what(), "C:/app/GLYFS/65, byte 12: reason");
-  EXPECT_EQ(error.Describe(L"C:\\app"), "GLYFS/65, byte 12: reason");
-  EXPECT_EQ(error.Describe("C:/app"), "GLYFS/65, byte 12: reason");
-  EXPECT_EQ(error.Describe("D:\\app"), "C:/app/GLYFS/65, byte 12: reason");
+  EXPECT_EQ(error.Describe(L"C:\\app"), "GLYFS/65, byte 12 of the file as it was: reason");
+  EXPECT_EQ(error.Describe("C:/app"), "GLYFS/65, byte 12 of the file as it was: reason");
+  EXPECT_EQ(error.Describe("D:\\app"), "C:/app/GLYFS/65, byte 12 of the file as it was: reason");
 }
 #endif
 

@@ -30,13 +30,7 @@ FileError::FileError(std::filesystem::path path, std::optional<std::uint64_t> of
 
 std::string FileError::Describe(const std::filesystem::path& base) const {
   std::string text = ShownPath(path_, base);
-  if (offset_) {
-    if (const auto at = FindTextPosition(path_, *offset_)) {
-      text += ", line " + std::to_string(at->line) + ", column " + std::to_string(at->column);
-    } else {
-      text += ", byte " + std::to_string(*offset_);
-    }
-  }
+  if (offset_) text += ", " + PlaceText(FindTextPosition(path_, *offset_), *offset_);
   return text + ": " + reason_;
 }
 

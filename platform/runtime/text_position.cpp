@@ -83,4 +83,9 @@ std::optional<TextPosition> FindTextPosition(BinaryFile& file, std::uint64_t off
   }
 }
 
+std::string PlaceText(const std::optional<TextPosition>& at, std::uint64_t offset) {
+  if (at) return "line " + std::to_string(at->line) + ", column " + std::to_string(at->column);
+  return "byte " + std::to_string(offset) + " of the file as it was";
+}
+
 }  // namespace glyphdot
