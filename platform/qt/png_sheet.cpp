@@ -1,11 +1,14 @@
 // The contact sheet as a PNG: each cell drawn on a window surface of its own and copied in,
-// the whole sheet held at one byte a pixel, so that even scale 8 fits in memory.
+// the whole sheet held at one byte a pixel, so that even scale 8 fits in memory. Below scale 1
+// the cells and labels are drawn at scale 1 and reduced: a pen of a fraction of a device pixel
+// leaves no pixel at all, and a font of a few pixels loses whole letters.
 #include <QHash>
 #include <QImage>
 #include <QImageWriter>
 #include <QList>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -48,6 +51,7 @@ public:
       : sheet_(layout.Size(), QImage::Format_Indexed8),
         colours_(colours),
         scale_(layout.Scale()),
+        drawScale_(std::max<qreal>(scale_, 1)),
         device_(device) {
     if (sheet_.isNull()) return;
     sheet_.setColorTable(ColourTable(colours));
@@ -55,12 +59,14 @@ public:
       nearest_.insert(sheet_.color(i), static_cast<uchar>(i));
     }
     cell_.Fit(QSize(layout::Pixels(layout::kClientWidth), layout::Pixels(layout::kClientHeight)),
-              scale_, colours.paper);
+              drawScale_, colours.paper);
   }
 
-  bool Allocated() const { return !sheet_.isNull(); }
+  // False when there was not the memory for the sheet or for the surface its cells are drawn on.
+  bool Allocated() const { return !sheet_.isNull() && !cell_.Image().isNull(); }
 
   void StartCell(const QRect& cell) override {
+    if (failure_) return;
     EndCell();
     current_ = cell;
     open_ = true;
@@ -74,10 +80,11 @@ public:
   }
 
   void Circle(float x, float y, float radius) override {
+    if (failure_) return;
     const QRect touched = cell_.Circle(x, y, radius, colours_.ink);
     if (touched.isEmpty()) return;
-    const QRect device = QRectF(touched.x() * scale_, touched.y() * scale_,
-                                touched.width() * scale_, touched.height() * scale_)
+    const QRect device = QRectF(touched.x() * drawScale_, touched.y() * drawScale_,
+                                touched.width() * drawScale_, touched.height() * drawScale_)
                              .toAlignedRect() &
                          cell_.Image().rect();
     drawn_.push_back(device);
@@ -90,7 +97,15 @@ public:
     if (!open_) return;
     open_ = false;
     const QRect whole = cell_.Image().rect();
-    if (drawnArea_ >= qint64{whole.width()} * whole.height()) {
+    const bool all = drawnArea_ >= qint64{whole.width()} * whole.height();
+    if (scale_ < 1) {
+      Fill(current_, colours_.paper);
+      if (all) {
+        Reduce(cell_.Image(), whole);
+      } else {
+        for (const QRect& area : drawn_) Reduce(cell_.Image(), area);
+      }
+    } else if (all) {
       Copy(cell_.Image(), whole, current_.topLeft());
     } else {
       Fill(current_, colours_.paper);
@@ -100,6 +115,7 @@ public:
   }
 
   void Fill(const QRect& area, const QColor& color) override {
+    if (failure_) return;
     const QRect inside = area & sheet_.rect();
     const uchar index = Index(color.rgb());
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
@@ -108,17 +124,27 @@ public:
   }
 
   void Label(const QRect& strip, const QString& text, const QColor& color) override {
-    QImage label(strip.size(), QImage::Format_RGB32);
-    label.setDevicePixelRatio(scale_);
+    if (failure_) return;
+    // The strip in the label's logical pixels, drawn at drawScale_ device pixels each.
+    const QSizeF logical = QSizeF(strip.size()) / scale_;
+    QImage label(scale_ < 1 ? logical.toSize() : strip.size(), QImage::Format_RGB32);
+    if (label.isNull()) return OutOfMemory();
+    label.setDevicePixelRatio(drawScale_);
     label.fill(colours_.page);
     {
       QPainter painter(&label);
-      PaintLabel(painter, QRectF(QPointF(0, 0), QSizeF(strip.size()) / scale_), text, color);
+      PaintLabel(painter, QRectF(QPointF(0, 0), logical), text, color);
+    }
+    if (scale_ < 1) {
+      // Each pixel the mean of those it covers: the whole text, in shades of its colour.
+      label = label.scaled(strip.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+      if (label.isNull()) return OutOfMemory();
     }
     Copy(label, label.rect(), strip.topLeft());
   }
 
   std::optional<QString> Finish() override {
+    if (failure_) return failure_;
     EndCell();
     QImageWriter writer(&device_, "png");
     writer.setQuality(kPngQuality);
@@ -159,10 +185,39 @@ private:
     }
   }
 
+  // Copies the part `from` of the cell's image, drawn at scale 1, into the current cell at
+  // the sheet's smaller scale: a pixel of the sheet takes the ink of any pixel it covers, so
+  // that every circle shows, at least as a dot.
+  void Reduce(const QImage& image, const QRect& from) {
+    const QRect area = from & image.rect();
+    const QRgb paper = colours_.paper.rgb();
+    QRgb last = paper;
+    uchar lastIndex = Index(last);
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      const auto* source = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+      const int toY = std::min(current_.height() - 1, static_cast<int>(y * scale_));
+      uchar* to = sheet_.scanLine(current_.top() + toY) + current_.left();
+      for (int x = area.left(); x <= area.right(); ++x) {
+        if (source[x] == paper) continue;
+        if (source[x] != last) {
+          last = source[x];
+          lastIndex = Index(last);
+        }
+        to[std::min(current_.width() - 1, static_cast<int>(x * scale_))] = lastIndex;
+      }
+    }
+  }
+
+  void OutOfMemory() {
+    failure_ = QStringLiteral("there is not the memory to draw the sheet");
+  }
+
   QImage sheet_;
   SheetColours colours_;
   qreal scale_;
+  qreal drawScale_;  // the scale the cells and labels are drawn at: the sheet's, 1 at the least
   QIODevice& device_;
+  std::optional<QString> failure_;  // why the drawing stopped
   QHash<QRgb, uchar> nearest_;
   Surface cell_;  // the window's drawing surface, at the sheet's scale
   QRect current_;

@@ -22,11 +22,13 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "box_answerer.h"
 #include "pixels.h"
+#include "platform/qt/sheet_canvas.h"
 #include "platform/qt/sheet_layout.h"
 #include "qt_test_main.h"
 #include "samples/sample_glyphs.h"
@@ -139,6 +141,30 @@ int CountIf(const QImage& image, const QRect& area, const std::function<bool(QRg
   return count;
 }
 
+// The bounds of every pixel in `area` that is not `background`; empty when there is none.
+QRect InkBounds(const QImage& image, const QRect& area, const QColor& background) {
+  QRect bounds;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (image.pixel(x, y) != background.rgb()) bounds |= QRect(x, y, 1, 1);
+    }
+  }
+  return bounds;
+}
+
+// The darkest pixel in `area`.
+QRgb Darkest(const QImage& image, const QRect& area) {
+  QRgb darkest = qRgb(255, 255, 255);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (qGray(image.pixel(x, y)) < qGray(darkest)) darkest = image.pixel(x, y);
+    }
+  }
+  return darkest;
+}
+
+QString Hex(QRgb rgb) { return QStringLiteral("#%1").arg(rgb & 0xffffffu, 6, 16, QChar('0')); }
+
 // What an SVG sheet holds: every circle's centre and radius on the sheet, and every text.
 struct SvgContent {
   std::vector<QPointF> centres;
@@ -223,7 +249,7 @@ private slots:
   void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
   void cellsStandInRowsOfSixteen() {
-    for (const qreal scale : {0.25, 1.0, 2.0, 8.0}) {
+    for (const qreal scale : {0.25, 0.5, 1.0, 1.5, 2.0, 8.0}) {
       const SheetLayout layout(scale);
       const QRect sheet(QPoint(0, 0), layout.Size());
       QRegion cells;
@@ -246,6 +272,8 @@ private slots:
       QCOMPARE(gutters + cells, QRegion(sheet));
       for (const QRect& line : layout.GridLines()) QVERIFY(gutters.contains(line));
     }
+    // As QSize(312, 213) * 1.5 and the window's surface round 319.5, not truncated.
+    QCOMPARE(SheetLayout(1.5).Cell(0).height(), 320);
   }
 
   // What the window holds once a press has drawn the glyph, pixel for pixel, at the
@@ -319,8 +347,40 @@ private slots:
     // The failed glyph's cell is framed in the error colour, the others not.
     const QRect around3 = (layout.Cell(3) | layout.Label(3)).adjusted(-3, -3, 3, 3);
     QVERIFY(CountIf(image, QRect(around3.left(), around3.top(), around3.width(), 3), IsErrorRed) > 300);
+    // The frame is closed: its bottom side is drawn at the bottom, not over its top.
+    QVERIFY(CountIf(image, QRect(around3.left(), around3.bottom() - 2, around3.width(), 3), IsErrorRed) > 300);
+    QVERIFY(CountIf(image, QRect(around3.left(), around3.top(), 3, around3.height()), IsErrorRed) > 200);
+    QVERIFY(CountIf(image, QRect(around3.right() - 2, around3.top(), 3, around3.height()), IsErrorRed) > 200);
     const QRect around6 = (layout.Cell(6) | layout.Label(6)).adjusted(-3, -3, 3, 3);
     QCOMPARE(CountIf(image, around6, IsErrorRed), 0);
+    // A missing file's label is grey: in the missing colour at its darkest, not in ink.
+    const SheetColours colours = SheetColours::From(QApplication::palette());
+    QCOMPARE(Hex(Darkest(image, layout.Label(7))), Hex(colours.missing.rgb()));
+    QCOMPARE(Hex(Darkest(image, layout.Label(6))), Hex(colours.ink.rgb()));
+  }
+
+  // The grid lines are drawn over the gutters, whole, at every scale.
+  void theGridShows_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("0.25") << 0.25;
+    QTest::newRow("1.5") << 1.5;
+  }
+
+  void theGridShows() {
+    QFETCH(qreal, scale);
+    Scratch s;
+    s.Write(3, "#3\n#10 #40\n#20 #50\n#x");  // framed, in the gutter beside the grid
+    s.Write(65, SampleGlyphText(65));
+    QCOMPARE(s.Sheet(QStringLiteral("sheet.png"), {QStringLiteral("--scale"), QString::number(scale)}).status, 1);
+    const QImage image = Plain(QImage(Text(s.root / "sheet.png")));
+    const SheetLayout layout(scale);
+    QCOMPARE(image.size(), layout.Size());
+    const QColor grid = SheetColours::From(QApplication::palette()).grid;
+    for (const QRect& line : layout.GridLines()) {
+      QVERIFY2(testing::AllOf(image, line, grid),
+               qPrintable(QStringLiteral("the line at %1,%2 is not whole").arg(line.x()).arg(line.y())));
+    }
   }
 
   // One circle element per point drawn, at its place on the sheet; the points the window
@@ -393,15 +453,18 @@ private slots:
   void theSizeFollowsTheScale_data() {
     QTest::addColumn<QString>("scale");
     QTest::addColumn<qreal>("factor");
-    QTest::newRow("default") << QString() << 1.0;
-    QTest::newRow("2") << QStringLiteral("2") << 2.0;
-    QTest::newRow("0.25") << QStringLiteral("0.25") << 0.25;
-    QTest::newRow("1.5") << QStringLiteral("1.5") << 1.5;
+    QTest::addColumn<QSize>("size");  // the PNG's, worked out by hand
+    QTest::newRow("default") << QString() << 1.0 << QSize(5137, 1937);
+    QTest::newRow("2") << QStringLiteral("2") << 2.0 << QSize(10274, 3874);
+    QTest::newRow("0.25") << QStringLiteral("0.25") << 0.25 << QSize(1297, 489);
+    // Cells of 468 x 320: a cell's height of 319.5 truncated would make the sheet 2906 high.
+    QTest::newRow("1.5, the cell's height rounded, not truncated") << QStringLiteral("1.5") << 1.5 << QSize(7714, 2914);
   }
 
   void theSizeFollowsTheScale() {
     QFETCH(QString, scale);
     QFETCH(qreal, factor);
+    QFETCH(QSize, size);
     Scratch s;
     s.Write(65, SampleGlyphText(65));
     const QStringList more = scale.isEmpty() ? QStringList() : QStringList{QStringLiteral("--scale"), scale};
@@ -411,6 +474,7 @@ private slots:
     const QSize one = SheetLayout(1).Size();
     const QImage png(Text(s.root / "sheet.png"));
     QCOMPARE(png.size(), SheetLayout(factor).Size());
+    QCOMPARE(png.size(), size);
     if (factor == 2) QCOMPARE(png.size(), one * 2);
     // The SVG keeps its drawing in the window's pixels and shows it `factor` times as large;
     // its size is in millimetres at 96 pixels an inch.
@@ -419,6 +483,88 @@ private slots:
     QVERIFY(svg.width.endsWith(QStringLiteral("mm")));
     QVERIFY(qAbs(svg.width.chopped(2).toDouble() - one.width() * factor * 25.4 / 96) < 0.5);
     QVERIFY(qAbs(svg.height.chopped(2).toDouble() - one.height() * factor * 25.4 / 96) < 0.5);
+  }
+
+  // Below scale 1 a one-pixel pen is a fraction of a device pixel: every circle still shows,
+  // at least as a dot, those cut by the cell's edges included.
+  void everyCircleShowsBelowScale1_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("0.25") << 0.25;
+    QTest::newRow("0.5") << 0.5;
+    QTest::newRow("0.75") << 0.75;
+  }
+
+  void everyCircleShowsBelowScale1() {
+    QFETCH(qreal, scale);
+    Scratch s;
+    std::vector<Point> grid;  // 40 pixels apart at scale 1
+    for (int x = -10; x <= 130; x += 20) {
+      for (int y = 20; y <= 120; y += 20) grid.push_back({x, y});
+    }
+    s.Write(0, GlyphOf(grid));
+    s.Write(127, GlyphOf(kAtTheEdges));
+    QCOMPARE(s.Sheet(QStringLiteral("sheet.png"), {QStringLiteral("--scale"), QString::number(scale)}).status, 0);
+    const QImage image = Plain(QImage(Text(s.root / "sheet.png")));
+    const SheetLayout layout(scale);
+    QCOMPARE(image.size(), layout.Size());
+    const QColor ink = QApplication::palette().color(QPalette::WindowText);
+    const int reach = qCeil(50 / 15.0 * scale) + 1;  // the radius, the pen and the rounding
+    for (const auto& [k, points] : {std::pair{0, grid}, std::pair{127, kAtTheEdges}}) {
+      const QRect cell = layout.Cell(k);
+      int inked = 0;
+      for (const Point& p : points) {
+        const QPointF at = cell.topLeft() + Centre(p) * scale;
+        const QRect around =
+            QRect(qFloor(at.x()) - reach, qFloor(at.y()) - reach, 2 * reach + 1, 2 * reach + 1) & cell;
+        QVERIFY2(testing::CountColor(image, around, ink) > 0,
+                 qPrintable(QStringLiteral("no circle at (%1, %2) in cell %3").arg(p.x).arg(p.y).arg(k)));
+        inked += testing::CountColor(image, around, ink);
+      }
+      // Nothing but the circles.
+      QCOMPARE(testing::CountColor(image, cell, ink), inked);
+    }
+  }
+
+  // A label is the same text at every scale, scaled: whole below scale 1, where a font of a
+  // few pixels loses strokes or whole letters, and twice its height at 2.
+  void labelsFollowTheScale_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("0.25") << 0.25;
+    QTest::newRow("0.5") << 0.5;
+    QTest::newRow("2, the labels scaled") << 2.0;
+  }
+
+  void labelsFollowTheScale() {
+    QFETCH(qreal, scale);
+    Scratch s;
+    s.Write(3, "#3\n#10 #40\n#20 #50\n#x");  // "3  error", in red
+    s.Write(65, SampleGlyphText(65));
+    const auto sheet = [&](qreal at) {
+      const QString name = QStringLiteral("sheet-%1.png").arg(at);
+      s.Sheet(name, {QStringLiteral("--scale"), QString::number(at)});
+      return Plain(QImage(Text(s.root / name.toStdString())));
+    };
+    const QImage one = sheet(1);
+    const QImage scaled = sheet(scale);
+    QCOMPARE(scaled.size(), SheetLayout(scale).Size());
+    const QColor page = QApplication::palette().color(QPalette::Base);
+    for (const int k : {3, 65, 127}) {
+      const QRect stripOne = SheetLayout(1).Label(k);
+      const QRect strip = SheetLayout(scale).Label(k);
+      const QRect textOne = InkBounds(one, stripOne, page).translated(-stripOne.topLeft());
+      const QRect text = InkBounds(scaled, strip, page).translated(-strip.topLeft());
+      const QString says = QStringLiteral("label %1: %2x%3 at %4,%5 at scale 1, %6x%7 at %8,%9")
+                               .arg(k).arg(textOne.width()).arg(textOne.height()).arg(textOne.x())
+                               .arg(textOne.y()).arg(text.width()).arg(text.height()).arg(text.x())
+                               .arg(text.y());
+      QVERIFY2(textOne.width() > 20 && textOne.height() > 6, qPrintable(says));
+      // Within two pixels and a tenth: the font's hinting keeps sizes from scaling exactly.
+      const auto near = [&](int got, int atOne) { return qAbs(got - atOne * scale) <= 2 + atOne * scale / 10; };
+      QVERIFY2(near(text.width(), textOne.width()), qPrintable(says));
+      QVERIFY2(near(text.height(), textOne.height()), qPrintable(says));
+      QVERIFY2(near(text.left(), textOne.left()), qPrintable(says));
+      QVERIFY2(near(text.top(), textOne.top()), qPrintable(says));
+    }
   }
 
   // Whatever the environment says of displays, the sheet is drawn offscreen and says
