@@ -170,6 +170,8 @@ struct SvgContent {
   std::vector<QPointF> centres;
   std::vector<qreal> radii;
   QStringList texts;
+  QString title;
+  QStringList elements;  // every element's name, in order
   QString width;
   QString height;
   QString viewBox;
@@ -207,6 +209,7 @@ SvgContent ReadSvg(const fs::path& path) {
       shift += Translation(a.value(QStringLiteral("transform")).toString());
     }
     shifts.push_back(shift);
+    content.elements << xml.name().toString();
     const auto number = [&](const char* name) { return a.value(QLatin1String(name)).toDouble(); };
     if (xml.name() == QLatin1String("svg")) {
       content.width = a.value(QStringLiteral("width")).toString();
@@ -221,6 +224,9 @@ SvgContent ReadSvg(const fs::path& path) {
     } else if (xml.name() == QLatin1String("text")) {
       content.texts << xml.readElementText();
       shifts.pop_back();  // readElementText read the end of the element
+    } else if (xml.name() == QLatin1String("title")) {
+      content.title = xml.readElementText();
+      shifts.pop_back();
     }
   }
   if (xml.hasError()) QTest::qFail(qPrintable(xml.errorString()), __FILE__, __LINE__);
@@ -414,6 +420,45 @@ private slots:
     }
     QCOMPARE(svg.texts.size(), kSheetGlyphs);
     QCOMPARE(svg.viewBox, QStringLiteral("0 0 %1 %2").arg(layout.Size().width()).arg(layout.Size().height()));
+  }
+
+  // Every text is escaped: the title names the folder whatever its name holds, the file
+  // parses, and no name adds an element. Control characters, which XML cannot hold, read
+  // back as C escapes, a backslash doubled.
+  void theSvgTitleIsTheFoldersName_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("readsBack");
+    QTest::newRow("an ampersand") << QByteArray("Tom & Jerry") << QStringLiteral("Tom & Jerry");
+    QTest::newRow("a closing title and a script")
+        << QByteArray("x</title><script>alert(1)</script>") << QStringLiteral("x</title><script>alert(1)</script>");
+    QTest::newRow("the end of a CDATA section") << QByteArray("a]]>b") << QStringLiteral("a]]>b");
+    QTest::newRow("quotes") << QByteArray("\"it's\"") << QStringLiteral("\"it's\"");
+    QTest::newRow("control bytes") << QByteArray("a\x01" "b\x1b[31mc\nd\te\x7f")
+                                   << QStringLiteral("a\\x01b\\x1b[31mc\\nd\\te\\x7f");
+    QTest::newRow("a backslash") << QByteArray("a\\x01") << QStringLiteral("a\\\\x01");
+    QTest::newRow("letters beyond ASCII") << QByteArray("glyphs-\xc3\xa9-\xe6\x97\xa5") << QStringLiteral("glyphs-é-日");
+  }
+
+  void theSvgTitleIsTheFoldersName() {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows allows none of <, >, \" and control characters in a folder's name");
+#endif
+    QFETCH(QByteArray, name);
+    QFETCH(QString, readsBack);
+    Scratch s;
+    const fs::path folder = s.root / name.toStdString();
+    fs::create_directories(folder);  // the slashes of a closing tag make folders in folders
+    testing::WriteFile(folder / "65", SampleGlyphText(65));
+    const Run run = Glyphdot({QStringLiteral("--sheet"), Text(s.root / "sheet.svg"), Text(folder)});
+    QCOMPARE(run.status, 0);
+    const SvgContent svg = ReadSvg(s.root / "sheet.svg");  // fails the test where it does not parse
+    QCOMPARE(svg.title, QStringLiteral("glyphdot: ") + Text(s.root.Path()) + QChar('/') + readsBack);
+    QVERIFY(!svg.elements.contains(QStringLiteral("script")));
+    QCOMPARE(svg.elements.count(QStringLiteral("title")), 1);
+    QVERIFY(QSvgRenderer(Text(s.root / "sheet.svg")).isValid());
+    for (const char* label : {"34  \"", "38  &", "60  <", "62  >"}) {
+      QVERIFY2(svg.texts.contains(QString::fromLatin1(label)), label);
+    }
   }
 
   // Qt's SVG output cannot clip; the gutters are painted over whatever reached into them.
