@@ -1,11 +1,15 @@
 #include "platform/qt/contact_sheet.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
-#include <QBuffer>
+#include <QIODevice>
 #include <QSaveFile>
 
 #include <memory>
+#include <new>
 #include <ostream>
+#include <string>
 
 #include "platform/qt/sheet_canvas.h"
 #include "platform/qt/sheet_layout.h"
@@ -15,6 +19,8 @@ namespace glyphdot {
 namespace {
 
 constexpr int kFirstPrintable = 32;
+
+QString NoMemory() { return QStringLiteral("there is not the memory for it"); }
 constexpr int kLastPrintable = 126;
 
 QColor LabelColour(GlyphState state, const SheetColours& colours) {
@@ -40,17 +46,79 @@ void DrawAroundCells(SheetCanvas& canvas, const SheetLayout& layout, const Check
   }
 }
 
-// Writes all of `bytes` to `file` and puts the file in its place. Returns why that failed.
-// Qt's image and SVG writers would not notice a write that stops part way (a full disk, a
-// size limit): the write of what is left is tried again, which fails and says why.
-std::optional<QString> WriteAll(QSaveFile& file, const QByteArray& bytes) {
-  for (qint64 done = 0; done < bytes.size();) {
-    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+// The picture in memory, growing as a writer writes. A growth the system refuses fails that
+// write and is remembered: QBuffer would print a warning of its own, or throw through the
+// image writer's C code.
+class Picture : public QIODevice {
+public:
+  Picture() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+  bool isSequential() const override { return true; }
+
+  const std::string& Bytes() const { return bytes_; }
+  bool OutOfMemory() const { return outOfMemory_; }
+
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    try {
+      bytes_.append(data, static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+      outOfMemory_ = true;
+      return -1;
+    }
+    return size;
+  }
+
+private:
+  std::string bytes_;
+  bool outOfMemory_ = false;
+};
+
+// Why the sheet cannot be written at `path` as things stand: OUT is written only as a regular
+// file, new or replaced, and never through a symbolic link, which QSaveFile would follow to
+// write wherever it points. Looks without creating anything.
+std::optional<QString> OutProblem(const QString& path) {
+  const QFileInfo out(path);
+  // On Windows a shortcut counts as a link too: QSaveFile follows both.
+  if (out.isSymLink()) return QStringLiteral("it is a symbolic link");
+  if (out.exists()) {
+    if (out.isDir()) return QStringLiteral("it is a folder");
+    if (!out.isFile()) return QStringLiteral("it is not a regular file");
+    return std::nullopt;
+  }
+  const QFileInfo folder(out.absolutePath());
+  const QString shown = QDir::toNativeSeparators(QFileInfo(path).path());
+  if (!folder.exists()) return QStringLiteral("the folder \"%1\" does not exist").arg(shown);
+  if (!folder.isDir()) return QStringLiteral("\"%1\" is not a folder").arg(shown);
+  if (!folder.isWritable()) return QStringLiteral("the folder \"%1\" is not writable").arg(shown);
+  return std::nullopt;
+}
+
+// Writes all of `bytes` to `path` and puts the file in its place, whole or not at all (a
+// temporary file beside it, renamed over it). Returns why that failed.
+//
+// OUT is looked at right before the save file is opened, again once it is open (QSaveFile
+// resolves a link at OUT when it opens, so a link put there since the first look would be
+// followed) and once more right before the rename. What no look can close: a link put at OUT
+// and taken away again between the first look and the second, which QSaveFile would have
+// followed; and anything put at OUT after the last look, which the rename replaces as an
+// entry of the folder, without following or opening it, so that nothing outside OUT is
+// written. Qt offers no way to open relative to a folder's descriptor that would close these.
+std::optional<QString> WriteSheet(const QString& path, const std::string& bytes) {
+  if (auto problem = OutProblem(path)) return problem;
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  if (auto problem = OutProblem(path)) return problem;  // the temporary file goes with `file`
+  // Qt's image and SVG writers would not notice a write that stops part way (a full disk, a
+  // size limit): the write of what is left is tried again, which fails and says why.
+  for (std::size_t done = 0; done < bytes.size();) {
+    const qint64 written = file.write(bytes.data() + done, static_cast<qint64>(bytes.size() - done));
     if (written <= 0) return file.errorString();
-    done += written;
+    done += static_cast<std::size_t>(written);
   }
   // The last bytes reach the file only on the flush, whose failure commit() would miss.
   if (!file.flush()) return file.errorString();
+  if (auto problem = OutProblem(path)) return problem;
   if (!file.commit()) return file.errorString();
   return std::nullopt;
 }
@@ -89,49 +157,52 @@ int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std
     err << "glyphdot: " << *problem << '\n';
     return 2;
   }
-  // A temporary file beside `path`, renamed into place only once it is whole.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    PrintProblem(err, QStringLiteral("cannot write the sheet \"%1\": %2").arg(path, file.errorString()));
+  const auto cannotWrite = [&](const QString& why) {
+    PrintProblem(err, QStringLiteral("cannot write the sheet \"%1\": %2").arg(path, why));
     return 2;
-  }
+  };
+  const auto cannotMake = [&](const QString& why) {
+    PrintProblem(err, QStringLiteral("cannot make the sheet \"%1\": %2").arg(path, why));
+    return 2;
+  };
+  // Said before anything is drawn; looked at again when the sheet is written.
+  if (const auto problem = OutProblem(path)) return cannotWrite(*problem);
 
-  // The picture is made in memory and written to the file at the end, in checked writes.
-  QBuffer picture;
-  picture.open(QIODevice::WriteOnly);
-  const SheetColours colours = SheetColours::From(QGuiApplication::palette());
-  // An SVG is laid out in the window's pixels and shown at the scale; a PNG is drawn at it.
-  const SheetLayout layout(*format == SheetFormat::Png ? scale : 1.0);
-  std::unique_ptr<SheetCanvas> canvas;
-  if (*format == SheetFormat::Png) {
-    QString problem;
-    canvas = MakePngCanvas(layout, colours, picture, &problem);
-    if (!canvas) {
-      PrintProblem(err, QStringLiteral("cannot make the sheet \"%1\": %2").arg(path, problem));
-      return 2;
+  // Every allocation the sheet needs is checked where Qt reports it (an image that comes out
+  // null, a write into memory that fails) and caught where it throws.
+  try {
+    // The picture is made in memory, and the file is opened only to write it.
+    Picture picture;
+    const SheetColours colours = SheetColours::From(QGuiApplication::palette());
+    // An SVG is laid out in the window's pixels and shown at the scale; a PNG is drawn at it.
+    const SheetLayout layout(*format == SheetFormat::Png ? scale : 1.0);
+    std::unique_ptr<SheetCanvas> canvas;
+    if (*format == SheetFormat::Png) {
+      QString problem;
+      canvas = MakePngCanvas(layout, colours, picture, &problem);
+      if (!canvas) return cannotMake(problem);
+    } else {
+      canvas = MakeSvgCanvas(layout, scale, colours, picture, QStringLiteral("glyphdot: %1").arg(QString::fromStdString(folder.Shown())));
     }
-  } else {
-    canvas = MakeSvgCanvas(layout, scale, colours, picture,
-                           QStringLiteral("glyphdot: %1").arg(QString::fromStdString(folder.Shown())));
-  }
 
-  // The loader's drawing goes to the sheet's current cell; the check answers the rest.
-  HeadlessForm form;
-  form.onCls = [&canvas] { canvas->Cls(); };
-  form.onCircle = [&canvas](float x, float y, float radius) { canvas->Circle(x, y, radius); };
-  const CheckResult result =
-      CheckGlyphs(folder, &form, [&](int k) { canvas->StartCell(layout.Cell(k)); });
-  canvas->EndCell();
-  DrawAroundCells(*canvas, layout, result, colours);
-  const int status = PrintFindings(result, folder, out);
+    // The loader's drawing goes to the sheet's current cell; the check answers the rest.
+    HeadlessForm form;
+    form.onCls = [&canvas] { canvas->Cls(); };
+    form.onCircle = [&canvas](float x, float y, float radius) { canvas->Circle(x, y, radius); };
+    const CheckResult result =
+        CheckGlyphs(folder, &form, [&](int k) { canvas->StartCell(layout.Cell(k)); });
+    canvas->EndCell();
+    DrawAroundCells(*canvas, layout, result, colours);
+    const int status = PrintFindings(result, folder, out);
 
-  std::optional<QString> problem = canvas->Finish();
-  if (!problem) problem = WriteAll(file, picture.data());
-  if (problem) {
-    PrintProblem(err, QStringLiteral("cannot write the sheet \"%1\": %2").arg(path, *problem));
-    return 2;
+    const std::optional<QString> unfinished = canvas->Finish();
+    if (picture.OutOfMemory()) return cannotMake(NoMemory());
+    if (unfinished) return cannotMake(*unfinished);
+    if (const auto problem = WriteSheet(path, picture.Bytes())) return cannotWrite(*problem);
+    return status;
+  } catch (const std::bad_alloc&) {
+    return cannotMake(NoMemory());
   }
-  return status;
 }
 
 }  // namespace glyphdot

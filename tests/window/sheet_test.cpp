@@ -17,13 +17,19 @@
 #include <QtTest>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <utility>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "box_answerer.h"
@@ -81,6 +87,11 @@ Run Glyphdot(const QStringList& arguments, const Setting& setting = {}) {
   run.out = QString::fromUtf8(process.readAllStandardOutput());
   run.err = QString::fromUtf8(process.readAllStandardError());
   return run;
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 bool IsOneLine(const QString& text) { return text.endsWith(QChar('\n')) && text.count(QChar('\n')) == 1; }
@@ -701,6 +712,165 @@ private slots:
     QCOMPARE(Listing(s.root.Path()), before);
     QCOMPARE(Listing(s.root / "folder.png"), QStringList());
     QCOMPARE(Listing(s.root / "read-only"), QStringList());
+  }
+
+  // OUT is written only as a regular file, new or replaced. A link there would be followed
+  // (QSaveFile resolves it) and write wherever it points; a FIFO or a device would be
+  // replaced by a file. Each is refused before anything is drawn and left as it was.
+  void anOutThatIsNoRegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a link to a file") << QStringLiteral("link to victim") << QStringLiteral("symbolic link");
+    QTest::newRow("a link to a glyph") << QStringLiteral("link to glyph") << QStringLiteral("symbolic link");
+    QTest::newRow("a link to nothing") << QStringLiteral("dangling link") << QStringLiteral("symbolic link");
+    QTest::newRow("a FIFO") << QStringLiteral("fifo") << QStringLiteral("not a regular file");
+    QTest::newRow("a device node") << QStringLiteral("device") << QStringLiteral("not a regular file");
+  }
+
+  void anOutThatIsNoRegularFile() {
+#ifndef Q_OS_UNIX
+    QSKIP("links, FIFOs and device nodes are made here with POSIX calls");
+#else
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    Scratch s;
+    s.Write(65, SampleGlyphText(65));
+    fs::create_directory(s.root / "out");
+    testing::WriteFile(s.root / "victim.txt", "the victim");
+    const fs::path out = s.root / "out" / "c.png";
+    if (kind == QStringLiteral("link to victim")) fs::create_symlink("../victim.txt", out);
+    if (kind == QStringLiteral("link to glyph")) fs::create_symlink("../glyphs/65", out);
+    if (kind == QStringLiteral("dangling link")) fs::create_symlink("../elsewhere.png", out);
+    if (kind == QStringLiteral("fifo")) QCOMPARE(mkfifo(out.c_str(), 0644), 0);
+    if (kind == QStringLiteral("device")) {
+      if (geteuid() != 0) QSKIP("only root makes device nodes");
+      QCOMPARE(mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);  // as /dev/null
+    }
+    const fs::file_type type = fs::symlink_status(out).type();
+    const QStringList before = Listing(s.root.Path());
+    const QStringList beforeOut = Listing(s.root / "out");
+
+    const Run run = Glyphdot({QStringLiteral("--sheet"), Text(out), Text(s.glyphs)});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QString());  // refused before anything is checked
+    QVERIFY2(IsOneLine(run.err) && run.err.startsWith(QStringLiteral("glyphdot: cannot write the sheet \"")) &&
+                 run.err.contains(says),
+             qPrintable(run.err));
+    QCOMPARE(fs::symlink_status(out).type(), type);
+    QCOMPARE(Listing(s.root.Path()), before);
+    QCOMPARE(Listing(s.root / "out"), beforeOut);
+    QCOMPARE(Listing(s.glyphs), QStringList{QStringLiteral("65")});
+    QCOMPARE(ReadAll(s.glyphs / "65"), SampleGlyphText(65));
+    QCOMPARE(ReadAll(s.root / "victim.txt"), std::string("the victim"));
+#endif
+  }
+
+  // Both the flush of the last bytes and the rename over OUT can fail after every write
+  // went through: each is one line and exit 2, with OUT as it was.
+  void aFailedFlushOrCommitLeavesNoSheet_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the flush of the last bytes fails") << QStringLiteral("flush");
+    QTest::newRow("the commit fails: the rename over OUT") << QStringLiteral("commit");
+  }
+
+  void aFailedFlushOrCommitLeavesNoSheet() {
+#ifndef Q_OS_UNIX
+    QSKIP("file size limits are POSIX");
+#else
+    QFETCH(QString, fault);
+    Scratch s;
+    for (int k = 32; k <= 126; ++k) s.Write(k, SampleGlyphText(k));
+    Setting setting;
+    fs::path sheet = s.root / "sheet.png";
+    if (fault == QStringLiteral("flush")) {
+      // A limit 100 bytes short of the sheet: the first write stops there, and the 100 bytes
+      // left wait in the save file's buffer (16 KiB) for the flush, which fails.
+      QCOMPARE(s.Sheet(QStringLiteral("sheet.png")).status, 0);
+      const auto size = static_cast<rlim_t>(fs::file_size(sheet));
+      fs::remove(sheet);
+      setting.inChild = [size] {
+        const rlimit limit{size - 100, size - 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+      };
+    } else {
+      // Over an OUT of 250 bytes' name, the save file cannot make its temporary name (OUT and
+      // 7 more bytes) to rename from, past the 255 a name may have: where the system can make
+      // the file nameless (Linux's O_TMPFILE), that is found at the commit, and else at the open.
+      sheet = s.root / (std::string(246, 's') + ".png");
+    }
+    testing::WriteFile(sheet, "the old sheet");
+    const QStringList before = Listing(s.root.Path());
+    const Run run = Glyphdot({QStringLiteral("--sheet"), Text(sheet), Text(s.glyphs)}, setting);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(IsOneLine(run.err) && run.err.startsWith(QStringLiteral("glyphdot: cannot write the sheet \"")),
+             qPrintable(run.err));
+    QCOMPARE(Listing(s.root.Path()), before);
+    QCOMPARE(ReadAll(sheet), std::string("the old sheet"));
+#endif
+  }
+
+  // OUT's ending in any case: OUT.PNG is a PNG and OUT.Svg an SVG.
+  void theEndingInAnyCase_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("OUT.PNG in capitals") << QStringLiteral("OUT.PNG") << QByteArray("png");
+    QTest::newRow("OUT.Png") << QStringLiteral("OUT.Png") << QByteArray("png");
+    QTest::newRow("OUT.SVG in capitals") << QStringLiteral("OUT.SVG") << QByteArray("svg");
+  }
+
+  void theEndingInAnyCase() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    Scratch s;
+    s.Write(65, SampleGlyphText(65));
+    const Run run = s.Sheet(name);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(Listing(s.root.Path()), (QStringList{name, QStringLiteral("glyphs")}));
+    const QString path = Text(s.root / name.toStdString());
+    if (format == "png") {
+      QImageReader reader(path, "png");
+      QCOMPARE(reader.read().size(), SheetLayout(1).Size());
+    } else {
+      QVERIFY(QSvgRenderer(path).isValid());
+      QCOMPARE(ReadSvg(s.root / name.toStdString()).texts.size(), kSheetGlyphs);
+    }
+  }
+
+  // The shades of a label's antialiased text are mapped to the palette entry nearest each,
+  // not the farthest, which would invert them: the label as Qt draws it in full colour,
+  // next to the sheet's, differs by less than a step of the palette's shades in each pixel.
+  void labelShadesAreTheNearestColours() {
+    Scratch s;
+    s.Write(3, "#3\n#10 #40\n#20 #50\n#x");  // in the error colour
+    s.Write(65, SampleGlyphText(65));
+    QCOMPARE(s.Sheet(QStringLiteral("sheet.png")).status, 1);
+    const QImage image = Plain(QImage(Text(s.root / "sheet.png")));
+    const SheetLayout layout(1);
+    const SheetColours colours = SheetColours::From(QApplication::palette());
+    for (const auto& [k, label, colour] : {std::tuple{65, "65  A", colours.ink}, std::tuple{3, "3  error", colours.error},
+                                           std::tuple{7, "7", colours.missing}}) {
+      const QRect strip = layout.Label(k);
+      QImage drawn(strip.size(), QImage::Format_RGB32);
+      drawn.fill(colours.page);
+      {
+        QPainter painter(&drawn);
+        PaintLabel(painter, QRectF(QPointF(0, 0), QSizeF(strip.size())), QString::fromLatin1(label), colour);
+      }
+      int shaded = 0;  // pixels neither the page nor the text colour, where it matters
+      int worst = 0;
+      for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) {
+          const QRgb want = drawn.pixel(x, y);
+          const QRgb got = image.pixel(strip.x() + x, strip.y() + y);
+          shaded += want != colours.page.rgb() && want != colour.rgb();
+          worst = std::max({worst, qAbs(qRed(want) - qRed(got)), qAbs(qGreen(want) - qGreen(got)),
+                            qAbs(qBlue(want) - qBlue(got))});
+        }
+      }
+      QVERIFY2(shaded > 20, label);
+      QVERIFY2(worst <= 256 / 16, qPrintable(QStringLiteral("%1: off by %2").arg(QString::fromLatin1(label)).arg(worst)));
+    }
   }
 
   // The sheet is written beside OUT and renamed into place: a write that fails, or a run
