@@ -5,11 +5,18 @@
 #include <QGuiApplication>
 #include <QIODevice>
 #include <QSaveFile>
+#include <QThreadPool>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <memory>
 #include <new>
 #include <ostream>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/qt/sheet_canvas.h"
 #include "platform/qt/sheet_layout.h"
@@ -46,9 +53,10 @@ void DrawAroundCells(SheetCanvas& canvas, const SheetLayout& layout, const Check
   }
 }
 
-// The picture in memory, growing as a writer writes. A growth the system refuses fails that
-// write and is remembered: QBuffer would print a warning of its own, or throw through the
-// image writer's C code.
+// The picture in memory, growing as a writer writes. A growth the system refuses is
+// remembered, and that write and all after it are taken and dropped: a failed write would
+// have libpng print an error of its own on stderr, and QBuffer a warning or throw through
+// libpng's C code. The sheet says the one line.
 class Picture : public QIODevice {
 public:
   Picture() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
@@ -60,11 +68,12 @@ public:
 protected:
   qint64 readData(char*, qint64) override { return -1; }
   qint64 writeData(const char* data, qint64 size) override {
+    if (outOfMemory_) return size;
     try {
       bytes_.append(data, static_cast<std::size_t>(size));
     } catch (const std::bad_alloc&) {
       outOfMemory_ = true;
-      return -1;
+      std::string().swap(bytes_);
     }
     return size;
   }
@@ -123,6 +132,30 @@ std::optional<QString> WriteSheet(const QString& path, const std::string& bytes)
   return std::nullopt;
 }
 
+// Qt's raster engine hands large fills to the global thread pool and waits for them. Where
+// the pool cannot create a thread (short of address space for its stack) the task never runs
+// and the wait never ends: the sheet's pool is one thread, made now and kept for the run. A
+// thread made and ended first says whether one can be made at all, as the pool would not.
+constexpr uint kPoolStackBytes = 1 << 20;  // Windows' default; the fills need a few KiB
+bool KeepOnePoolThread() {
+#if defined(__GLIBC__)
+  // A thread's first allocation would reserve an arena of its own, 64 MB of address space,
+  // where the limit leaves room for it, and so take that room from the sheet: one arena for all.
+  mallopt(M_ARENA_MAX, 1);
+#endif
+  try {
+    std::thread([] {}).join();
+  } catch (const std::system_error&) {
+    return false;
+  }
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setMaxThreadCount(1);
+  pool->setExpiryTimeout(-1);
+  pool->setStackSize(kPoolStackBytes);
+  pool->start([] {});
+  return true;
+}
+
 void PrintProblem(std::ostream& err, const QString& text) {
   err << "glyphdot: " << text.toUtf8().constData() << '\n';
 }
@@ -171,6 +204,7 @@ int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std
   // Every allocation the sheet needs is checked where Qt reports it (an image that comes out
   // null, a write into memory that fails) and caught where it throws.
   try {
+    if (!KeepOnePoolThread()) return cannotMake(NoMemory());
     // The picture is made in memory, and the file is opened only to write it.
     Picture picture;
     const SheetColours colours = SheetColours::From(QGuiApplication::palette());

@@ -48,11 +48,12 @@ int Distance(QRgb a, QRgb b) {
 class PngCanvas : public SheetCanvas {
 public:
   PngCanvas(const SheetLayout& layout, const SheetColours& colours, QIODevice& device)
-      : sheet_(layout.Size(), QImage::Format_Indexed8),
-        colours_(colours),
+      : colours_(colours),
         scale_(layout.Scale()),
         drawScale_(std::max<qreal>(scale_, 1)),
         device_(device) {
+    CacheLabelGlyphs(layout.Label(0).size());
+    sheet_ = QImage(layout.Size(), QImage::Format_Indexed8);
     if (sheet_.isNull()) return;
     sheet_.setColorTable(ColourTable(colours));
     for (int i = 0; i < sheet_.colorCount(); ++i) {
@@ -125,16 +126,8 @@ public:
 
   void Label(const QRect& strip, const QString& text, const QColor& color) override {
     if (failure_) return;
-    // The strip in the label's logical pixels, drawn at drawScale_ device pixels each.
-    const QSizeF logical = QSizeF(strip.size()) / scale_;
-    QImage label(scale_ < 1 ? logical.toSize() : strip.size(), QImage::Format_RGB32);
+    QImage label = DrawnLabel(strip.size(), text, color);
     if (label.isNull()) return OutOfMemory();
-    label.setDevicePixelRatio(drawScale_);
-    label.fill(colours_.page);
-    {
-      QPainter painter(&label);
-      PaintLabel(painter, QRectF(QPointF(0, 0), logical), text, color);
-    }
     if (scale_ < 1) {
       // Each pixel the mean of those it covers: the whole text, in shades of its colour.
       label = label.scaled(strip.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
@@ -185,6 +178,32 @@ private:
     }
   }
 
+  // The label strip of `size` (in the sheet's pixels) with `text` drawn on it in `color`, at
+  // drawScale_: at the sheet's size from scale 1 up, and at scale 1 below it. Null when there
+  // was not the memory for it.
+  QImage DrawnLabel(QSize size, const QString& text, const QColor& color) const {
+    const QSizeF logical = QSizeF(size) / scale_;
+    QImage label(scale_ < 1 ? logical.toSize() : size, QImage::Format_RGB32);
+    if (label.isNull()) return label;
+    label.setDevicePixelRatio(drawScale_);
+    label.fill(colours_.page);
+    QPainter painter(&label);
+    PaintLabel(painter, QRectF(QPointF(0, 0), logical), text, color);
+    return label;
+  }
+
+  // Qt grows the image of its glyph cache without checking that it got the memory, and
+  // crashes where it did not. Every glyph a label can show is drawn once, as the labels
+  // draw it, before the sheet takes its memory, so that the labels find them all cached.
+  void CacheLabelGlyphs(QSize strip) const {
+    QString glyphs = QStringLiteral("0123456789 space error ");
+    for (char16_t c = 33; c <= 126; ++c) glyphs += QChar(c);
+    constexpr int kAtOnce = 16;  // well within a label's width
+    for (qsizetype from = 0; from < glyphs.size(); from += kAtOnce) {
+      DrawnLabel(strip, glyphs.mid(from, kAtOnce), colours_.ink);
+    }
+  }
+
   // Copies the part `from` of the cell's image, drawn at scale 1, into the current cell at
   // the sheet's smaller scale: a pixel of the sheet takes the ink of any pixel it covers, so
   // that every circle shows, at least as a dot.
@@ -209,7 +228,9 @@ private:
   }
 
   void OutOfMemory() {
-    failure_ = QStringLiteral("there is not the memory to draw the sheet");
+    failure_ = QStringLiteral("there is not the memory for a sheet of %1 x %2 pixels")
+                   .arg(sheet_.width())
+                   .arg(sheet_.height());
   }
 
   QImage sheet_;

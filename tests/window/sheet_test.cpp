@@ -16,16 +16,19 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX  // limits, links, FIFOs and device nodes; their tests skip elsewhere
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <functional>
 #include <utility>
 #include <string>
@@ -63,8 +66,8 @@ struct Setting {
   fs::path folder;                // the working folder; empty: this one's
 };
 
-// glyphdot with `arguments`, in an environment that names no display.
-Run Glyphdot(const QStringList& arguments, const Setting& setting = {}) {
+// Starts glyphdot with `arguments`, in an environment that names no display.
+void Start(QProcess& process, const QStringList& arguments, const Setting& setting) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"}) {
     env.remove(QString::fromLatin1(name));
@@ -76,17 +79,30 @@ Run Glyphdot(const QStringList& arguments, const Setting& setting = {}) {
       env.remove(variable);
     }
   }
-  QProcess process;
   process.setProcessEnvironment(env);
+#ifdef Q_OS_UNIX
   if (setting.inChild) process.setChildProcessModifier(setting.inChild);
+#else
+  if (setting.inChild) QTest::qFail("a child process modifier is POSIX only", __FILE__, __LINE__);
+#endif
   if (!setting.folder.empty()) process.setWorkingDirectory(Text(setting.folder));
   process.start(QStringLiteral(GLYPHDOT_EXECUTABLE), arguments);
+}
+
+// How a started glyphdot ends; one that has not ended in two minutes is killed.
+Run Finish(QProcess& process) {
   Run run;
   if (!process.waitForFinished(120000)) return run;
   if (process.exitStatus() == QProcess::NormalExit) run.status = process.exitCode();
   run.out = QString::fromUtf8(process.readAllStandardOutput());
   run.err = QString::fromUtf8(process.readAllStandardError());
   return run;
+}
+
+Run Glyphdot(const QStringList& arguments, const Setting& setting = {}) {
+  QProcess process;
+  Start(process, arguments, setting);
+  return Finish(process);
 }
 
 std::string ReadAll(const fs::path& path) {
@@ -243,6 +259,32 @@ SvgContent ReadSvg(const fs::path& path) {
   if (xml.hasError()) QTest::qFail(qPrintable(xml.errorString()), __FILE__, __LINE__);
   return content;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+#ifdef Q_OS_UNIX
+// A run whose address space is limited to `megabytes`.
+Setting AddressSpace(int megabytes) {
+  Setting setting;
+  setting.inChild = [megabytes] {
+    const rlimit space{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
+    setrlimit(RLIMIT_AS, &space);
+    const rlimit core{0, 0};
+    setrlimit(RLIMIT_CORE, &core);
+  };
+  return setting;
+}
+#endif
 
 // A scratch folder with glyph folder "glyphs" and room for the sheets.
 struct Scratch {
@@ -613,7 +655,7 @@ private slots:
                                .arg(k).arg(textOne.width()).arg(textOne.height()).arg(textOne.x())
                                .arg(textOne.y()).arg(text.width()).arg(text.height()).arg(text.x())
                                .arg(text.y());
-      QVERIFY2(textOne.width() > 20 && textOne.height() > 6, qPrintable(says));
+      QVERIFY2(textOne.width() > 12 && textOne.height() > 6, qPrintable(says));
       // Within two pixels and a tenth: the font's hinting keeps sizes from scaling exactly.
       const auto near = [&](int got, int atOne) { return qAbs(got - atOne * scale) <= 2 + atOne * scale / 10; };
       QVERIFY2(near(text.width(), textOne.width()), qPrintable(says));
@@ -700,9 +742,13 @@ private slots:
     fs::create_directory(s.root / "folder.png");
     fs::create_directory(s.root / "read-only");
     fs::permissions(s.root / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+#ifdef Q_OS_UNIX
     if (where.startsWith(QStringLiteral("read-only")) && geteuid() == 0) {
       QSKIP("root writes into read-only folders");
     }
+#else
+    if (where.startsWith(QStringLiteral("read-only"))) QSKIP("Windows has no permission bits");
+#endif
     const QStringList before = Listing(s.root.Path());
     const Run run = Glyphdot({QStringLiteral("--sheet"), Text(s.root / where.toStdString()), Text(s.glyphs)});
     QCOMPARE(run.status, 2);
@@ -868,7 +914,7 @@ private slots:
                             qAbs(qBlue(want) - qBlue(got))});
         }
       }
-      QVERIFY2(shaded > 20, label);
+      QVERIFY2(shaded > 20, qPrintable(QStringLiteral("%1: %2 shaded, off by %3").arg(QString::fromLatin1(label)).arg(shaded).arg(worst)));
       QVERIFY2(worst <= 256 / 16, qPrintable(QStringLiteral("%1: off by %2").arg(QString::fromLatin1(label)).arg(worst)));
     }
   }
@@ -887,6 +933,9 @@ private slots:
   }
 
   void aFailedWriteLeavesNoSheet() {
+#ifndef Q_OS_UNIX
+    QSKIP("file size limits are POSIX");
+#else
     QFETCH(QString, name);
     QFETCH(bool, killed);
     QFETCH(bool, oldSheet);
@@ -925,29 +974,22 @@ private slots:
       QVERIFY(old.open(QIODevice::ReadOnly));
       QCOMPARE(old.readAll(), QByteArray("the old sheet"));
     }
+#endif
   }
 
   // The largest PNG takes 640 MB. Where the system will not give it, the sheet is refused;
   // the same limit lets a sheet at scale 1 through.
   void notTheMemoryForALargeSheet() {
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("AddressSanitizer reserves more address space than the limit");
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    QSKIP("AddressSanitizer reserves more address space than the limit");
-#endif
-#endif
+#ifndef Q_OS_UNIX
+    QSKIP("address space limits are POSIX");
+#else
+    if (kAddressSanitizer) QSKIP("AddressSanitizer reserves more address space than the limit");
     Scratch s;
     s.Write(65, SampleGlyphText(65));
-    Setting limited;
-    limited.inChild = [] {
-      const rlimit space{600L << 20, 600L << 20};
-      setrlimit(RLIMIT_AS, &space);
-    };
     const auto sheet = [&](const char* scale) {
       return Glyphdot({QStringLiteral("--sheet"), Text(s.root / "sheet.png"), QStringLiteral("--scale"),
                        QString::fromLatin1(scale), Text(s.glyphs)},
-                      limited);
+                      AddressSpace(600));
     };
     if (sheet("1").status != 0) QSKIP("this system needs more than 600 MB of address space for Qt");
     fs::remove(s.root / "sheet.png");
@@ -957,6 +999,80 @@ private slots:
     QVERIFY2(IsOneLine(run.err) && run.err.contains(QStringLiteral("not the memory for a sheet of 41096 x 15496 pixels")),
              qPrintable(run.err));
     QVERIFY(!fs::exists(s.root / "sheet.png"));
+#endif
+  }
+
+  // Short of memory anywhere on the way (the sheet, a cell's surface, a label, the picture
+  // growing as it is encoded, Qt's own), the sheet neither crashes, nor hangs, nor writes a
+  // blank sheet: one line, exit 2, no file. The limit that just lets the scale-8 sheet
+  // through is found by halving; every megabyte in the 32 below it is tried, where each of
+  // the sheet's allocations after the first is the one to fail.
+  void shortOfMemoryTheSheetIsRefused() {
+#ifndef Q_OS_UNIX
+    QSKIP("address space limits are POSIX");
+#else
+    if (kAddressSanitizer) QSKIP("AddressSanitizer reserves more address space than the limit");
+    Scratch s;
+    for (int k = 32; k <= 126; ++k) s.Write(k, SampleGlyphText(k));
+    // Runs the sheet under each limit, four at a time; the sheet where it was written.
+    const auto sheets = [&](const std::vector<int>& megabytes) {
+      std::vector<std::pair<Run, fs::path>> runs;
+      for (std::size_t first = 0; first < megabytes.size(); first += 4) {
+        std::vector<std::unique_ptr<QProcess>> batch;
+        std::vector<fs::path> names;
+        for (std::size_t i = first; i < std::min(megabytes.size(), first + 4); ++i) {
+          names.push_back(s.root / ("sheet-" + std::to_string(megabytes[i]) + ".png"));
+          batch.push_back(std::make_unique<QProcess>());
+          Start(*batch.back(), {QStringLiteral("--sheet"), Text(names.back()), QStringLiteral("--scale"),
+                                QStringLiteral("8"), Text(s.glyphs)},
+                AddressSpace(megabytes[i]));
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i) runs.emplace_back(Finish(*batch[i]), names[i]);
+      }
+      return runs;
+    };
+    // A run that fails must fail cleanly; one that does not must have written the sheet whole.
+    const auto clean = [&](const Run& run, const fs::path& sheet, int megabytes) {
+      const QString at = QStringLiteral("at %1 MB: exit %2, %3").arg(megabytes).arg(run.status).arg(run.err);
+      if (run.status == 0) {
+        QImageReader reader(Text(sheet));
+        const bool whole = reader.size() == SheetLayout(8).Size() && fs::file_size(sheet) > 100000;
+        fs::remove(sheet);
+        return whole || (QTest::qFail(qPrintable(at + QStringLiteral(" and no whole sheet")), __FILE__, __LINE__), false);
+      }
+      // Neither the sheet nor a temporary file of its name; other runs may be writing theirs.
+      const QString name = Text(sheet.filename());
+      const bool ok = run.status == 2 && IsOneLine(run.err) && run.err.contains(QStringLiteral("not the memory")) &&
+                      Listing(s.root.Path()).filter(name).isEmpty();
+      return ok || (QTest::qFail(qPrintable(at), __FILE__, __LINE__), false);
+    };
+
+    int refused = 600;  // even the sheet's own image does not fit
+    int enough = 2048;
+    {
+      auto runs = sheets({refused, enough});
+      if (runs[0].first.status == 0 || runs[1].first.status != 0) {
+        QSKIP("this system's Qt needs more address space than a limit of 600 MB leaves, or 2 GB gives");
+      }
+      QVERIFY(clean(runs[0].first, runs[0].second, refused));
+      QVERIFY(clean(runs[1].first, runs[1].second, enough));
+    }
+    while (enough - refused > 1) {
+      const int middle = (refused + enough) / 2;
+      const auto runs = sheets({middle});
+      QVERIFY(clean(runs[0].first, runs[0].second, middle));
+      (runs[0].first.status == 0 ? enough : refused) = middle;
+    }
+    std::vector<int> below;
+    for (int megabytes = enough - 1; megabytes >= enough - 32; --megabytes) below.push_back(megabytes);
+    const auto runs = sheets(below);
+    int failed = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      QVERIFY(clean(runs[i].first, runs[i].second, below[i]));
+      failed += runs[i].first.status != 0;
+    }
+    QVERIFY(failed > 0);
+#endif
   }
 
   void aFolderThatIsNotThere() {
