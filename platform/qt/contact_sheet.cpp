@@ -135,8 +135,10 @@ std::optional<QString> WriteSheet(const QString& path, const std::string& bytes)
 // Qt's raster engine hands large fills to the global thread pool and waits for them. Where
 // the pool cannot create a thread (short of address space for its stack) the task never runs
 // and the wait never ends: the sheet's pool is one thread, made now and kept for the run. A
-// thread made and ended first says whether one can be made at all, as the pool would not.
-constexpr uint kPoolStackBytes = 1 << 20;  // Windows' default; the fills need a few KiB
+// thread made and ended first says whether one can be made at all, as the pool would not;
+// the pool's thread, of the same default stack size, then takes over that thread's stack,
+// which the C library keeps for reuse. What is left: should the pool's thread still not be
+// made, the fills would wait for good.
 bool KeepOnePoolThread() {
 #if defined(__GLIBC__)
   // A thread's first allocation would reserve an arena of its own, 64 MB of address space,
@@ -151,7 +153,6 @@ bool KeepOnePoolThread() {
   QThreadPool* pool = QThreadPool::globalInstance();
   pool->setMaxThreadCount(1);
   pool->setExpiryTimeout(-1);
-  pool->setStackSize(kPoolStackBytes);
   pool->start([] {});
   return true;
 }

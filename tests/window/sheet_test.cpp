@@ -1003,15 +1003,25 @@ private slots:
   }
 
   // Short of memory anywhere on the way (the sheet, a cell's surface, a label, the picture
-  // growing as it is encoded, Qt's own), the sheet neither crashes, nor hangs, nor writes a
-  // blank sheet: one line, exit 2, no file. The limit that just lets the scale-8 sheet
-  // through is found by halving; every megabyte in the 32 below it is tried, where each of
-  // the sheet's allocations after the first is the one to fail.
+  // growing as it is encoded, a thread, Qt's own), the sheet neither crashes, nor hangs, nor
+  // writes a blank sheet: one line, exit 2, no file. The limit that just lets the sheet
+  // through is found by halving; every megabyte in a span below it is tried, where each of
+  // the sheet's allocations in turn is the one to fail (below the span, the program's
+  // libraries and Qt's start fail first).
+  void shortOfMemoryTheSheetIsRefused_data() {
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<int>("span");  // megabytes below the limit that lets the sheet through
+    QTest::newRow("scale 8, 640 MB") << QStringLiteral("8") << 32;
+    QTest::newRow("scale 1, 10 MB") << QStringLiteral("1") << 16;
+  }
+
   void shortOfMemoryTheSheetIsRefused() {
 #ifndef Q_OS_UNIX
     QSKIP("address space limits are POSIX");
 #else
     if (kAddressSanitizer) QSKIP("AddressSanitizer reserves more address space than the limit");
+    QFETCH(QString, scale);
+    QFETCH(int, span);
     Scratch s;
     for (int k = 32; k <= 126; ++k) s.Write(k, SampleGlyphText(k));
     // Runs the sheet under each limit, four at a time; the sheet where it was written.
@@ -1023,8 +1033,8 @@ private slots:
         for (std::size_t i = first; i < std::min(megabytes.size(), first + 4); ++i) {
           names.push_back(s.root / ("sheet-" + std::to_string(megabytes[i]) + ".png"));
           batch.push_back(std::make_unique<QProcess>());
-          Start(*batch.back(), {QStringLiteral("--sheet"), Text(names.back()), QStringLiteral("--scale"),
-                                QStringLiteral("8"), Text(s.glyphs)},
+          Start(*batch.back(), {QStringLiteral("--sheet"), Text(names.back()), QStringLiteral("--scale"), scale,
+                                Text(s.glyphs)},
                 AddressSpace(megabytes[i]));
         }
         for (std::size_t i = 0; i < batch.size(); ++i) runs.emplace_back(Finish(*batch[i]), names[i]);
@@ -1036,7 +1046,7 @@ private slots:
       const QString at = QStringLiteral("at %1 MB: exit %2, %3").arg(megabytes).arg(run.status).arg(run.err);
       if (run.status == 0) {
         QImageReader reader(Text(sheet));
-        const bool whole = reader.size() == SheetLayout(8).Size() && fs::file_size(sheet) > 100000;
+        const bool whole = reader.size() == SheetLayout(scale.toDouble()).Size() && fs::file_size(sheet) > 10000;
         fs::remove(sheet);
         return whole || (QTest::qFail(qPrintable(at + QStringLiteral(" and no whole sheet")), __FILE__, __LINE__), false);
       }
@@ -1047,24 +1057,17 @@ private slots:
       return ok || (QTest::qFail(qPrintable(at), __FILE__, __LINE__), false);
     };
 
-    int refused = 600;  // even the sheet's own image does not fit
+    int refused = 16;  // not even the program's libraries load
     int enough = 2048;
-    {
-      auto runs = sheets({refused, enough});
-      if (runs[0].first.status == 0 || runs[1].first.status != 0) {
-        QSKIP("this system's Qt needs more address space than a limit of 600 MB leaves, or 2 GB gives");
-      }
-      QVERIFY(clean(runs[0].first, runs[0].second, refused));
-      QVERIFY(clean(runs[1].first, runs[1].second, enough));
-    }
+    if (sheets({enough})[0].first.status != 0) QSKIP("this system's Qt needs more than 2 GB of address space");
     while (enough - refused > 1) {
       const int middle = (refused + enough) / 2;
       const auto runs = sheets({middle});
-      QVERIFY(clean(runs[0].first, runs[0].second, middle));
+      if (runs[0].first.status == 0) fs::remove(runs[0].second);
       (runs[0].first.status == 0 ? enough : refused) = middle;
     }
-    std::vector<int> below;
-    for (int megabytes = enough - 1; megabytes >= enough - 32; --megabytes) below.push_back(megabytes);
+    std::vector<int> below{enough};
+    for (int megabytes = enough - 1; megabytes >= enough - span; --megabytes) below.push_back(megabytes);
     const auto runs = sheets(below);
     int failed = 0;
     for (std::size_t i = 0; i < runs.size(); ++i) {
