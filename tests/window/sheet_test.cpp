@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QSvgRenderer>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -917,6 +919,40 @@ private slots:
       QVERIFY2(shaded > 20, qPrintable(QStringLiteral("%1: %2 shaded, off by %3").arg(QString::fromLatin1(label)).arg(shaded).arg(worst)));
       QVERIFY2(worst <= 256 / 16, qPrintable(QStringLiteral("%1: off by %2").arg(QString::fromLatin1(label)).arg(worst)));
     }
+  }
+
+  // The save file is opened only to write the finished picture: while the sheet is drawn,
+  // no file beside OUT is open. (Where QSaveFile cannot make its temporary file nameless, it
+  // would otherwise have a name all that time, and keep it after a kill.) A scale-8 sheet
+  // takes seconds to draw and encode; its first half second is looked at.
+  void noFileIsOpenWhileDrawing() {
+#ifndef Q_OS_LINUX
+    QSKIP("a process's open files are seen in Linux's /proc");
+#else
+    Scratch s;
+    for (int k = 32; k <= 126; ++k) s.Write(k, SampleGlyphText(k));
+    QProcess process;
+    Start(process, {QStringLiteral("--sheet"), Text(s.root / "sheet.png"), QStringLiteral("--scale"),
+                    QStringLiteral("8"), Text(s.glyphs)},
+          {});
+    QVERIFY(process.waitForStarted());
+    const fs::path open = "/proc/" + std::to_string(process.processId()) + "/fd";
+    QElapsedTimer timer;
+    timer.start();
+    int looks = 0;
+    while (timer.elapsed() < 500 && process.state() == QProcess::Running) {
+      std::error_code ec;
+      for (const auto& fd : fs::directory_iterator(open, ec)) {
+        const fs::path file = fs::read_symlink(fd.path(), ec);
+        QVERIFY2(ec || file.parent_path() != s.root.Path(),
+                 qPrintable(QStringLiteral("%1 is open while the sheet is drawn").arg(Text(file))));
+      }
+      ++looks;
+      QThread::msleep(5);
+    }
+    QVERIFY(looks > 10);
+    QCOMPARE(Finish(process).status, 0);
+#endif
   }
 
   // The sheet is written beside OUT and renamed into place: a write that fails, or a run
