@@ -26,9 +26,9 @@ namespace glyphdot {
 namespace {
 
 constexpr int kFirstPrintable = 32;
+constexpr int kLastPrintable = 126;
 
 QString NoMemory() { return QStringLiteral("there is not the memory for it"); }
-constexpr int kLastPrintable = 126;
 
 QColor LabelColour(GlyphState state, const SheetColours& colours) {
   switch (state) {
@@ -93,6 +93,7 @@ std::optional<QString> OutProblem(const QString& path) {
   if (out.exists()) {
     if (out.isDir()) return QStringLiteral("it is a folder");
     if (!out.isFile()) return QStringLiteral("it is not a regular file");
+    if (!out.isWritable()) return QStringLiteral("it is not writable");
     return std::nullopt;
   }
   const QFileInfo folder(out.absolutePath());

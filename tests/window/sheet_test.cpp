@@ -735,6 +735,7 @@ private slots:
     QTest::newRow("in a folder that does not exist") << QStringLiteral("none/sheet.png");
     QTest::newRow("where a folder is") << QStringLiteral("folder.png");
     QTest::newRow("in a read-only folder") << QStringLiteral("read-only/sheet.svg");
+    QTest::newRow("over a read-only sheet") << QStringLiteral("read-only.png");
   }
 
   void anUnwritableSheet() {
@@ -744,6 +745,8 @@ private slots:
     fs::create_directory(s.root / "folder.png");
     fs::create_directory(s.root / "read-only");
     fs::permissions(s.root / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+    testing::WriteFile(s.root / "read-only.png", "the old sheet");
+    fs::permissions(s.root / "read-only.png", fs::perms::owner_read);
 #ifdef Q_OS_UNIX
     if (where.startsWith(QStringLiteral("read-only")) && geteuid() == 0) {
       QSKIP("root writes into read-only folders");
