@@ -749,7 +749,7 @@ private slots:
     fs::permissions(s.root / "read-only.png", fs::perms::owner_read);
 #ifdef Q_OS_UNIX
     if (where.startsWith(QStringLiteral("read-only")) && geteuid() == 0) {
-      QSKIP("root writes into read-only folders");
+      QSKIP("root writes into read-only files and folders");
     }
 #else
     if (where.startsWith(QStringLiteral("read-only"))) QSKIP("Windows has no permission bits");
