@@ -26,9 +26,10 @@ QString SheetLabel(int k, GlyphState state);
 
 // Checks `folder` as --check does, drawing each glyph in its cell, and writes the sheet to
 // `path` whole or not at all, `scale` times the window's size (kSmallestSheetScale to
-// kLargestSheetScale). Prints the check's findings and summary on `out` and a problem on
-// `err`. Needs a QGuiApplication. Returns the exit status: as the check's, and 2 when the
-// folder or the file is the problem.
+// kLargestSheetScale): drawn in memory first, then written as a regular file, never through
+// a link. Prints the check's findings and summary on `out` and a problem on `err`. Needs a
+// QGuiApplication; sets up Qt's global thread pool for itself. Returns the exit status: as
+// the check's, and 2 when the folder, the file or the memory is the problem.
 int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std::ostream& out,
                std::ostream& err);
 

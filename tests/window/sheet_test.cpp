@@ -21,8 +21,11 @@
 #ifdef Q_OS_UNIX  // limits, links, FIFOs and device nodes; their tests skip elsewhere
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <sys/types.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>  // makedev; elsewhere in sys/types.h
 #endif
 
 #include <algorithm>
