@@ -127,11 +127,17 @@ public:
   void Label(const QRect& strip, const QString& text, const QColor& color) override {
     if (failure_) return;
     QImage label = DrawnLabel(strip.size(), text, color);
-    if (label.isNull()) return OutOfMemory();
+    if (label.isNull()) {
+      OutOfMemory();
+      return;
+    }
     if (scale_ < 1) {
       // Each pixel the mean of those it covers: the whole text, in shades of its colour.
       label = label.scaled(strip.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-      if (label.isNull()) return OutOfMemory();
+      if (label.isNull()) {
+        OutOfMemory();
+        return;
+      }
     }
     Copy(label, label.rect(), strip.topLeft());
   }
