@@ -204,7 +204,9 @@ int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std
   if (const auto problem = OutProblem(path)) return cannotWrite(*problem);
 
   // Every allocation the sheet needs is checked where Qt reports it (an image that comes out
-  // null, a write into memory that fails) and caught where it throws.
+  // null, a write into memory that fails) and caught where it throws; where Qt does neither
+  // (its thread pool, its glyph cache, its filling of large glyphs) the sheet makes room for
+  // it beforehand, here and in the PNG canvas.
   try {
     if (!KeepOnePoolThread()) return cannotMake(NoMemory());
     // The picture is made in memory, and the file is opened only to write it.

@@ -9,6 +9,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -126,6 +127,10 @@ public:
 
   void Label(const QRect& strip, const QString& text, const QColor& color) override {
     if (failure_) return;
+    if (!Headroom()) {
+      OutOfMemory();
+      return;
+    }
     QImage label = DrawnLabel(strip.size(), text, color);
     if (label.isNull()) {
       OutOfMemory();
@@ -202,6 +207,19 @@ private:
     QPainter painter(&label);
     PaintLabel(painter, QRectF(QPointF(0, 0), logical), text, color);
     return label;
+  }
+
+  // Whether there is room for Qt's drawing of a label. Large glyphs are filled as paths, and
+  // Qt grows the buffer it fills them in without checking that it got the memory (and
+  // crashes where it did not): the label is drawn only where a block well beyond what that
+  // buffer takes at scale 8 can be had, and is given back at once.
+  static bool Headroom() {
+    constexpr std::size_t kBytes = 4 << 20;
+    void* block = std::malloc(kBytes);
+    if (block == nullptr) return false;
+    static_cast<volatile char*>(block)[0] = 0;  // so that the compiler keeps the allocation
+    std::free(block);
+    return true;
   }
 
   // Qt grows the image of its glyph cache without checking that it got the memory, and
