@@ -24,6 +24,7 @@
 
 #include "testkit/worst_case_folder.h"
 #include "bench/measure.h"
+#include "platform/qt/cli/sheet_command.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "platform/qt/window/surface.h"
 #include "viewer/glyph_check.h"
@@ -117,7 +118,7 @@ int Run(int rounds) {
   };
   const auto sheet = [&](const fs::path& path, double scale) {
     std::ostringstream findings, problems;
-    const int status = PrintSheet(folder, QString::fromStdString(path.string()), scale, findings, problems);
+    const int status = RunSheet(folder, QString::fromStdString(path.string()), scale, findings, problems);
     if (status != 0 || !fs::exists(path)) {
       Fail("the sheet failed with status " + std::to_string(status) + ": " + problems.str());
     }

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -13,20 +14,35 @@
 #include <QPushButton>
 #include <QProcess>
 #include <QSvgRenderer>
+#include <QThread>
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX  // limits, links, FIFOs and device nodes; their tests skip elsewhere
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_LINUX
+#include <sys/sysmacros.h>  // makedev; elsewhere in sys/types.h
+#endif
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <functional>
+#include <utility>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "box_answerer.h"
 #include "pixels.h"
+#include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/sheet/sheet_layout.h"
 #include "qt_test_main.h"
 #include "samples/sample_glyphs.h"
@@ -55,8 +71,8 @@ struct Setting {
   fs::path folder;                // the working folder; empty: this one's
 };
 
-// glyphdot with `arguments`, in an environment that names no display.
-Run Glyphdot(const QStringList& arguments, const Setting& setting = {}) {
+// Starts glyphdot with `arguments`, in an environment that names no display.
+void Start(QProcess& process, const QStringList& arguments, const Setting& setting) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR"}) {
     env.remove(QString::fromLatin1(name));
@@ -68,17 +84,35 @@ Run Glyphdot(const QStringList& arguments, const Setting& setting = {}) {
       env.remove(variable);
     }
   }
-  QProcess process;
   process.setProcessEnvironment(env);
+#ifdef Q_OS_UNIX
   if (setting.inChild) process.setChildProcessModifier(setting.inChild);
+#else
+  if (setting.inChild) QTest::qFail("a child process modifier is POSIX only", __FILE__, __LINE__);
+#endif
   if (!setting.folder.empty()) process.setWorkingDirectory(Text(setting.folder));
   process.start(QStringLiteral(GLYPHDOT_EXECUTABLE), arguments);
+}
+
+// How a started glyphdot ends; one that has not ended in two minutes is killed.
+Run Finish(QProcess& process) {
   Run run;
   if (!process.waitForFinished(120000)) return run;
   if (process.exitStatus() == QProcess::NormalExit) run.status = process.exitCode();
   run.out = QString::fromUtf8(process.readAllStandardOutput());
   run.err = QString::fromUtf8(process.readAllStandardError());
   return run;
+}
+
+Run Glyphdot(const QStringList& arguments, const Setting& setting = {}) {
+  QProcess process;
+  Start(process, arguments, setting);
+  return Finish(process);
+}
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 bool IsOneLine(const QString& text) { return text.endsWith(QChar('\n')) && text.count(QChar('\n')) == 1; }
@@ -139,11 +173,37 @@ int CountIf(const QImage& image, const QRect& area, const std::function<bool(QRg
   return count;
 }
 
+// The bounds of every pixel in `area` that is not `background`; empty when there is none.
+QRect InkBounds(const QImage& image, const QRect& area, const QColor& background) {
+  QRect bounds;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (image.pixel(x, y) != background.rgb()) bounds |= QRect(x, y, 1, 1);
+    }
+  }
+  return bounds;
+}
+
+// The darkest pixel in `area`.
+QRgb Darkest(const QImage& image, const QRect& area) {
+  QRgb darkest = qRgb(255, 255, 255);
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      if (qGray(image.pixel(x, y)) < qGray(darkest)) darkest = image.pixel(x, y);
+    }
+  }
+  return darkest;
+}
+
+QString Hex(QRgb rgb) { return QStringLiteral("#%1").arg(rgb & 0xffffffu, 6, 16, QChar('0')); }
+
 // What an SVG sheet holds: every circle's centre and radius on the sheet, and every text.
 struct SvgContent {
   std::vector<QPointF> centres;
   std::vector<qreal> radii;
   QStringList texts;
+  QString title;
+  QStringList elements;  // every element's name, in order
   QString width;
   QString height;
   QString viewBox;
@@ -181,6 +241,7 @@ SvgContent ReadSvg(const fs::path& path) {
       shift += Translation(a.value(QStringLiteral("transform")).toString());
     }
     shifts.push_back(shift);
+    content.elements << xml.name().toString();
     const auto number = [&](const char* name) { return a.value(QLatin1String(name)).toDouble(); };
     if (xml.name() == QLatin1String("svg")) {
       content.width = a.value(QStringLiteral("width")).toString();
@@ -195,11 +256,40 @@ SvgContent ReadSvg(const fs::path& path) {
     } else if (xml.name() == QLatin1String("text")) {
       content.texts << xml.readElementText();
       shifts.pop_back();  // readElementText read the end of the element
+    } else if (xml.name() == QLatin1String("title")) {
+      content.title = xml.readElementText();
+      shifts.pop_back();
     }
   }
   if (xml.hasError()) QTest::qFail(qPrintable(xml.errorString()), __FILE__, __LINE__);
   return content;
 }
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+#ifdef Q_OS_UNIX
+// A run whose address space is limited to `megabytes`.
+Setting AddressSpace(int megabytes) {
+  Setting setting;
+  setting.inChild = [megabytes] {
+    const rlimit space{rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
+    setrlimit(RLIMIT_AS, &space);
+    const rlimit core{0, 0};
+    setrlimit(RLIMIT_CORE, &core);
+  };
+  return setting;
+}
+#endif
 
 // A scratch folder with glyph folder "glyphs" and room for the sheets.
 struct Scratch {
@@ -223,7 +313,7 @@ private slots:
   void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
 
   void cellsStandInRowsOfSixteen() {
-    for (const qreal scale : {0.25, 1.0, 2.0, 8.0}) {
+    for (const qreal scale : {0.25, 0.5, 1.0, 1.5, 2.0, 8.0}) {
       const SheetLayout layout(scale);
       const QRect sheet(QPoint(0, 0), layout.Size());
       QRegion cells;
@@ -246,6 +336,8 @@ private slots:
       QCOMPARE(gutters + cells, QRegion(sheet));
       for (const QRect& line : layout.GridLines()) QVERIFY(gutters.contains(line));
     }
+    // As QSize(312, 213) * 1.5 and the window's surface round 319.5, not truncated.
+    QCOMPARE(SheetLayout(1.5).Cell(0).height(), 320);
   }
 
   // What the window holds once a press has drawn the glyph, pixel for pixel, at the
@@ -319,8 +411,40 @@ private slots:
     // The failed glyph's cell is framed in the error colour, the others not.
     const QRect around3 = (layout.Cell(3) | layout.Label(3)).adjusted(-3, -3, 3, 3);
     QVERIFY(CountIf(image, QRect(around3.left(), around3.top(), around3.width(), 3), IsErrorRed) > 300);
+    // The frame is closed: its bottom side is drawn at the bottom, not over its top.
+    QVERIFY(CountIf(image, QRect(around3.left(), around3.bottom() - 2, around3.width(), 3), IsErrorRed) > 300);
+    QVERIFY(CountIf(image, QRect(around3.left(), around3.top(), 3, around3.height()), IsErrorRed) > 200);
+    QVERIFY(CountIf(image, QRect(around3.right() - 2, around3.top(), 3, around3.height()), IsErrorRed) > 200);
     const QRect around6 = (layout.Cell(6) | layout.Label(6)).adjusted(-3, -3, 3, 3);
     QCOMPARE(CountIf(image, around6, IsErrorRed), 0);
+    // A missing file's label is grey: in the missing colour at its darkest, not in ink.
+    const SheetColours colours = SheetColours::From(QApplication::palette());
+    QCOMPARE(Hex(Darkest(image, layout.Label(7))), Hex(colours.missing.rgb()));
+    QCOMPARE(Hex(Darkest(image, layout.Label(6))), Hex(colours.ink.rgb()));
+  }
+
+  // The grid lines are drawn over the gutters, whole, at every scale.
+  void theGridShows_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1") << 1.0;
+    QTest::newRow("0.25") << 0.25;
+    QTest::newRow("1.5") << 1.5;
+  }
+
+  void theGridShows() {
+    QFETCH(qreal, scale);
+    Scratch s;
+    s.Write(3, "#3\n#10 #40\n#20 #50\n#x");  // framed, in the gutter beside the grid
+    s.Write(65, SampleGlyphText(65));
+    QCOMPARE(s.Sheet(QStringLiteral("sheet.png"), {QStringLiteral("--scale"), QString::number(scale)}).status, 1);
+    const QImage image = Plain(QImage(Text(s.root / "sheet.png")));
+    const SheetLayout layout(scale);
+    QCOMPARE(image.size(), layout.Size());
+    const QColor grid = SheetColours::From(QApplication::palette()).grid;
+    for (const QRect& line : layout.GridLines()) {
+      QVERIFY2(testing::AllOf(image, line, grid),
+               qPrintable(QStringLiteral("the line at %1,%2 is not whole").arg(line.x()).arg(line.y())));
+    }
   }
 
   // One circle element per point drawn, at its place on the sheet; the points the window
@@ -354,6 +478,45 @@ private slots:
     }
     QCOMPARE(svg.texts.size(), kSheetGlyphs);
     QCOMPARE(svg.viewBox, QStringLiteral("0 0 %1 %2").arg(layout.Size().width()).arg(layout.Size().height()));
+  }
+
+  // Every text is escaped: the title names the folder whatever its name holds, the file
+  // parses, and no name adds an element. Control characters, which XML cannot hold, read
+  // back as C escapes, a backslash doubled.
+  void theSvgTitleIsTheFoldersName_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("readsBack");
+    QTest::newRow("an ampersand") << QByteArray("Tom & Jerry") << QStringLiteral("Tom & Jerry");
+    QTest::newRow("a closing title and a script")
+        << QByteArray("x</title><script>alert(1)</script>") << QStringLiteral("x</title><script>alert(1)</script>");
+    QTest::newRow("the end of a CDATA section") << QByteArray("a]]>b") << QStringLiteral("a]]>b");
+    QTest::newRow("quotes") << QByteArray("\"it's\"") << QStringLiteral("\"it's\"");
+    QTest::newRow("control bytes") << QByteArray("a\x01" "b\x1b[31mc\nd\te\x7f")
+                                   << QStringLiteral("a\\x01b\\x1b[31mc\\nd\\te\\x7f");
+    QTest::newRow("a backslash") << QByteArray("a\\x01") << QStringLiteral("a\\\\x01");
+    QTest::newRow("letters beyond ASCII") << QByteArray("glyphs-\xc3\xa9-\xe6\x97\xa5") << QStringLiteral("glyphs-é-日");
+  }
+
+  void theSvgTitleIsTheFoldersName() {
+#ifndef Q_OS_UNIX
+    QSKIP("Windows allows none of <, >, \" and control characters in a folder's name");
+#endif
+    QFETCH(QByteArray, name);
+    QFETCH(QString, readsBack);
+    Scratch s;
+    const fs::path folder = s.root / name.toStdString();
+    fs::create_directories(folder);  // the slashes of a closing tag make folders in folders
+    testing::WriteFile(folder / "65", SampleGlyphText(65));
+    const Run run = Glyphdot({QStringLiteral("--sheet"), Text(s.root / "sheet.svg"), Text(folder)});
+    QCOMPARE(run.status, 0);
+    const SvgContent svg = ReadSvg(s.root / "sheet.svg");  // fails the test where it does not parse
+    QCOMPARE(svg.title, QStringLiteral("glyphdot: ") + Text(s.root.Path()) + QChar('/') + readsBack);
+    QVERIFY(!svg.elements.contains(QStringLiteral("script")));
+    QCOMPARE(svg.elements.count(QStringLiteral("title")), 1);
+    QVERIFY(QSvgRenderer(Text(s.root / "sheet.svg")).isValid());
+    for (const char* label : {"34  \"", "38  &", "60  <", "62  >"}) {
+      QVERIFY2(svg.texts.contains(QString::fromLatin1(label)), label);
+    }
   }
 
   // Qt's SVG output cannot clip; the gutters are painted over whatever reached into them.
@@ -393,15 +556,18 @@ private slots:
   void theSizeFollowsTheScale_data() {
     QTest::addColumn<QString>("scale");
     QTest::addColumn<qreal>("factor");
-    QTest::newRow("default") << QString() << 1.0;
-    QTest::newRow("2") << QStringLiteral("2") << 2.0;
-    QTest::newRow("0.25") << QStringLiteral("0.25") << 0.25;
-    QTest::newRow("1.5") << QStringLiteral("1.5") << 1.5;
+    QTest::addColumn<QSize>("size");  // the PNG's, worked out by hand
+    QTest::newRow("default") << QString() << 1.0 << QSize(5137, 1937);
+    QTest::newRow("2") << QStringLiteral("2") << 2.0 << QSize(10274, 3874);
+    QTest::newRow("0.25") << QStringLiteral("0.25") << 0.25 << QSize(1297, 489);
+    // Cells of 468 x 320: a cell's height of 319.5 truncated would make the sheet 2906 high.
+    QTest::newRow("1.5, the cell's height rounded, not truncated") << QStringLiteral("1.5") << 1.5 << QSize(7714, 2914);
   }
 
   void theSizeFollowsTheScale() {
     QFETCH(QString, scale);
     QFETCH(qreal, factor);
+    QFETCH(QSize, size);
     Scratch s;
     s.Write(65, SampleGlyphText(65));
     const QStringList more = scale.isEmpty() ? QStringList() : QStringList{QStringLiteral("--scale"), scale};
@@ -411,6 +577,7 @@ private slots:
     const QSize one = SheetLayout(1).Size();
     const QImage png(Text(s.root / "sheet.png"));
     QCOMPARE(png.size(), SheetLayout(factor).Size());
+    QCOMPARE(png.size(), size);
     if (factor == 2) QCOMPARE(png.size(), one * 2);
     // The SVG keeps its drawing in the window's pixels and shows it `factor` times as large;
     // its size is in millimetres at 96 pixels an inch.
@@ -419,6 +586,88 @@ private slots:
     QVERIFY(svg.width.endsWith(QStringLiteral("mm")));
     QVERIFY(qAbs(svg.width.chopped(2).toDouble() - one.width() * factor * 25.4 / 96) < 0.5);
     QVERIFY(qAbs(svg.height.chopped(2).toDouble() - one.height() * factor * 25.4 / 96) < 0.5);
+  }
+
+  // Below scale 1 a one-pixel pen is a fraction of a device pixel: every circle still shows,
+  // at least as a dot, those cut by the cell's edges included.
+  void everyCircleShowsBelowScale1_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("0.25") << 0.25;
+    QTest::newRow("0.5") << 0.5;
+    QTest::newRow("0.75") << 0.75;
+  }
+
+  void everyCircleShowsBelowScale1() {
+    QFETCH(qreal, scale);
+    Scratch s;
+    std::vector<Point> grid;  // 40 pixels apart at scale 1
+    for (int x = -10; x <= 130; x += 20) {
+      for (int y = 20; y <= 120; y += 20) grid.push_back({x, y});
+    }
+    s.Write(0, GlyphOf(grid));
+    s.Write(127, GlyphOf(kAtTheEdges));
+    QCOMPARE(s.Sheet(QStringLiteral("sheet.png"), {QStringLiteral("--scale"), QString::number(scale)}).status, 0);
+    const QImage image = Plain(QImage(Text(s.root / "sheet.png")));
+    const SheetLayout layout(scale);
+    QCOMPARE(image.size(), layout.Size());
+    const QColor ink = QApplication::palette().color(QPalette::WindowText);
+    const int reach = qCeil(50 / 15.0 * scale) + 1;  // the radius, the pen and the rounding
+    for (const auto& [k, points] : {std::pair{0, grid}, std::pair{127, kAtTheEdges}}) {
+      const QRect cell = layout.Cell(k);
+      int inked = 0;
+      for (const Point& p : points) {
+        const QPointF at = cell.topLeft() + Centre(p) * scale;
+        const QRect around =
+            QRect(qFloor(at.x()) - reach, qFloor(at.y()) - reach, 2 * reach + 1, 2 * reach + 1) & cell;
+        QVERIFY2(testing::CountColor(image, around, ink) > 0,
+                 qPrintable(QStringLiteral("no circle at (%1, %2) in cell %3").arg(p.x).arg(p.y).arg(k)));
+        inked += testing::CountColor(image, around, ink);
+      }
+      // Nothing but the circles.
+      QCOMPARE(testing::CountColor(image, cell, ink), inked);
+    }
+  }
+
+  // A label is the same text at every scale, scaled: whole below scale 1, where a font of a
+  // few pixels loses strokes or whole letters, and twice its height at 2.
+  void labelsFollowTheScale_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("0.25") << 0.25;
+    QTest::newRow("0.5") << 0.5;
+    QTest::newRow("2, the labels scaled") << 2.0;
+  }
+
+  void labelsFollowTheScale() {
+    QFETCH(qreal, scale);
+    Scratch s;
+    s.Write(3, "#3\n#10 #40\n#20 #50\n#x");  // "3  error", in red
+    s.Write(65, SampleGlyphText(65));
+    const auto sheet = [&](qreal at) {
+      const QString name = QStringLiteral("sheet-%1.png").arg(at);
+      s.Sheet(name, {QStringLiteral("--scale"), QString::number(at)});
+      return Plain(QImage(Text(s.root / name.toStdString())));
+    };
+    const QImage one = sheet(1);
+    const QImage scaled = sheet(scale);
+    QCOMPARE(scaled.size(), SheetLayout(scale).Size());
+    const QColor page = QApplication::palette().color(QPalette::Base);
+    for (const int k : {3, 65, 127}) {
+      const QRect stripOne = SheetLayout(1).Label(k);
+      const QRect strip = SheetLayout(scale).Label(k);
+      const QRect textOne = InkBounds(one, stripOne, page).translated(-stripOne.topLeft());
+      const QRect text = InkBounds(scaled, strip, page).translated(-strip.topLeft());
+      const QString says = QStringLiteral("label %1: %2x%3 at %4,%5 at scale 1, %6x%7 at %8,%9")
+                               .arg(k).arg(textOne.width()).arg(textOne.height()).arg(textOne.x())
+                               .arg(textOne.y()).arg(text.width()).arg(text.height()).arg(text.x())
+                               .arg(text.y());
+      QVERIFY2(textOne.width() > 12 && textOne.height() > 6, qPrintable(says));
+      // Within two pixels and a tenth: the font's hinting keeps sizes from scaling exactly.
+      const auto near = [&](int got, int atOne) { return qAbs(got - atOne * scale) <= 2 + atOne * scale / 10; };
+      QVERIFY2(near(text.width(), textOne.width()), qPrintable(says));
+      QVERIFY2(near(text.height(), textOne.height()), qPrintable(says));
+      QVERIFY2(near(text.left(), textOne.left()), qPrintable(says));
+      QVERIFY2(near(text.top(), textOne.top()), qPrintable(says));
+    }
   }
 
   // Whatever the environment says of displays, the sheet is drawn offscreen and says
@@ -489,6 +738,7 @@ private slots:
     QTest::newRow("in a folder that does not exist") << QStringLiteral("none/sheet.png");
     QTest::newRow("where a folder is") << QStringLiteral("folder.png");
     QTest::newRow("in a read-only folder") << QStringLiteral("read-only/sheet.svg");
+    QTest::newRow("over a read-only sheet") << QStringLiteral("read-only.png");
   }
 
   void anUnwritableSheet() {
@@ -498,9 +748,15 @@ private slots:
     fs::create_directory(s.root / "folder.png");
     fs::create_directory(s.root / "read-only");
     fs::permissions(s.root / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
+    testing::WriteFile(s.root / "read-only.png", "the old sheet");
+    fs::permissions(s.root / "read-only.png", fs::perms::owner_read);
+#ifdef Q_OS_UNIX
     if (where.startsWith(QStringLiteral("read-only")) && geteuid() == 0) {
-      QSKIP("root writes into read-only folders");
+      QSKIP("root writes into read-only files and folders");
     }
+#else
+    if (where.startsWith(QStringLiteral("read-only"))) QSKIP("Windows has no permission bits");
+#endif
     const QStringList before = Listing(s.root.Path());
     const Run run = Glyphdot({QStringLiteral("--sheet"), Text(s.root / where.toStdString()), Text(s.glyphs)});
     QCOMPARE(run.status, 2);
@@ -510,6 +766,199 @@ private slots:
     QCOMPARE(Listing(s.root.Path()), before);
     QCOMPARE(Listing(s.root / "folder.png"), QStringList());
     QCOMPARE(Listing(s.root / "read-only"), QStringList());
+  }
+
+  // OUT is written only as a regular file, new or replaced. A link there would be followed
+  // (QSaveFile resolves it) and write wherever it points; a FIFO or a device would be
+  // replaced by a file. Each is refused before anything is drawn and left as it was.
+  void anOutThatIsNoRegularFile_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("a link to a file") << QStringLiteral("link to victim") << QStringLiteral("symbolic link");
+    QTest::newRow("a link to a glyph") << QStringLiteral("link to glyph") << QStringLiteral("symbolic link");
+    QTest::newRow("a link to nothing") << QStringLiteral("dangling link") << QStringLiteral("symbolic link");
+    QTest::newRow("a FIFO") << QStringLiteral("fifo") << QStringLiteral("not a regular file");
+    QTest::newRow("a device node") << QStringLiteral("device") << QStringLiteral("not a regular file");
+  }
+
+  void anOutThatIsNoRegularFile() {
+#ifndef Q_OS_UNIX
+    QSKIP("links, FIFOs and device nodes are made here with POSIX calls");
+#else
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    Scratch s;
+    s.Write(65, SampleGlyphText(65));
+    fs::create_directory(s.root / "out");
+    testing::WriteFile(s.root / "victim.txt", "the victim");
+    const fs::path out = s.root / "out" / "c.png";
+    if (kind == QStringLiteral("link to victim")) fs::create_symlink("../victim.txt", out);
+    if (kind == QStringLiteral("link to glyph")) fs::create_symlink("../glyphs/65", out);
+    if (kind == QStringLiteral("dangling link")) fs::create_symlink("../elsewhere.png", out);
+    if (kind == QStringLiteral("fifo")) QCOMPARE(mkfifo(out.c_str(), 0644), 0);
+    if (kind == QStringLiteral("device")) {
+      if (geteuid() != 0) QSKIP("only root makes device nodes");
+      QCOMPARE(mknod(out.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);  // as /dev/null
+    }
+    const fs::file_type type = fs::symlink_status(out).type();
+    const QStringList before = Listing(s.root.Path());
+    const QStringList beforeOut = Listing(s.root / "out");
+
+    const Run run = Glyphdot({QStringLiteral("--sheet"), Text(out), Text(s.glyphs)});
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QString());  // refused before anything is checked
+    QVERIFY2(IsOneLine(run.err) && run.err.startsWith(QStringLiteral("glyphdot: cannot write the sheet \"")) &&
+                 run.err.contains(says),
+             qPrintable(run.err));
+    QCOMPARE(fs::symlink_status(out).type(), type);
+    QCOMPARE(Listing(s.root.Path()), before);
+    QCOMPARE(Listing(s.root / "out"), beforeOut);
+    QCOMPARE(Listing(s.glyphs), QStringList{QStringLiteral("65")});
+    QCOMPARE(ReadAll(s.glyphs / "65"), SampleGlyphText(65));
+    QCOMPARE(ReadAll(s.root / "victim.txt"), std::string("the victim"));
+#endif
+  }
+
+  // Both the flush of the last bytes and the rename over OUT can fail after every write
+  // went through: each is one line and exit 2, with OUT as it was.
+  void aFailedFlushOrCommitLeavesNoSheet_data() {
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("the flush of the last bytes fails") << QStringLiteral("flush");
+    QTest::newRow("the commit fails: the rename over OUT") << QStringLiteral("commit");
+  }
+
+  void aFailedFlushOrCommitLeavesNoSheet() {
+#ifndef Q_OS_UNIX
+    QSKIP("file size limits are POSIX");
+#else
+    QFETCH(QString, fault);
+    Scratch s;
+    for (int k = 32; k <= 126; ++k) s.Write(k, SampleGlyphText(k));
+    Setting setting;
+    fs::path sheet = s.root / "sheet.png";
+    if (fault == QStringLiteral("flush")) {
+      // A limit 100 bytes short of the sheet: the first write stops there, and the 100 bytes
+      // left wait in the save file's buffer (16 KiB) for the flush, which fails.
+      QCOMPARE(s.Sheet(QStringLiteral("sheet.png")).status, 0);
+      const auto size = static_cast<rlim_t>(fs::file_size(sheet));
+      fs::remove(sheet);
+      setting.inChild = [size] {
+        const rlimit limit{size - 100, size - 100};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, SIG_IGN);
+      };
+    } else {
+      // Over an OUT of 250 bytes' name, the save file cannot make its temporary name (OUT and
+      // 7 more bytes) to rename from, past the 255 a name may have: where the system can make
+      // the file nameless (Linux's O_TMPFILE), that is found at the commit, and else at the open.
+      sheet = s.root / (std::string(246, 's') + ".png");
+    }
+    testing::WriteFile(sheet, "the old sheet");
+    const QStringList before = Listing(s.root.Path());
+    const Run run = Glyphdot({QStringLiteral("--sheet"), Text(sheet), Text(s.glyphs)}, setting);
+    QCOMPARE(run.status, 2);
+    QVERIFY2(IsOneLine(run.err) && run.err.startsWith(QStringLiteral("glyphdot: cannot write the sheet \"")),
+             qPrintable(run.err));
+    QCOMPARE(Listing(s.root.Path()), before);
+    QCOMPARE(ReadAll(sheet), std::string("the old sheet"));
+#endif
+  }
+
+  // OUT's ending in any case: OUT.PNG is a PNG and OUT.Svg an SVG.
+  void theEndingInAnyCase_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("format");
+    QTest::newRow("OUT.PNG in capitals") << QStringLiteral("OUT.PNG") << QByteArray("png");
+    QTest::newRow("OUT.Png") << QStringLiteral("OUT.Png") << QByteArray("png");
+    QTest::newRow("OUT.SVG in capitals") << QStringLiteral("OUT.SVG") << QByteArray("svg");
+  }
+
+  void theEndingInAnyCase() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, format);
+    Scratch s;
+    s.Write(65, SampleGlyphText(65));
+    const Run run = s.Sheet(name);
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(Listing(s.root.Path()), (QStringList{name, QStringLiteral("glyphs")}));
+    const QString path = Text(s.root / name.toStdString());
+    if (format == "png") {
+      QImageReader reader(path, "png");
+      QCOMPARE(reader.read().size(), SheetLayout(1).Size());
+    } else {
+      QVERIFY(QSvgRenderer(path).isValid());
+      QCOMPARE(ReadSvg(s.root / name.toStdString()).texts.size(), kSheetGlyphs);
+    }
+  }
+
+  // The shades of a label's antialiased text are mapped to the palette entry nearest each,
+  // not the farthest, which would invert them: the label as Qt draws it in full colour,
+  // next to the sheet's, differs by less than a step of the palette's shades in each pixel.
+  void labelShadesAreTheNearestColours() {
+    Scratch s;
+    s.Write(3, "#3\n#10 #40\n#20 #50\n#x");  // in the error colour
+    s.Write(65, SampleGlyphText(65));
+    QCOMPARE(s.Sheet(QStringLiteral("sheet.png")).status, 1);
+    const QImage image = Plain(QImage(Text(s.root / "sheet.png")));
+    const SheetLayout layout(1);
+    const SheetColours colours = SheetColours::From(QApplication::palette());
+    for (const auto& [k, label, colour] : {std::tuple{65, "65  A", colours.ink}, std::tuple{3, "3  error", colours.error},
+                                           std::tuple{7, "7", colours.missing}}) {
+      const QRect strip = layout.Label(k);
+      QImage drawn(strip.size(), QImage::Format_RGB32);
+      drawn.fill(colours.page);
+      {
+        QPainter painter(&drawn);
+        PaintLabel(painter, QRectF(QPointF(0, 0), QSizeF(strip.size())), QString::fromLatin1(label), colour);
+      }
+      int shaded = 0;  // pixels neither the page nor the text colour, where it matters
+      int worst = 0;
+      for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) {
+          const QRgb want = drawn.pixel(x, y);
+          const QRgb got = image.pixel(strip.x() + x, strip.y() + y);
+          shaded += want != colours.page.rgb() && want != colour.rgb();
+          worst = std::max({worst, qAbs(qRed(want) - qRed(got)), qAbs(qGreen(want) - qGreen(got)),
+                            qAbs(qBlue(want) - qBlue(got))});
+        }
+      }
+      QVERIFY2(shaded > 20, qPrintable(QStringLiteral("%1: %2 shaded, off by %3").arg(QString::fromLatin1(label)).arg(shaded).arg(worst)));
+      QVERIFY2(worst <= 256 / 16, qPrintable(QStringLiteral("%1: off by %2").arg(QString::fromLatin1(label)).arg(worst)));
+    }
+  }
+
+  // The save file is opened only to write the finished picture: while the sheet is drawn,
+  // no file beside OUT is open. (Where QSaveFile cannot make its temporary file nameless, it
+  // would otherwise have a name all that time, and keep it after a kill.) A scale-8 sheet
+  // takes seconds to draw and encode; its first half second is looked at.
+  void noFileIsOpenWhileDrawing() {
+#ifndef Q_OS_LINUX
+    QSKIP("a process's open files are seen in Linux's /proc");
+#else
+    Scratch s;
+    for (int k = 32; k <= 126; ++k) s.Write(k, SampleGlyphText(k));
+    QProcess process;
+    Start(process, {QStringLiteral("--sheet"), Text(s.root / "sheet.png"), QStringLiteral("--scale"),
+                    QStringLiteral("8"), Text(s.glyphs)},
+          {});
+    QVERIFY(process.waitForStarted());
+    const fs::path open = "/proc/" + std::to_string(process.processId()) + "/fd";
+    QElapsedTimer timer;
+    timer.start();
+    int looks = 0;
+    while (timer.elapsed() < 500 && process.state() == QProcess::Running) {
+      std::error_code ec;
+      for (const auto& fd : fs::directory_iterator(open, ec)) {
+        const fs::path file = fs::read_symlink(fd.path(), ec);
+        QVERIFY2(ec || file.parent_path() != s.root.Path(),
+                 qPrintable(QStringLiteral("%1 is open while the sheet is drawn").arg(Text(file))));
+      }
+      ++looks;
+      QThread::msleep(5);
+    }
+    QVERIFY(looks > 10);
+    QCOMPARE(Finish(process).status, 0);
+#endif
   }
 
   // The sheet is written beside OUT and renamed into place: a write that fails leaves no
@@ -528,6 +977,9 @@ private slots:
   }
 
   void aFailedWriteLeavesNoSheet() {
+#ifndef Q_OS_UNIX
+    QSKIP("file size limits are POSIX");
+#else
     QFETCH(QString, name);
     QFETCH(bool, signalAtDefault);
     QFETCH(bool, oldSheet);
@@ -558,29 +1010,22 @@ private slots:
       QVERIFY(old.open(QIODevice::ReadOnly));
       QCOMPARE(old.readAll(), QByteArray("the old sheet"));
     }
+#endif
   }
 
   // The largest PNG takes 640 MB. Where the system will not give it, the sheet is refused;
   // the same limit lets a sheet at scale 1 through.
   void notTheMemoryForALargeSheet() {
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("AddressSanitizer reserves more address space than the limit");
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    QSKIP("AddressSanitizer reserves more address space than the limit");
-#endif
-#endif
+#ifndef Q_OS_UNIX
+    QSKIP("address space limits are POSIX");
+#else
+    if (kAddressSanitizer) QSKIP("AddressSanitizer reserves more address space than the limit");
     Scratch s;
     s.Write(65, SampleGlyphText(65));
-    Setting limited;
-    limited.inChild = [] {
-      const rlimit space{600L << 20, 600L << 20};
-      setrlimit(RLIMIT_AS, &space);
-    };
     const auto sheet = [&](const char* scale) {
       return Glyphdot({QStringLiteral("--sheet"), Text(s.root / "sheet.png"), QStringLiteral("--scale"),
                        QString::fromLatin1(scale), Text(s.glyphs)},
-                      limited);
+                      AddressSpace(600));
     };
     if (sheet("1").status != 0) QSKIP("this system needs more than 600 MB of address space for Qt");
     fs::remove(s.root / "sheet.png");
@@ -590,6 +1035,83 @@ private slots:
     QVERIFY2(IsOneLine(run.err) && run.err.contains(QStringLiteral("not the memory for a sheet of 41096 x 15496 pixels")),
              qPrintable(run.err));
     QVERIFY(!fs::exists(s.root / "sheet.png"));
+#endif
+  }
+
+  // Short of memory anywhere on the way (the sheet, a cell's surface, a label, the picture
+  // growing as it is encoded, a thread, Qt's own), the sheet neither crashes, nor hangs, nor
+  // writes a blank sheet: one line, exit 2, no file. The limit that just lets the sheet
+  // through is found by halving; every megabyte in a span below it is tried, where each of
+  // the sheet's allocations in turn is the one to fail (below the span, the program's
+  // libraries and Qt's start fail first).
+  void shortOfMemoryTheSheetIsRefused_data() {
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<int>("span");  // megabytes below the limit that lets the sheet through
+    QTest::newRow("scale 8, 640 MB") << QStringLiteral("8") << 32;
+    QTest::newRow("scale 1, 10 MB") << QStringLiteral("1") << 16;
+  }
+
+  void shortOfMemoryTheSheetIsRefused() {
+#ifndef Q_OS_UNIX
+    QSKIP("address space limits are POSIX");
+#else
+    if (kAddressSanitizer) QSKIP("AddressSanitizer reserves more address space than the limit");
+    QFETCH(QString, scale);
+    QFETCH(int, span);
+    Scratch s;
+    for (int k = 32; k <= 126; ++k) s.Write(k, SampleGlyphText(k));
+    // Runs the sheet under each limit, four at a time; the sheet where it was written.
+    const auto sheets = [&](const std::vector<int>& megabytes) {
+      std::vector<std::pair<Run, fs::path>> runs;
+      for (std::size_t first = 0; first < megabytes.size(); first += 4) {
+        std::vector<std::unique_ptr<QProcess>> batch;
+        std::vector<fs::path> names;
+        for (std::size_t i = first; i < std::min(megabytes.size(), first + 4); ++i) {
+          names.push_back(s.root / ("sheet-" + std::to_string(megabytes[i]) + ".png"));
+          batch.push_back(std::make_unique<QProcess>());
+          Start(*batch.back(), {QStringLiteral("--sheet"), Text(names.back()), QStringLiteral("--scale"), scale,
+                                Text(s.glyphs)},
+                AddressSpace(megabytes[i]));
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i) runs.emplace_back(Finish(*batch[i]), names[i]);
+      }
+      return runs;
+    };
+    // A run that fails must fail cleanly; one that does not must have written the sheet whole.
+    const auto clean = [&](const Run& run, const fs::path& sheet, int megabytes) {
+      const QString at = QStringLiteral("at %1 MB: exit %2, %3").arg(megabytes).arg(run.status).arg(run.err);
+      if (run.status == 0) {
+        QImageReader reader(Text(sheet));
+        const bool whole = reader.size() == SheetLayout(scale.toDouble()).Size() && fs::file_size(sheet) > 10000;
+        fs::remove(sheet);
+        return whole || (QTest::qFail(qPrintable(at + QStringLiteral(" and no whole sheet")), __FILE__, __LINE__), false);
+      }
+      // Neither the sheet nor a temporary file of its name; other runs may be writing theirs.
+      const QString name = Text(sheet.filename());
+      const bool ok = run.status == 2 && IsOneLine(run.err) && run.err.contains(QStringLiteral("not the memory")) &&
+                      Listing(s.root.Path()).filter(name).isEmpty();
+      return ok || (QTest::qFail(qPrintable(at), __FILE__, __LINE__), false);
+    };
+
+    int refused = 16;  // not even the program's libraries load
+    int enough = 2048;
+    if (sheets({enough})[0].first.status != 0) QSKIP("this system's Qt needs more than 2 GB of address space");
+    while (enough - refused > 1) {
+      const int middle = (refused + enough) / 2;
+      const auto runs = sheets({middle});
+      if (runs[0].first.status == 0) fs::remove(runs[0].second);
+      (runs[0].first.status == 0 ? enough : refused) = middle;
+    }
+    std::vector<int> below{enough};
+    for (int megabytes = enough - 1; megabytes >= enough - span; --megabytes) below.push_back(megabytes);
+    const auto runs = sheets(below);
+    int failed = 0;
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+      QVERIFY(clean(runs[i].first, runs[i].second, below[i]));
+      failed += runs[i].first.status != 0;
+    }
+    QVERIFY(failed > 0);
+#endif
   }
 
   void aFolderThatIsNotThere() {

@@ -24,7 +24,7 @@
 #include "platform/qt/cli/startup.h"
 #include "platform/qt/cli/import_command.h"
 #include "platform/qt/editor/editor_folder.h"
-#include "platform/qt/sheet/contact_sheet.h"
+#include "platform/qt/cli/sheet_command.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/runtime/file_error.h"
 #include "viewer/glyph_check.h"
@@ -153,14 +153,21 @@ int RunSheetCommand(char* program, const CommandLine& line) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   char* qtArgv[] = {program, nullptr};
-  std::optional<QGuiApplication> app;
+  // The application is kept to the end of the process, never destroyed: its font database,
+  // when it goes, loads fontconfig's configuration if nothing did before, unchecked, and a
+  // sheet refused for want of memory would crash on its way out. Held by a static, it is
+  // still reachable, and no leak.
+  // Qt's notices (a plugin it could not map, a glyph it could not load) are dropped: the
+  // command's stderr holds its own one-line reports.
+  const QuietQt quiet;
+  [[maybe_unused]] static QGuiApplication* app = nullptr;
   {
     const NoRuntimeFolder noFolder;
-    app.emplace(qtArgc, qtArgv);
+    app = new QGuiApplication(qtArgc, qtArgv);
   }
   const GlyphFolder folder = FolderFor(line);
   return WithoutShortage(folder,
-                         [&] { return PrintSheet(folder, line.sheet, line.scale, std::cout, std::cerr); });
+                         [&] { return RunSheet(folder, line.sheet, line.scale, std::cout, std::cerr); });
 }
 
 int RunImportCommand(char* program, const CommandLine& line) {

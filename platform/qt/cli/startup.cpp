@@ -10,37 +10,25 @@
 namespace glyphdot {
 namespace {
 
-QtMessageHandler previousHandler = nullptr;
+QtMessageFilter* innermost = nullptr;
+QtMessageHandler beforeAnyFilter = nullptr;
 
-void StartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type == QtFatalMsg) {
-    std::fprintf(stderr, "%s\n", kNoDisplayLine);
-    std::fflush(stderr);
-    std::_Exit(1);
-  }
-  if (previousHandler) {
-    previousHandler(type, context, message);
-  } else {
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-  }
+bool ExitOnFatal(QtMsgType type, const QString&) {
+  if (type != QtFatalMsg) return false;
+  std::fprintf(stderr, "%s\n", kNoDisplayLine);
+  std::fflush(stderr);
+  std::_Exit(1);
 }
 
-QtMessageHandler handlerBeforeFilter = nullptr;
-
-void FilterRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context,
-                               const QString& message) {
-  // "XDG_RUNTIME_DIR not set, defaulting to ...", "error creating runtime directory ...".
-  if ((type == QtWarningMsg || type == QtCriticalMsg) && message.startsWith(QStringLiteral("QStandardPaths: ")) &&
-      (message.contains(QStringLiteral("XDG_RUNTIME_DIR")) ||
-       message.contains(QStringLiteral("runtime directory")))) {
-    return;
-  }
-  if (handlerBeforeFilter) {
-    handlerBeforeFilter(type, context, message);
-  } else {
-    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-  }
+// "XDG_RUNTIME_DIR not set, defaulting to ...", "error creating runtime directory ...".
+bool IsRuntimeFolderNotice(QtMsgType type, const QString& message) {
+  return (type == QtWarningMsg || type == QtCriticalMsg) &&
+         message.startsWith(QStringLiteral("QStandardPaths: ")) &&
+         (message.contains(QStringLiteral("XDG_RUNTIME_DIR")) ||
+          message.contains(QStringLiteral("runtime directory")));
 }
+
+bool IsNotFatal(QtMsgType type, const QString&) { return type != QtFatalMsg; }
 
 }  // namespace
 
@@ -62,18 +50,36 @@ bool DisplayMissing(int argc, char** argv) {
 #endif
 }
 
-StartupGuard::StartupGuard() { previousHandler = qInstallMessageHandler(StartupMessage); }
+QtMessageFilter::QtMessageFilter(Drop drop) : drop_(drop), outer_(innermost) {
+  previous_ = qInstallMessageHandler(Dispatch);
+  if (outer_ == nullptr) beforeAnyFilter = previous_;
+  innermost = this;
+}
+
+QtMessageFilter::~QtMessageFilter() {
+  innermost = outer_;
+  qInstallMessageHandler(previous_);
+}
+
+void QtMessageFilter::Dispatch(QtMsgType type, const QMessageLogContext& context,
+                               const QString& message) {
+  for (const QtMessageFilter* filter = innermost; filter != nullptr; filter = filter->outer_) {
+    if (filter->drop_(type, message)) return;
+  }
+  if (beforeAnyFilter != nullptr) {
+    beforeAnyFilter(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+  }
+}
+
+StartupGuard::StartupGuard() { filter_.emplace(ExitOnFatal); }
 
 StartupGuard::~StartupGuard() { Release(); }
 
-void StartupGuard::Release() {
-  if (!active_) return;
-  active_ = false;
-  qInstallMessageHandler(previousHandler);
-}
+void StartupGuard::Release() { filter_.reset(); }
 
-NoRuntimeFolder::NoRuntimeFolder() {
-  handlerBeforeFilter = qInstallMessageHandler(FilterRuntimeFolderNotice);
+NoRuntimeFolder::NoRuntimeFolder() : filter_(IsRuntimeFolderNotice) {
 #if defined(Q_OS_UNIX)
   hadTmpdir_ = qEnvironmentVariableIsSet("TMPDIR");
   tmpdir_ = qgetenv("TMPDIR");
@@ -89,7 +95,8 @@ NoRuntimeFolder::~NoRuntimeFolder() {
     qunsetenv("TMPDIR");
   }
 #endif
-  qInstallMessageHandler(handlerBeforeFilter);
 }
+
+QuietQt::QuietQt() : filter_(IsNotFatal) {}
 
 }  // namespace glyphdot

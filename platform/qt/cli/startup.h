@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <QtGlobal>
+
+#include <optional>
 
 namespace glyphdot {
 
@@ -14,6 +17,27 @@ inline constexpr char kNoDisplayLine[] = "glyphdot: no display found (set DISPLA
 // QT_QPA_PLATFORM and none of Qt's own -display and -platform arguments (with one dash or
 // two, the name as the next argument). Only on X11/Wayland systems; elsewhere false.
 bool DisplayMissing(int argc, char** argv);
+
+// While it lives, each of Qt's messages is put to `drop` first: those it answers true for go
+// no further, the others pass to the filter made before it, and at last to the handler that
+// was there before any (Qt's own printing, where none was installed). Filters end in the
+// reverse order of their making.
+class QtMessageFilter {
+public:
+  using Drop = bool (*)(QtMsgType type, const QString& message);
+  explicit QtMessageFilter(Drop drop);
+  ~QtMessageFilter();
+  QtMessageFilter(const QtMessageFilter&) = delete;
+  QtMessageFilter& operator=(const QtMessageFilter&) = delete;
+
+  // Hands a message to the filters and, where none drops it, to the handler before them.
+  static void Dispatch(QtMsgType type, const QMessageLogContext& context, const QString& message);
+
+private:
+  Drop drop_;
+  QtMessageFilter* outer_;      // the filter made before this one, if it still lives
+  QtMessageHandler previous_;  // the handler before this one: Dispatch, for an inner filter
+};
 
 // While it lives, a fatal Qt message (Qt could not open the display it was given) prints
 // kNoDisplayLine and ends the program with status 1; other messages pass through.
@@ -28,7 +52,7 @@ public:
   void Release();
 
 private:
-  bool active_ = true;
+  std::optional<QtMessageFilter> filter_;
 };
 
 // For the commands without a window, while Qt's application is made: Qt looks for a file in
@@ -45,8 +69,21 @@ public:
   NoRuntimeFolder& operator=(const NoRuntimeFolder&) = delete;
 
 private:
+  QtMessageFilter filter_;
   bool hadTmpdir_ = false;
   QByteArray tmpdir_;
+};
+
+// While it lives, Qt's warnings and notes are dropped, its fatal messages kept: for a command
+// drawing without a window, whose stderr holds its own one-line reports. Short of memory, Qt
+// says "failed to map to memory", "load glyph failed" and the like before the command's own
+// line says what failed.
+class QuietQt {
+public:
+  QuietQt();
+
+private:
+  QtMessageFilter filter_;
 };
 
 }  // namespace glyphdot

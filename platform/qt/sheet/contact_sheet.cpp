@@ -1,19 +1,23 @@
 #include "platform/qt/sheet/contact_sheet.h"
 
 #include <QGuiApplication>
-#include <QBuffer>
-#include <QSaveFile>
+#include <QIODevice>
+#include <QFontMetricsF>
+#include <QThreadPool>
 
-#include <filesystem>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <cstdlib>
 #include <memory>
-#include <string_view>
-#include <ostream>
+#include <new>
+#include <string>
+#include <system_error>
+#include <thread>
 
-#include "platform/qt/cli/program_arguments.h"
-#include "platform/qt/cli/save_by_bytes.h"
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/sheet/sheet_layout.h"
-#include "viewer/finding_text.h"
 #include "viewer/program_name.h"
 
 namespace glyphdot {
@@ -21,6 +25,8 @@ namespace {
 
 constexpr int kFirstPrintable = 32;
 constexpr int kLastPrintable = 126;
+
+QString NoMemory() { return QStringLiteral("there is not the memory for it"); }
 
 QColor LabelColour(GlyphState state, const SheetColours& colours) {
   switch (state) {
@@ -45,23 +51,73 @@ void DrawAroundCells(SheetCanvas& canvas, const SheetLayout& layout, const Check
   }
 }
 
-// Writes all of `bytes` to `file` and puts the file in its place. Returns why that failed.
-// Qt's image and SVG writers would not notice a write that stops part way (a full disk, a
-// size limit): the write of what is left is tried again, which fails and says why.
-std::optional<QString> WriteAll(QSaveFile& file, const QByteArray& bytes) {
-  for (qint64 done = 0; done < bytes.size();) {
-    const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-    if (written <= 0) return file.errorString();
-    done += written;
+// The picture in memory, growing as a writer writes. A growth the system refuses is
+// remembered, and that write and all after it are taken and dropped: a failed write would
+// have libpng print an error of its own on stderr, and QBuffer a warning or throw through
+// libpng's C code. The sheet says the one line.
+class Picture : public QIODevice {
+public:
+  Picture() { open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+  bool isSequential() const override { return true; }
+
+  const std::string& Bytes() const { return bytes_; }
+  bool OutOfMemory() const { return outOfMemory_; }
+
+protected:
+  qint64 readData(char*, qint64) override { return -1; }
+  qint64 writeData(const char* data, qint64 size) override {
+    if (outOfMemory_) return size;
+    try {
+      bytes_.append(data, static_cast<std::size_t>(size));
+    } catch (const std::bad_alloc&) {
+      outOfMemory_ = true;
+      std::string().swap(bytes_);
+    }
+    return size;
   }
-  // The last bytes reach the file only on the flush, whose failure commit() would miss.
-  if (!file.flush()) return file.errorString();
-  if (!file.commit()) return file.errorString();
-  return std::nullopt;
+
+private:
+  std::string bytes_;
+  bool outOfMemory_ = false;
+};
+
+// Qt's raster engine hands large fills to the global thread pool and waits for them. Where
+// the pool cannot create a thread (short of address space for its stack) the task never runs
+// and the wait never ends: the sheet's pool is one thread, made now and kept for the run. A
+// thread made and ended first says whether one can be made at all, as the pool would not;
+// the pool's thread, of the same default stack size, then takes over that thread's stack,
+// which the C library keeps for reuse. What is left: should the pool's thread still not be
+// made, the fills would wait for good.
+bool KeepOnePoolThread() {
+#if defined(__GLIBC__)
+  // A thread's first allocation would reserve an arena of its own, 64 MB of address space,
+  // where the limit leaves room for it, and so take that room from the sheet: one arena for all.
+  mallopt(M_ARENA_MAX, 1);
+#endif
+  try {
+    std::thread([] {}).join();
+  } catch (const std::system_error&) {
+    return false;
+  }
+  QThreadPool* pool = QThreadPool::globalInstance();
+  pool->setMaxThreadCount(1);
+  pool->setExpiryTimeout(-1);
+  pool->start([] {});
+  return true;
 }
 
-void PrintProblem(std::ostream& err, const QString& text) {
-  err << kProgramName << ": " << text.toUtf8().constData() << '\n';
+// Fontconfig, which Qt asks for the labels' font the first time one is measured, reads its
+// configuration without checking its allocations, and crashes where one fails. So the font is
+// looked up first, before the sheet takes any memory, and only once room for fontconfig is
+// known to be there: a block larger than its loading needs (under 2 MB here, with every
+// Debian font installed) is taken and given back first.
+bool LoadLabelFontWithRoom() {
+  constexpr std::size_t kRoom = 16 << 20;
+  void* room = std::malloc(kRoom);
+  if (room == nullptr) return false;
+  std::free(room);
+  (void)QFontMetricsF(LabelFont()).height();
+  return true;
 }
 
 }  // namespace
@@ -83,68 +139,54 @@ QString SheetLabel(int k, GlyphState state) {
   return label;
 }
 
-int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std::ostream& out,
-               std::ostream& err) {
-  const std::optional<SheetFormat> format = SheetFormatOf(path);
-  if (!format) {
-    PrintProblem(err, QStringLiteral("the sheet \"%1\" must end in .png or .svg").arg(path));
-    return 2;
-  }
-  if (const auto problem = FolderProblem(folder)) {
-    err << kProgramName << ": " << *problem << '\n';
-    return 2;
-  }
-  // A temporary file beside `path`, renamed into place only once it is whole: QSaveFile's,
-  // or, for a name Qt cannot hold (bytes that are not UTF-8), SaveByBytes's.
-  const std::filesystem::path bytesPath = ArgumentPath(path);
-  std::optional<QSaveFile> file;
-  if (QtCanName(path, bytesPath)) {
-    file.emplace(path);
-    if (!file->open(QIODevice::WriteOnly)) {
-      PrintProblem(err, QStringLiteral("cannot write the sheet \"%1\": %2").arg(path, file->errorString()));
-      return 2;
+SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale) {
+  SheetPicture sheet;
+  // Every allocation the sheet needs is checked where Qt reports it (an image that comes out
+  // null, a write into memory that fails) and caught where it throws; where Qt does neither
+  // (its thread pool, its glyph cache, its filling of large glyphs) the sheet makes room for
+  // it beforehand, here and in the PNG canvas.
+  try {
+    if (!LoadLabelFontWithRoom() || !KeepOnePoolThread()) {
+      sheet.problem = NoMemory();
+      return sheet;
     }
-  }
-
-  // The picture is made in memory and written to the file at the end, in checked writes.
-  QBuffer picture;
-  picture.open(QIODevice::WriteOnly);
-  const SheetColours colours = SheetColours::From(QGuiApplication::palette());
-  // An SVG is laid out in the window's pixels and shown at the scale; a PNG is drawn at it.
-  const SheetLayout layout(*format == SheetFormat::Png ? scale : 1.0);
-  std::unique_ptr<SheetCanvas> canvas;
-  if (*format == SheetFormat::Png) {
-    QString problem;
-    canvas = MakePngCanvas(layout, colours, picture, &problem);
-    if (!canvas) {
-      PrintProblem(err, QStringLiteral("cannot make the sheet \"%1\": %2").arg(path, problem));
-      return 2;
+    Picture picture;
+    const SheetColours colours = SheetColours::From(QGuiApplication::palette());
+    // An SVG is laid out in the window's pixels and shown at the scale; a PNG is drawn at it.
+    const SheetLayout layout(format == SheetFormat::Png ? scale : 1.0);
+    std::unique_ptr<SheetCanvas> canvas;
+    if (format == SheetFormat::Png) {
+      QString problem;
+      canvas = MakePngCanvas(layout, colours, picture, &problem);
+      if (!canvas) {
+        sheet.problem = problem;
+        return sheet;
+      }
+    } else {
+      canvas = MakeSvgCanvas(layout, scale, colours, picture,
+                             QStringLiteral("%1: %2").arg(QString::fromLatin1(kProgramName),
+                                                          QString::fromStdString(folder.Shown())));
     }
-  } else {
-    canvas = MakeSvgCanvas(layout, scale, colours, picture,
-                           QStringLiteral("%1: %2").arg(QString::fromLatin1(kProgramName), QString::fromStdString(folder.Shown())));
-  }
 
-  // The loader draws on the sheet's current cell.
-  const CheckResult result =
-      CheckGlyphs(folder, canvas.get(), [&](int k) { canvas->StartCell(layout.Cell(k)); });
-  canvas->EndCell();
-  DrawAroundCells(*canvas, layout, result, colours);
-  PrintFindings(result, folder, out);
-  const int status = result.errors > 0 ? 1 : 0;
+    // The loader draws on the sheet's current cell.
+    sheet.check = CheckGlyphs(folder, canvas.get(), [&](int k) { canvas->StartCell(layout.Cell(k)); });
+    sheet.checked = true;
+    canvas->EndCell();
+    DrawAroundCells(*canvas, layout, sheet.check, colours);
 
-  std::optional<QString> problem = canvas->Finish();
-  if (!problem) {
-    const QByteArray& bytes = picture.data();
-    problem = file ? WriteAll(*file, bytes)
-                   : SaveByBytes(bytesPath, std::string_view(bytes.constData(),
-                                                             static_cast<std::size_t>(bytes.size())));
+    const std::optional<QString> unfinished = canvas->Finish();
+    if (picture.OutOfMemory()) {
+      sheet.problem = NoMemory();
+    } else if (unfinished) {
+      sheet.problem = unfinished;
+    } else {
+      sheet.bytes = picture.Bytes();
+    }
+  } catch (const std::bad_alloc&) {
+    sheet.bytes.clear();
+    sheet.problem = NoMemory();
   }
-  if (problem) {
-    PrintProblem(err, QStringLiteral("cannot write the sheet \"%1\": %2").arg(path, *problem));
-    return 2;
-  }
-  return status;
+  return sheet;
 }
 
 }  // namespace glyphdot

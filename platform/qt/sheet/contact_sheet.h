@@ -1,11 +1,11 @@
-// glyphdot --sheet: one picture of all 128 glyphs of a folder, each in its cell as the
-// window shows it, with the check's findings printed on the way.
+// A contact sheet: one picture of all 128 glyphs of a folder, each in its cell as the window
+// shows it, drawn in memory as a PNG or an SVG while the folder is checked.
 #pragma once
 
 #include <QString>
 
-#include <iosfwd>
 #include <optional>
+#include <string>
 
 #include "viewer/glyph_check.h"
 #include "viewer/glyph_folder.h"
@@ -24,12 +24,17 @@ std::optional<SheetFormat> SheetFormatOf(const QString& path);
 // a glyph that failed.
 QString SheetLabel(int k, GlyphState state);
 
-// Checks `folder` as --check does, drawing each glyph in its cell, and writes the sheet to
-// `path` (as ProgramArguments gives it: ArgumentPath names the file) whole or not at all, `scale` times the window's size (kSmallestSheetScale to
-// kLargestSheetScale). Prints the check's findings and summary on `out` and a problem on
-// `err`. Needs a QGuiApplication. Returns the exit status: as the check's, and 2 when the
-// folder or the file is the problem.
-int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std::ostream& out,
-               std::ostream& err);
+// A sheet drawn: the check it was drawn by, and the picture's bytes, or why there are none.
+struct SheetPicture {
+  CheckResult check;
+  bool checked = false;            // the check went through every file
+  std::string bytes;               // the whole PNG or SVG file
+  std::optional<QString> problem;  // why it could not be made (short of memory, say)
+};
+
+// Checks `folder` as --check does, drawing each glyph in its cell, `scale` times the window's
+// size (kSmallestSheetScale to kLargestSheetScale), and returns the picture. Needs a
+// QGuiApplication; sets up Qt's global thread pool for itself.
+SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale);
 
 }  // namespace glyphdot

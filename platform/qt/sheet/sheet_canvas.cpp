@@ -27,13 +27,17 @@ SheetColours SheetColours::From(const QPalette& palette) {
   return colours;
 }
 
-void PaintLabel(QPainter& painter, const QRectF& strip, const QString& text, const QColor& color) {
+QFont LabelFont() {
   QFont font = QGuiApplication::font();
   // The generic family by its CSS name, which SVG viewers know as well as fontconfig does.
   font.setFamily(QStringLiteral("sans-serif"));
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(kLabelFontPixels);
-  painter.setFont(font);
+  return font;
+}
+
+void PaintLabel(QPainter& painter, const QRectF& strip, const QString& text, const QColor& color) {
+  painter.setFont(LabelFont());
   painter.setPen(color);
   painter.drawText(strip.adjusted(kLabelInset, 0, -kLabelInset, 0),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);

@@ -61,6 +61,9 @@ std::unique_ptr<SheetCanvas> MakeSvgCanvas(const SheetLayout& layout, qreal scal
                                            const SheetColours& colours, QIODevice& device,
                                            const QString& title);
 
+// The font of the labels under the cells.
+QFont LabelFont();
+
 // The label font and where a label's text stands in its strip, both canvases alike; `strip`
 // in the painter's logical pixels.
 void PaintLabel(QPainter& painter, const QRectF& strip, const QString& text, const QColor& color);

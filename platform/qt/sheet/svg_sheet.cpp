@@ -14,6 +14,36 @@ namespace {
 // Sizes in CSS pixels: the SVG shows as large as the PNG of the same scale.
 constexpr int kCssPixelsPerInch = 96;
 
+// `text` as the generator's title and description must be given: it writes them as they are
+// (Qt 6.4; its text elements it escapes itself). XML's markup characters become entities; the
+// control characters, which XML 1.0 cannot hold even as references, are shown as C escapes
+// (\n, \t, \r, \x1b; C1 controls and non-characters as \u0085). A folder's name comes here
+// already quoted as messages quote it (GlyphFolder::Shown: its control bytes escaped, a
+// backslash doubled), so it holds none of them, and its backslashes are left as they are.
+QString SvgText(const QString& text) {
+  QString escaped;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    switch (u) {
+      case u'&': escaped += QStringLiteral("&amp;"); continue;
+      case u'<': escaped += QStringLiteral("&lt;"); continue;
+      case u'>': escaped += QStringLiteral("&gt;"); continue;
+      case u'\n': escaped += QStringLiteral("\\n"); continue;
+      case u'\t': escaped += QStringLiteral("\\t"); continue;
+      case u'\r': escaped += QStringLiteral("\\r"); continue;
+      default: break;
+    }
+    if (u < 0x20 || u == 0x7f) {
+      escaped += QStringLiteral("\\x%1").arg(uint{u}, 2, 16, QChar('0'));
+    } else if ((u >= 0x80 && u < 0xa0) || u == 0xfffe || u == 0xffff) {
+      escaped += QStringLiteral("\\u%1").arg(uint{u}, 4, 16, QChar('0'));
+    } else {
+      escaped += c;
+    }
+  }
+  return escaped;
+}
+
 class SvgCanvas : public SheetCanvas {
 public:
   SvgCanvas(const SheetLayout& layout, qreal scale, const SheetColours& colours, QIODevice& device,
@@ -24,9 +54,9 @@ public:
     generator_.setResolution(kCssPixelsPerInch);
     generator_.setSize(QSize(qRound(size.width() * scale), qRound(size.height() * scale)));
     generator_.setViewBox(QRect(QPoint(0, 0), size));
-    generator_.setTitle(title);
+    generator_.setTitle(SvgText(title));
     generator_.setDescription(
-        QStringLiteral("The glyphs 0 to 127, 16 to a row, each drawn as the window draws it."));
+        SvgText(QStringLiteral("The glyphs 0 to 127, 16 to a row, each drawn as the window draws it.")));
     painter_.begin(&generator_);
     // Under everything, so that no viewer shows a seam between two parts as a gap.
     painter_.fillRect(QRect(QPoint(0, 0), size), colours_.page);
