@@ -12,6 +12,8 @@ packages=(
   xvfb xauth xdotool libx11-dev            # the test on a real X server
   g++-mingw-w64-x86-64-posix wine64        # the core built for Windows, its tests under Wine
   googletest                               # GoogleTest's sources, built for Windows
+  dpkg-dev file lintian                    # the Debian package: dpkg-shlibdeps, its checks
+  desktop-file-utils appstream man-db      # the desktop entry, the metainfo, the man page
 )
 
 missing=()

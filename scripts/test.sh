@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds glyphdot and runs every test: the suite on a release build, warnings as errors;
-# the suite again under the sanitizers; then a minute of fuzzing the loader; last, the core
-# without its window built for Windows and its tests run under Wine.
+# the suite again under the sanitizers; then a minute of fuzzing the loader; the core
+# without its window built for Windows and its tests run under Wine; last, the install and
+# the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -35,3 +36,8 @@ cmake -S . -B build/windows -G Ninja --toolchain cmake/mingw-w64.cmake -DCMAKE_B
   -DGLYPHDOT_GUI=OFF -DGLYPHDOT_BENCHMARKS=OFF -DGLYPHDOT_WERROR=ON
 cmake --build build/windows
 ctest --test-dir build/windows --output-on-failure -j "$(nproc)"
+
+# What is installed and packaged: a DESTDIR install checked file by file, the installed
+# program run, the desktop files and the man page validated, the Debian package built,
+# checked by lintian, installed and run (see the script).
+scripts/package-test.sh build/package

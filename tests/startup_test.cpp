@@ -1,5 +1,5 @@
 // Whether the program finds a display named before Qt starts: DISPLAY, WAYLAND_DISPLAY,
-// QT_QPA_PLATFORM and a -platform argument each count as one.
+// QT_QPA_PLATFORM and Qt's -platform and -display arguments each count as one.
 #include "platform/qt/cli/startup.h"
 
 #include <gtest/gtest.h>
@@ -86,8 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"QtPlatform", {kUnset, kUnset, "offscreen"}, {}, false},
         DisplayCase{"PlatformArgument", {kUnset, kUnset, kUnset}, {"-platform", "offscreen"}, false},
         DisplayCase{"PlatformArgumentWithTwoDashes", {kUnset, kUnset, kUnset}, {"--platform", "xcb"}, false},
-        DisplayCase{"PlatformArgumentWithEquals", {kUnset, kUnset, kUnset}, {"-platform=offscreen"}, false},
-        DisplayCase{"PlatformArgumentWithTwoDashesAndEquals", {kUnset, kUnset, kUnset}, {"--platform=xcb"}, false},
+        // Qt takes the name as the next argument only; the command line refuses these.
+        DisplayCase{"PlatformArgumentWithEqualsIsNotQts", {kUnset, kUnset, kUnset}, {"-platform=offscreen"}, true},
+        DisplayCase{"PlatformArgumentWithTwoDashesAndEqualsIsNotQts", {kUnset, kUnset, kUnset}, {"--platform=xcb"}, true},
+        DisplayCase{"DisplayArgument", {kUnset, kUnset, kUnset}, {"-display", ":87"}, false},
+        DisplayCase{"DisplayArgumentWithTwoDashes", {kUnset, kUnset, kUnset}, {"--display", ":87"}, false},
+        DisplayCase{"DisplayArgumentBeforeAFolder", {kUnset, kUnset, kUnset}, {"-display", ":87", "GLYFS"}, false},
+        DisplayCase{"DisplayArgumentWithoutItsName", {kUnset, kUnset, kUnset}, {"-display"}, true},
+        DisplayCase{"DisplayWithEqualsIsNotQts", {kUnset, kUnset, kUnset}, {"--display=:87"}, true},
+        DisplayCase{"AFolderNamedLikeTheOptionAfterTwoDashes", {kUnset, kUnset, kUnset}, {"--", "-display", ":87"}, true},
         DisplayCase{"PlatformArgumentAfterAFolder", {kUnset, kUnset, kUnset}, {"GLYFS", "-platform", "offscreen"}, false},
         DisplayCase{"PlatformThemeIsNoPlatform", {kUnset, kUnset, kUnset}, {"-platformtheme", "gtk3"}, true},
         DisplayCase{"PlatformNameAloneIsNoArgument", {kUnset, kUnset, kUnset}, {"offscreen"}, true}),

@@ -1,76 +1,25 @@
 // glyphdot: the viewer window on a glyph folder, or, without a window, a check of one or a
-// contact sheet of its glyphs.
-#include <QApplication>
-#include <QCoreApplication>
-#include <QGuiApplication>
+// contact sheet of its glyphs. Reads the command line and hands over to the command it asks for.
 #include <QString>
-#include <QStringList>
 
 #include <cstdio>
-#include <filesystem>
-#include <iostream>
 
 #include "platform/qt/cli/command_line.h"
-#include "platform/qt/cli/commands.h"
-#include "platform/qt/sheet/contact_sheet.h"
-#include "platform/qt/window/glyph_window.h"
-#include "platform/qt/cli/startup.h"
-#include "viewer/glyph_check.h"
+#include "platform/qt/cli/parent_console.h"
+#include "platform/qt/cli/program.h"
+#include "platform/qt/cli/program_arguments.h"
 
 namespace {
-
-QStringList Arguments(int argc, char** argv) {
-  QStringList arguments;
-  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-  return arguments;
-}
-
-std::filesystem::path ToPath(const QString& text) {
-  return std::filesystem::path(text.toStdU16String());
-}
-
-// The folder to load: FOLDER as written, or GLYFS beside the executable.
-glyphdot::GlyphFolder FolderFor(const glyphdot::CommandLine& line) {
-  if (line.folder) return glyphdot::GlyphFolder::AsGiven(ToPath(*line.folder));
-  return glyphdot::GlyphFolder::BesideExecutable(ToPath(QCoreApplication::applicationDirPath()));
-}
 
 void Print(std::FILE* stream, const QString& text) {
   std::fputs(text.toUtf8().constData(), stream);
   if (!text.endsWith(QChar('\n'))) std::fputc('\n', stream);
 }
 
-int RunWindow(int argc, char** argv, const glyphdot::CommandLine& line) {
-  if (glyphdot::DisplayMissing(argc, argv)) {
-    std::fprintf(stderr, "%s\n", glyphdot::kNoDisplayLine);
-    return 1;
-  }
-  glyphdot::StartupGuard guard;
-  QApplication app(argc, argv);
-  guard.Release();
-  QCoreApplication::setApplicationName(QString::fromLatin1(glyphdot::kApplicationTitle));
-
-  const std::filesystem::path appFolder = ToPath(QCoreApplication::applicationDirPath());
-  glyphdot::GlyphWindow window(appFolder, line.folder ? std::optional(FolderFor(line)) : std::nullopt);
-  window.show();
-  return QApplication::exec();
-}
-
-// The sheet is drawn on images only: Qt's offscreen platform serves, whatever display there
-// is or is not, and Qt is given none of the arguments, so that no -platform overrides it.
-int RunSheet(char* program, const glyphdot::CommandLine& line) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  int qtArgc = 1;
-  char* qtArgv[] = {program, nullptr};
-  const glyphdot::RuntimeFolderNoticeFilter quiet;
-  QGuiApplication app(qtArgc, qtArgv);
-  return glyphdot::PrintSheet(FolderFor(line), line.sheet, line.scale, std::cout, std::cerr);
-}
-
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  const glyphdot::CommandLine line = glyphdot::ParseCommandLine(Arguments(argc, argv));
+int Run(int argc, char* argv[]) {
+  const glyphdot::CommandLine line =
+      glyphdot::ParseCommandLine(glyphdot::ProgramArguments(argc, argv));
+  if (line.action != glyphdot::CommandLine::Action::Window) glyphdot::AttachParentConsole();
   switch (line.action) {
     case glyphdot::CommandLine::Action::UsageError:
       Print(stderr, line.error);
@@ -81,15 +30,19 @@ int main(int argc, char* argv[]) {
     case glyphdot::CommandLine::Action::Version:
       Print(stdout, glyphdot::VersionText());
       return 0;
-    case glyphdot::CommandLine::Action::Check: {
-      // No display is needed, nor any platform: only the folder of the executable.
-      QCoreApplication app(argc, argv);
-      return glyphdot::RunCheck(FolderFor(line), std::cout, std::cerr);
-    }
+    case glyphdot::CommandLine::Action::Check:
+      return glyphdot::RunCheckCommand(argv[0], line);
     case glyphdot::CommandLine::Action::Sheet:
-      return RunSheet(argv[0], line);
+      return glyphdot::RunSheetCommand(argv[0], line);
     case glyphdot::CommandLine::Action::Window:
       break;
   }
-  return RunWindow(argc, argv, line);
+  return glyphdot::RunWindowCommand(argc, argv, line);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  glyphdot::PrepareProcess();
+  return glyphdot::FinishOutput(Run(argc, argv));
 }

@@ -7,6 +7,7 @@
 
 #include "glyphdot/version.h"
 #include "platform/qt/cli/command_line.h"
+#include "platform/qt/cli/program_arguments.h"
 
 Q_DECLARE_METATYPE(glyphdot::CommandLine::Action)
 
@@ -42,6 +43,26 @@ private slots:
     QTest::newRow("a second folder")
         << QStringList{"--check", "a", "b"} << Action::UsageError << none
         << "glyphdot: one folder only, but 2 were given: \"a\", \"b\"; see glyphdot --help";
+    QTest::newRow("Qt's -display is let through")
+        << QStringList{"-display", ":87", "glyphs"} << Action::Window << "glyphs" << none;
+    QTest::newRow("Qt's --display with two dashes is let through")
+        << QStringList{"--display", ":87", "glyphs"} << Action::Window << "glyphs" << none;
+    QTest::newRow("--display= is unknown: Qt would not see it")
+        << QStringList{"--display=:87", "glyphs"} << Action::UsageError << none
+        << "glyphdot: unknown option '--display=:87' (write -display :87); see glyphdot --help";
+    QTest::newRow("--platform= is unknown: Qt would not see it")
+        << QStringList{"glyphs", "--platform=xcb"} << Action::UsageError << none
+        << "glyphdot: unknown option '--platform=xcb' (write -platform xcb); see glyphdot --help";
+    QTest::newRow("-platform= is unknown: Qt would not see it")
+        << QStringList{"-platform=offscreen"} << Action::UsageError << none
+        << "glyphdot: unknown option '-platform=offscreen' (write -platform offscreen); see glyphdot --help";
+    QTest::newRow("a folder after -- may look like --display=")
+        << QStringList{"--", "--display=x"} << Action::Window << "--display=x" << none;
+    QTest::newRow("the sheet may be named like --display=")
+        << QStringList{"--sheet", "--display=x.png"} << Action::Sheet << none << none;
+    QTest::newRow("two --scale options, the last one winning")
+        << QStringList{"--sheet", "s.png", "--scale", "2", "--scale", "3"} << Action::UsageError << none
+        << "glyphdot: one --scale only; see glyphdot --help";
     QTest::newRow("-platform without its name")
         << QStringList{"-platform"} << Action::UsageError << none
         << "glyphdot: missing value after '-platform'; see glyphdot --help";
@@ -56,6 +77,37 @@ private slots:
     QCOMPARE(line.action, action);
     QCOMPARE(line.folder, folder.isEmpty() ? std::nullopt : std::optional<QString>(folder));
     QCOMPARE(line.error, error);
+  }
+
+  // Arguments as bytes: valid UTF-8 is text, every other byte a lone surrogate that turns
+  // back into the same byte, so that a path keeps every byte it was given.
+  void argumentBytes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII") << QByteArray("glyphs/65") << QStringLiteral("glyphs/65");
+    QTest::newRow("UTF-8") << QByteArray("f\xc3\xa9") << QStringLiteral("f\u00e9");
+    QTest::newRow("four bytes") << QByteArray("\xf0\x9f\x98\x80") << QStringLiteral("\U0001F600");
+    QTest::newRow("the byte ff") << QByteArray("f\xff") << QStringView(u"f\xdcff").toString();
+    QTest::newRow("the replacement character itself") << QByteArray("f\xef\xbf\xbd") << QStringView(u"f\xfffd").toString();
+    QTest::newRow("a sequence cut short") << QByteArray("\xc3x") << QStringView(u"\xdcc3x").toString();
+    QTest::newRow("an overlong slash") << QByteArray("\xc0\xaf") << QStringView(u"\xdcc0\xdcaf").toString();
+    QTest::newRow("an overlong in three bytes") << QByteArray("\xe0\x80\xaf") << QStringView(u"\xdce0\xdc80\xdcaf").toString();
+    QTest::newRow("a surrogate in UTF-8") << QByteArray("\xed\xa0\x80") << QStringView(u"\xdced\xdca0\xdc80").toString();
+    QTest::newRow("past U+10FFFF") << QByteArray("\xf4\x90\x80\x80")
+                                   << QStringView(u"\xdcf4\xdc90\xdc80\xdc80").toString();
+    QTest::newRow("the last character") << QByteArray("\xf4\x8f\xbf\xbf") << QStringLiteral("\U0010FFFF");
+    QTest::newRow("a lone continuation byte") << QByteArray("s\xfe.png") << QStringView(u"s\xdcfe.png").toString();
+  }
+
+  void argumentBytes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    const QString decoded = DecodeArgument(bytes.toStdString());
+    QCOMPARE(decoded, text);
+    QCOMPARE(QByteArray::fromStdString(EncodeArgument(decoded)), bytes);
+#ifndef _WIN32
+    QCOMPARE(QByteArray::fromStdString(ArgumentPath(decoded).native()), bytes);
+#endif
   }
 
   void helpNamesTheProgramAndItsOptions() {

@@ -1,7 +1,9 @@
 #!/bin/sh
 # glyphdot's commands without a window, run as a user runs them, with no display at all:
 # --check on the sample folder and on a folder with one bad number and one short glyph,
-# --help and --version, the folder problems and the usage errors.
+# --help and --version, the folder problems and the usage errors; folder and sheet names
+# that are not UTF-8, a report that cannot be written, a file size limit, no runtime folder,
+# and GLYFS beside the executable.
 # Usage: command_test.sh GLYPHDOT SAMPLE_FOLDER VERSION
 set -u
 
@@ -75,9 +77,102 @@ expect "an unknown option" 2 "" "glyphdot: unknown option 'bogus'; see glyphdot 
 run --check a b
 expect "two folders" 2 "" 'glyphdot: one folder only, but 2 were given: "a", "b"; see glyphdot --help'
 
+run --sheet s.png --scale 1 --scale 2 glyphs
+expect "two --scale options, the last one winning" 2 "" "glyphdot: one --scale only; see glyphdot --help"
+run --display=:87 glyphs
+expect "--display=" 2 "" "glyphdot: unknown option '--display=:87' (write -display :87); see glyphdot --help"
+run --platform=offscreen glyphs
+expect "--platform=" 2 "" "glyphdot: unknown option '--platform=offscreen' (write -platform offscreen); see glyphdot --help"
+
 # Without a command, the window: which needs a display, and says so.
 run glyphs
 expect "the window with no display" 1 "" "$no_display_line"
+# A FOLDER that is no folder is refused at once, as --check refuses it, display or not.
+run glyphs/65
+expect "the window on a file" 2 "" 'glyphdot: "glyphs/65" is not a folder'
+run missing
+expect "the window on a missing folder" 2 "" 'glyphdot: the folder "missing" does not exist'
+
+# Names are bytes: a folder "f\377" is not "f\357\277\275" (U+FFFD, what a decoder
+# would make of the byte), and a sheet "s\376.png" is written under that name.
+ff=$(printf 'f\377')
+fffd=$(printf 'f\357\277\275')
+sheet=$(printf 's\376.png')
+mkdir "$work/$ff" "$work/$fffd"
+printf '#1 #30 #30 ' >"$work/$ff/0"
+printf '#2\n#10 #40\n#20 #50\n' >"$work/$fffd/0"
+# summary_is CASE TEXT: the summary after the folder's name, whose bytes are its own.
+summary_is() {
+  [ "$status" -eq 0 ] || fail "$1: status $status"
+  case "$out" in *": $2") ;; *) fail "$1: the summary is $out, not ...: $2" ;; esac
+  [ -z "$err" ] || fail "$1: standard error is $err"
+}
+run --check "$ff"
+summary_is "a folder named f\\377" "1 glyph, 1 point, 127 files missing; 0 errors, 0 warnings"
+run --check "$fffd"
+summary_is "a folder named f and U+FFFD" "1 glyph, 2 points, 127 files missing; 0 errors, 0 warnings"
+run --sheet "$sheet" "$ff"
+summary_is "a sheet named s\\376.png" "1 glyph, 1 point, 127 files missing; 0 errors, 0 warnings"
+[ -s "$work/$sheet" ] || fail "no sheet named s\\376.png: $(ls "$work")"
+[ ! -e "$work/$(printf 's\357\277\275.png')" ] || fail "the sheet was written under U+FFFD"
+
+# A report that cannot be written: one line on stderr and status 2, never status 0.
+# lost CASE: what the last run, its output gone, must have given.
+lost() {
+  [ "$status" -eq 2 ] || fail "$1: status $status, not 2"
+  case "$err" in
+    "glyphdot: cannot write to standard output: "*) ;;
+    *) fail "$1: standard error is $err" ;;
+  esac
+  [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "$1: more than one line on stderr"
+}
+(cd "$work" && env -u DISPLAY timeout 60 "$exe" --check "$samples" >/dev/full 2>"$work/err")
+status=$? err=$(cat "$work/err")
+lost "--check > /dev/full"
+(cd "$work" && env -u DISPLAY timeout 60 "$exe" --check "$samples" >&- 2>"$work/err")
+status=$? err=$(cat "$work/err")
+lost "--check >&-"
+(cd "$work" && env -u DISPLAY timeout 60 "$exe" --help >/dev/full 2>"$work/err")
+status=$? err=$(cat "$work/err")
+lost "--help > /dev/full"
+(cd "$work" && env -u DISPLAY timeout 60 "$exe" --sheet full.png "$samples" >/dev/full 2>"$work/err")
+status=$? err=$(cat "$work/err")
+lost "--sheet > /dev/full"
+
+# A sheet larger than the file size limit: the write fails and says so, nothing is left.
+(ulimit -f 8 && run --sheet big.png "$samples" && echo "$status" >"$work/status")
+status=$(cat "$work/status") out=$(cat "$work/out") err=$(cat "$work/err")
+[ "$status" -eq 2 ] || fail "ulimit -f: status $status, not 2"
+case "$err" in
+  'glyphdot: cannot write the sheet "big.png": '*) ;;
+  *) fail "ulimit -f: standard error is $err" ;;
+esac
+[ -z "$(ls "$work" | grep big)" ] || fail "ulimit -f left $(ls "$work" | grep big)"
+
+# Without XDG_RUNTIME_DIR, Qt would make a runtime folder in TMPDIR and say so: a sheet
+# writes its file and nothing else, and a check nothing at all.
+mkdir "$work/tmp"
+for command in --check --sheet; do
+  if [ "$command" = --check ]; then set -- --check "$samples"; else set -- --sheet rt.png "$samples"; fi
+  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u XDG_RUNTIME_DIR \
+    TMPDIR="$work/tmp" timeout 60 "$exe" "$@" >"$work/out" 2>"$work/err")
+  status=$? err=$(cat "$work/err")
+  [ "$status" -eq 0 ] || fail "$command without XDG_RUNTIME_DIR: status $status"
+  [ -z "$err" ] || fail "$command without XDG_RUNTIME_DIR wrote to standard error: $err"
+  [ -z "$(ls -A "$work/tmp")" ] || fail "$command without XDG_RUNTIME_DIR made $(ls -A "$work/tmp")"
+done
+
+# Without FOLDER, --check and --sheet read GLYFS beside the executable, not the one in
+# the working folder.
+mkdir -p "$work/app/GLYFS" "$work/GLYFS"
+cp "$exe" "$work/app/glyphdot"
+printf '#1 #30 #30 ' >"$work/app/GLYFS/0"
+printf '#2\n#10 #40\n#20 #50\n' >"$work/GLYFS/0"
+exe=$work/app/glyphdot
+run --check
+expect "--check beside the executable" 0 "GLYFS: 1 glyph, 1 point, 127 files missing; 0 errors, 0 warnings" ""
+run --sheet beside.png
+expect "--sheet beside the executable" 0 "GLYFS: 1 glyph, 1 point, 127 files missing; 0 errors, 0 warnings" ""
 
 [ "$failed" -eq 0 ] && echo "PASS"
 exit "$failed"

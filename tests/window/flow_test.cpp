@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
@@ -270,6 +271,34 @@ private slots:
     QVERIFY(v.window.IsClosing());
   }
 
+  // The "ok" box and the error box alike come up clear of the window, also with the window
+  // in a corner of the screen, where the box's usual place below it has no room.
+  void theBoxesLeaveTheWindowInView_data() {
+    QTest::addColumn<QByteArray>("glyph");
+    QTest::addColumn<bool>("inTheCorner");  // the window in the screen's bottom right corner
+    QTest::newRow("ok") << QByteArray(kOnePoint) << false;
+    QTest::newRow("error") << QByteArray("# 5") << false;
+    QTest::newRow("ok, the window in the bottom right corner") << QByteArray(kOnePoint) << true;
+    QTest::newRow("error, the window in the bottom right corner") << QByteArray("# 5") << true;
+  }
+
+  void theBoxesLeaveTheWindowInView() {
+    QFETCH(QByteArray, glyph);
+    QFETCH(bool, inTheCorner);
+    Viewer v;
+    v.Write(0, glyph.toStdString());
+    if (inTheCorner) {
+      const QRect screen = v.window.screen()->availableGeometry();
+      const QRect frame = v.window.frameGeometry();
+      v.window.move(v.window.pos() + screen.bottomRight() - frame.bottomRight());
+      QTRY_COMPARE(v.window.frameGeometry().bottomRight(), screen.bottomRight());
+    }
+    BoxAnswerer answerer(v.window);
+    v.Press();
+    QCOMPARE(answerer.boxes.size(), 1u);
+    QVERIFY2(!answerer.boxes[0].coversWindow, "the box hides the window");
+  }
+
   void anErrorIsShownAndTheWindowGoesOn() {
     Viewer v;
     v.Write(0, kWorkedExample);
@@ -286,6 +315,7 @@ private slots:
     QVERIFY2(error.informativeText.startsWith("GLYFS/4, line 1, column 1: "), qPrintable(error.informativeText));
     QCOMPARE(error.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     QCOMPARE(error.modality, Qt::ApplicationModal);
+    QVERIFY2(!error.coversWindow, "the error box hides the window");
     QVERIFY(!v.Exists(5));
     QVERIFY(HasCircle(v.Screen(), kSecond, kRadius, v.Ink()));
 

@@ -1,6 +1,7 @@
 #!/bin/sh
 # glyphdot with no display to show its window on: one plain line on stderr and status 1,
-# whether no display is named or the one named cannot be reached.
+# whether no display is named or the one named cannot be reached, by DISPLAY or by Qt's own
+# -display argument.
 # Usage: no_display_test.sh GLYPHDOT
 set -u
 
@@ -32,5 +33,18 @@ run() {
 run "no display named" yes
 # Qt notes why it cannot connect before the program's own line.
 run "a display that is not there" no DISPLAY=:4711
+
+# -display names a display too: the one Qt then fails to reach, not none at all.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 30 "$exe" -display :4711 2>&1 >/dev/null)
+status=$?
+if [ "$status" -ne 1 ] || [ "$(printf '%s\n' "$out" | tail -n 1)" != "$line" ]; then
+  echo "FAIL (-display): status $status, stderr:" >&2
+  printf '%s\n' "$out" >&2
+  failed=1
+fi
+case "$out" in
+  *":4711"*) ;;
+  *) echo "FAIL (-display): the display named was not tried: $out" >&2; failed=1 ;;
+esac
 [ "$failed" -eq 0 ] && echo "PASS"
 exit "$failed"

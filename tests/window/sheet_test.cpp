@@ -512,22 +512,24 @@ private slots:
     QCOMPARE(Listing(s.root / "read-only"), QStringList());
   }
 
-  // The sheet is written beside OUT and renamed into place: a write that fails, or a run
-  // killed while writing, leaves no OUT, and an OUT that was there stays as it was.
+  // The sheet is written beside OUT and renamed into place: a write that fails leaves no
+  // OUT, and an OUT that was there stays as it was. Past the file size limit the write
+  // fails with EFBIG, also where the signal the system sends then (SIGXFSZ) is left at its
+  // default, which would kill the program: the program ignores it itself.
   void aFailedWriteLeavesNoSheet_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("killed");
+    QTest::addColumn<bool>("signalAtDefault");
     QTest::addColumn<bool>("oldSheet");
     QTest::newRow("png, the write fails") << QStringLiteral("sheet.png") << false << false;
     QTest::newRow("svg, the write fails") << QStringLiteral("sheet.svg") << false << false;
-    QTest::newRow("png, killed while writing") << QStringLiteral("sheet.png") << true << false;
+    QTest::newRow("png, SIGXFSZ at its default") << QStringLiteral("sheet.png") << true << false;
     QTest::newRow("png, over an old sheet") << QStringLiteral("sheet.png") << false << true;
-    QTest::newRow("svg, killed over an old sheet") << QStringLiteral("sheet.svg") << true << true;
+    QTest::newRow("svg, SIGXFSZ at its default, over an old sheet") << QStringLiteral("sheet.svg") << true << true;
   }
 
   void aFailedWriteLeavesNoSheet() {
     QFETCH(QString, name);
-    QFETCH(bool, killed);
+    QFETCH(bool, signalAtDefault);
     QFETCH(bool, oldSheet);
     Scratch s;
     for (int k = 32; k <= 126; ++k) s.Write(k, SampleGlyphText(k));
@@ -535,29 +537,21 @@ private slots:
     if (oldSheet) testing::WriteFile(sheet, "the old sheet");
     const QStringList before = Listing(s.root.Path());
 
-    // Files may grow to 16 KiB, less than the sheet; past it a write fails, or, where the
-    // signal is left as it is, the program is killed.
+    // Files may grow to 16 KiB, less than the sheet; past it a write fails.
     Setting limited;
-    limited.inChild = [killed] {
+    limited.inChild = [signalAtDefault] {
       const rlimit size{16 * 1024, 16 * 1024};
       setrlimit(RLIMIT_FSIZE, &size);
       const rlimit core{0, 0};
       setrlimit(RLIMIT_CORE, &core);
-      if (!killed) std::signal(SIGXFSZ, SIG_IGN);
+      std::signal(SIGXFSZ, signalAtDefault ? SIG_DFL : SIG_IGN);
     };
     const Run run = Glyphdot({QStringLiteral("--sheet"), Text(sheet), Text(s.glyphs)}, limited);
-    if (killed) {
-      QCOMPARE(run.status, -1);
-    } else {
-      QCOMPARE(run.status, 2);
-      QVERIFY2(run.err.endsWith(QChar('\n')) && run.err.count(QChar('\n')) == 1 &&
-                   run.err.startsWith(QStringLiteral("glyphdot: cannot write the sheet \"")),
-               qPrintable(run.err));
-    }
-    // A killed run may leave the temporary file where the system cannot make it nameless
-    // (Linux makes it so: O_TMPFILE), but never a sheet.
-    QStringList after = Listing(s.root.Path());
-    if (killed) after.removeIf([&](const QString& f) { return f.size() == name.size() + 7 && f.startsWith(name + QChar('.')); });
+    QCOMPARE(run.status, 2);
+    QVERIFY2(run.err.endsWith(QChar('\n')) && run.err.count(QChar('\n')) == 1 &&
+                 run.err.startsWith(QStringLiteral("glyphdot: cannot write the sheet \"")),
+             qPrintable(run.err));
+    const QStringList after = Listing(s.root.Path());
     QCOMPARE(after, before);
     if (oldSheet) {
       QFile old(Text(sheet));

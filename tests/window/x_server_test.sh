@@ -3,7 +3,9 @@
 # window's title and size, Command1 clicked with the mouse, each "ok" dismissed with Return,
 # the glyphs on the screen, the files created; a long glyph complete on the screen when the
 # next box comes up and when the load is over; then a close request in the middle of a
-# long glyph, seen growing on the screen, which must end the program at once with status 0.
+# long glyph, seen growing on the screen, which must end the program at once with status 0;
+# and the window on a FOLDER whose name is not UTF-8, on the display named by Qt's -display
+# alone.
 # Usage: x_server_test.sh GLYPHDOT X_PROBE
 set -eu
 
@@ -51,10 +53,11 @@ raster() {
   awk -v n="$1" 'BEGIN { print "#" n; for (k = 0; k < n; ++k) print "#" (k % 94) " #" (17 + int(k / 94) % 106) }'
 }
 
-# start: copies the program into a fresh folder beside GLYFS and starts it from elsewhere,
-# so that it can only find the glyphs through its own folder.
+# start [ARGUMENT...]: starts the program copied into a fresh folder beside GLYFS from
+# elsewhere, so that it can only find the glyphs through its own folder or the arguments;
+# with $without_display set, DISPLAY is not passed on to it.
 start() {
-  (cd / && exec "$work/app/glyphdot" 2>"$work/stderr") &
+  (cd / && exec env ${without_display:+-u DISPLAY} "$work/app/glyphdot" "$@" 2>"$work/stderr") &
   app=$!
   wait_for 20 has_window '^Form1$' || fail "no window named Form1 appeared"
   window=$(visible '^Form1$')
@@ -150,4 +153,23 @@ dismiss "$box"
 wait "$watcher" || fail "glyph 0 was not seen growing on the screen"
 ends_with_status_0
 [ ! -e "$work/app/GLYFS/2" ] || fail "the load went on after the window was closed"
+
+# glyphdot FOLDER opens the window on FOLDER, here "f\377", byte for byte: not on GLYFS,
+# and not on "f\357\277\275", the folder a decoder's U+FFFD for the byte would name. The
+# display is named by -display only, which the program must see and hand to Qt.
+ff="$work/$(printf 'f\377')"
+fffd="$work/$(printf 'f\357\277\275')"
+mkdir "$ff" "$fffd"
+printf '#1 #30 #30 ' >"$ff/0"
+rm -f "$work/app/GLYFS"/*
+without_display=yes
+start -display "$DISPLAY" "$ff"
+xdotool mousemove $((X + 252)) $((Y + 40)) click 1
+dismiss "$(ok_box)"
+wait_for 10 test -e "$ff/127" || fail "the load did not reach file 127 of the folder given"
+wait_for 5 has_ink 88 22 11 11 || fail "the circle of the folder's glyph 0 is not on the window"
+"$probe" close "$window"
+ends_with_status_0
+[ -z "$(ls -A "$fffd")" ] || fail "files were created in the folder named with U+FFFD"
+[ -z "$(ls -A "$work/app/GLYFS")" ] || fail "files were created in GLYFS beside the executable"
 echo "PASS"

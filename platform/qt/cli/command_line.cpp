@@ -91,11 +91,39 @@ CommandLine SheetLine(const Parser& p, CommandLine line) {
   return line;
 }
 
+// Qt's -platform and -display take their name as the next argument only: Qt would not
+// see "--display=:1" and would open the default display instead. The parser would take
+// it, so such an argument is found first; the folder after "--" and the values of options
+// are left alone.
+std::optional<QString> QtOptionWithEquals(const QStringList& arguments) {
+  const QStringList withValue{QStringLiteral("sheet"), QStringLiteral("scale"),
+                              QStringLiteral("platform"), QStringLiteral("display")};
+  for (qsizetype k = 1; k < arguments.size(); ++k) {
+    const QString& argument = arguments[k];
+    if (argument == QStringLiteral("--")) break;
+    QStringView name(argument);
+    if (!name.startsWith(QChar('-'))) continue;
+    name = name.mid(name.startsWith(QStringLiteral("--")) ? 2 : 1);
+    const qsizetype equals = name.indexOf(QChar('='));
+    if (equals < 0) {
+      if (withValue.contains(name)) ++k;  // the value, whatever it looks like
+      continue;
+    }
+    const QStringView before = name.left(equals);
+    if (before == QStringLiteral("platform") || before == QStringLiteral("display")) {
+      return QStringLiteral("unknown option '%1' (write -%2 %3)")
+          .arg(argument, before.toString(), name.mid(equals + 1).toString());
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
   Parser p;
   CommandLine line;
+  if (const auto problem = QtOptionWithEquals(arguments)) return Usage(*problem);
   if (!p.parser.parse(arguments)) {
     line.action = CommandLine::Action::UsageError;
     line.error = UsageError(p.parser.errorText());

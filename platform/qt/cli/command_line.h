@@ -20,7 +20,8 @@ struct CommandLine {
 };
 
 // Reads `arguments`, the program's name first. Qt's own -platform and -display options are
-// let through for the window to take.
+// let through for the window to take, as Qt takes them: with one dash or two, the name as
+// the next argument; "--display=:1" is an unknown option.
 CommandLine ParseCommandLine(const QStringList& arguments);
 
 // The text of --help, naming the program as "glyphdot".

@@ -29,7 +29,10 @@ QtMessageHandler handlerBeforeFilter = nullptr;
 
 void FilterRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context,
                                const QString& message) {
-  if (type == QtWarningMsg && message.startsWith(QStringLiteral("QStandardPaths: XDG_RUNTIME_DIR not set"))) {
+  // "XDG_RUNTIME_DIR not set, defaulting to ...", "error creating runtime directory ...".
+  if ((type == QtWarningMsg || type == QtCriticalMsg) && message.startsWith(QStringLiteral("QStandardPaths: ")) &&
+      (message.contains(QStringLiteral("XDG_RUNTIME_DIR")) ||
+       message.contains(QStringLiteral("runtime directory")))) {
     return;
   }
   if (handlerBeforeFilter) {
@@ -43,11 +46,12 @@ void FilterRuntimeFolderNotice(QtMsgType type, const QMessageLogContext& context
 
 bool DisplayMissing(int argc, char** argv) {
 #if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN) && !defined(Q_OS_ANDROID)
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "-platform") == 0 || std::strcmp(argv[i], "--platform") == 0 ||
-        std::strncmp(argv[i], "-platform=", 10) == 0 || std::strncmp(argv[i], "--platform=", 11) == 0) {
-      return false;
-    }
+  // As Qt reads them: "--platform" is "-platform", and the name is the next argument.
+  for (int i = 1; i + 1 < argc; ++i) {
+    const char* option = argv[i];
+    if (std::strncmp(option, "--", 2) == 0) ++option;
+    if (std::strcmp(option, "-") == 0) break;  // "--": only folders follow
+    if (std::strcmp(option, "-platform") == 0 || std::strcmp(option, "-display") == 0) return false;
   }
   return qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
          qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
@@ -68,10 +72,24 @@ void StartupGuard::Release() {
   qInstallMessageHandler(previousHandler);
 }
 
-RuntimeFolderNoticeFilter::RuntimeFolderNoticeFilter() {
+NoRuntimeFolder::NoRuntimeFolder() {
   handlerBeforeFilter = qInstallMessageHandler(FilterRuntimeFolderNotice);
+#if defined(Q_OS_UNIX)
+  hadTmpdir_ = qEnvironmentVariableIsSet("TMPDIR");
+  tmpdir_ = qgetenv("TMPDIR");
+  qputenv("TMPDIR", "/dev/null");
+#endif
 }
 
-RuntimeFolderNoticeFilter::~RuntimeFolderNoticeFilter() { qInstallMessageHandler(handlerBeforeFilter); }
+NoRuntimeFolder::~NoRuntimeFolder() {
+#if defined(Q_OS_UNIX)
+  if (hadTmpdir_) {
+    qputenv("TMPDIR", tmpdir_);
+  } else {
+    qunsetenv("TMPDIR");
+  }
+#endif
+  qInstallMessageHandler(handlerBeforeFilter);
+}
 
 }  // namespace glyphdot

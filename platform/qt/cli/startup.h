@@ -2,6 +2,7 @@
 // display to show it on, instead of letting Qt abort.
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 namespace glyphdot {
@@ -10,7 +11,8 @@ namespace glyphdot {
 inline constexpr char kNoDisplayLine[] = "glyphdot: no display found (set DISPLAY, or run under xvfb-run)";
 
 // True when nothing names a display or a Qt platform: no DISPLAY, WAYLAND_DISPLAY or
-// QT_QPA_PLATFORM and no -platform argument. Only on X11/Wayland systems; elsewhere false.
+// QT_QPA_PLATFORM and none of Qt's own -display and -platform arguments (with one dash or
+// two, the name as the next argument). Only on X11/Wayland systems; elsewhere false.
 bool DisplayMissing(int argc, char** argv);
 
 // While it lives, a fatal Qt message (Qt could not open the display it was given) prints
@@ -29,15 +31,22 @@ private:
   bool active_ = true;
 };
 
-// While it lives, Qt's notice that XDG_RUNTIME_DIR is not set, which it prints on making an
-// application where the variable is missing (a console, a CI job), is dropped: the commands
-// without a window need no runtime folder, and their stderr is for their own lines.
-class RuntimeFolderNoticeFilter {
+// For the commands without a window, while Qt's application is made: Qt looks for a file in
+// its runtime folder then, and where XDG_RUNTIME_DIR is not set (a console, a CI job) it
+// creates $TMPDIR/runtime-$USER to look in and says so on stderr. The commands need no
+// runtime folder, create nothing but what they are asked to, and keep stderr for their own
+// lines: while this lives, TMPDIR names /dev/null, under which no folder can ever be made,
+// and Qt's notices about the runtime folder are dropped. TMPDIR is put back after.
+class NoRuntimeFolder {
 public:
-  RuntimeFolderNoticeFilter();
-  ~RuntimeFolderNoticeFilter();
-  RuntimeFolderNoticeFilter(const RuntimeFolderNoticeFilter&) = delete;
-  RuntimeFolderNoticeFilter& operator=(const RuntimeFolderNoticeFilter&) = delete;
+  NoRuntimeFolder();
+  ~NoRuntimeFolder();
+  NoRuntimeFolder(const NoRuntimeFolder&) = delete;
+  NoRuntimeFolder& operator=(const NoRuntimeFolder&) = delete;
+
+private:
+  bool hadTmpdir_ = false;
+  QByteArray tmpdir_;
 };
 
 }  // namespace glyphdot

@@ -4,9 +4,13 @@
 #include <QBuffer>
 #include <QSaveFile>
 
+#include <filesystem>
 #include <memory>
+#include <string_view>
 #include <ostream>
 
+#include "platform/qt/cli/program_arguments.h"
+#include "platform/qt/cli/save_by_bytes.h"
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/sheet/sheet_layout.h"
 #include "viewer/finding_text.h"
@@ -90,11 +94,16 @@ int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std
     err << kProgramName << ": " << *problem << '\n';
     return 2;
   }
-  // A temporary file beside `path`, renamed into place only once it is whole.
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) {
-    PrintProblem(err, QStringLiteral("cannot write the sheet \"%1\": %2").arg(path, file.errorString()));
-    return 2;
+  // A temporary file beside `path`, renamed into place only once it is whole: QSaveFile's,
+  // or, for a name Qt cannot hold (bytes that are not UTF-8), SaveByBytes's.
+  const std::filesystem::path bytesPath = ArgumentPath(path);
+  std::optional<QSaveFile> file;
+  if (QtCanName(path, bytesPath)) {
+    file.emplace(path);
+    if (!file->open(QIODevice::WriteOnly)) {
+      PrintProblem(err, QStringLiteral("cannot write the sheet \"%1\": %2").arg(path, file->errorString()));
+      return 2;
+    }
   }
 
   // The picture is made in memory and written to the file at the end, in checked writes.
@@ -125,7 +134,12 @@ int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std
   const int status = result.errors > 0 ? 1 : 0;
 
   std::optional<QString> problem = canvas->Finish();
-  if (!problem) problem = WriteAll(file, picture.data());
+  if (!problem) {
+    const QByteArray& bytes = picture.data();
+    problem = file ? WriteAll(*file, bytes)
+                   : SaveByBytes(bytesPath, std::string_view(bytes.constData(),
+                                                             static_cast<std::size_t>(bytes.size())));
+  }
   if (problem) {
     PrintProblem(err, QStringLiteral("cannot write the sheet \"%1\": %2").arg(path, *problem));
     return 2;

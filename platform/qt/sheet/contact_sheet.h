@@ -25,7 +25,7 @@ std::optional<SheetFormat> SheetFormatOf(const QString& path);
 QString SheetLabel(int k, GlyphState state);
 
 // Checks `folder` as --check does, drawing each glyph in its cell, and writes the sheet to
-// `path` whole or not at all, `scale` times the window's size (kSmallestSheetScale to
+// `path` (as ProgramArguments gives it: ArgumentPath names the file) whole or not at all, `scale` times the window's size (kSmallestSheetScale to
 // kLargestSheetScale). Prints the check's findings and summary on `out` and a problem on
 // `err`. Needs a QGuiApplication. Returns the exit status: as the check's, and 2 when the
 // folder or the file is the problem.

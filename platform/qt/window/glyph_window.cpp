@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/qt/window/caption_fit.h"
+#include "viewer/box_placement.h"
 #include "viewer/window_layout.h"
 
 namespace glyphdot {
@@ -30,24 +31,19 @@ QString FromUtf8(std::string_view text) {
   return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Puts `box` where it leaves the drawing in view, below the window or else to its right,
-// so that the glyph just drawn can be looked at while the next one is asked for. Where
-// neither fits on the screen the box keeps its usual place over the window.
+layout::Box ToBox(const QRect& rect) { return {rect.left(), rect.top(), rect.width(), rect.height()}; }
+
+// Puts `box` where it leaves the drawing in view (layout::PlaceBox), so that the glyph just
+// drawn, or the one the error stopped, can be looked at while the box is up.
 void PlaceClearOf(QMessageBox& box, const QWidget& window) {
   const QScreen* screen = window.screen();
   if (screen == nullptr) return;
-  const QRect room = screen->availableGeometry();
-  const QRect frame = window.frameGeometry();
   // The box's own frame is not known before it is shown: allow for a generous one.
   const QSize size = box.sizeHint() + QSize(16, 48);
-  constexpr int kGap = 8;
-  for (const QPoint at : {QPoint(frame.left(), frame.bottom() + 1 + kGap),
-                          QPoint(frame.right() + 1 + kGap, frame.top())}) {
-    if (room.contains(QRect(at, size))) {
-      box.move(at);
-      return;
-    }
-  }
+  const layout::Box place = layout::PlaceBox(ToBox(screen->availableGeometry()),
+                                             ToBox(window.frameGeometry()), size.width(),
+                                             size.height());
+  box.move(place.left, place.top);
 }
 
 }  // namespace
@@ -93,6 +89,7 @@ void GlyphWindow::ShowError(std::string_view text) {
                   tr("The glyphs could not be loaded."), QMessageBox::Ok, this);
   box.setInformativeText(FromUtf8(text));
   box.setWindowModality(Qt::ApplicationModal);
+  PlaceClearOf(box, *this);
   if (box.exec() != QMessageBox::Ok) closing_ = true;
 }
 

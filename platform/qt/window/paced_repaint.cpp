@@ -38,11 +38,14 @@ void PacedRepaint::RepaintNow() {
   sinceRepaint_.start();
 }
 
-milliseconds PacedRepaint::FrameInterval() const {
-  const QScreen* screen = widget_.screen();
-  const qreal hertz = screen != nullptr ? screen->refreshRate() : 0.0;
+milliseconds FrameIntervalAt(qreal hertz) {
   if (!(hertz >= 1.0)) return milliseconds(16);  // unknown, or not a rate at all
   return milliseconds(static_cast<milliseconds::rep>(std::ceil(1000.0 / hertz)));
+}
+
+milliseconds PacedRepaint::FrameInterval() const {
+  const QScreen* screen = widget_.screen();
+  return FrameIntervalAt(screen != nullptr ? screen->refreshRate() : 0.0);
 }
 
 }  // namespace glyphdot

@@ -6,12 +6,18 @@
 #include <QElapsedTimer>
 #include <QRect>
 #include <QTimer>
+#include <QtGlobal>
 
 #include <chrono>
 
 class QWidget;
 
 namespace glyphdot {
+
+// One frame of a screen refreshed `hertz` times a second, rounded up to whole milliseconds
+// (17 ms at 60 Hz: rounded down, repaints would come faster than the screen shows them);
+// 16 ms where the rate is unknown (0, negative, NaN).
+std::chrono::milliseconds FrameIntervalAt(qreal hertz);
 
 class PacedRepaint {
 public:

@@ -1,0 +1,120 @@
+#include "platform/qt/cli/program.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QString>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+#include "platform/qt/cli/commands.h"
+#include "platform/qt/cli/program_arguments.h"
+#include "platform/qt/cli/startup.h"
+#include "platform/qt/sheet/contact_sheet.h"
+#include "platform/qt/window/glyph_window.h"
+#include "viewer/glyph_check.h"
+
+namespace glyphdot {
+namespace {
+
+std::filesystem::path ToPath(const QString& text) {
+  return std::filesystem::path(text.toStdU16String());
+}
+
+}  // namespace
+
+GlyphFolder FolderFor(const CommandLine& line) {
+  if (line.folder) return GlyphFolder::AsGiven(ArgumentPath(*line.folder));
+  return GlyphFolder::BesideExecutable(ToPath(QCoreApplication::applicationDirPath()));
+}
+
+void PrepareProcess() {
+#ifndef _WIN32
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+      const int null = open("/dev/null", O_RDONLY);
+      if (null >= 0 && null != fd) {
+        dup2(null, fd);
+        close(null);
+      }
+    }
+  }
+#endif
+#ifdef SIGXFSZ
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
+}
+
+int FinishOutput(int status) {
+  // std::cout writes through to stdout's buffer (it is synchronised with stdio): this one
+  // flush sends both and says why it failed.
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  std::cout.flush();
+  if (flushed && std::cout.good() && !std::ferror(stdout)) return status;
+  std::fprintf(stderr, "glyphdot: cannot write to standard output%s%s\n", flushed ? "" : ": ",
+               flushed ? "" : std::strerror(error));
+  return 2;
+}
+
+int RunWindowCommand(int argc, char** argv, const CommandLine& line) {
+  std::optional<GlyphFolder> folder;
+  if (line.folder) {
+    // A FOLDER given is refused now, as --check refuses it, not at the first press.
+    folder = FolderFor(line);
+    if (const auto problem = FolderProblem(*folder)) {
+      std::fprintf(stderr, "glyphdot: %s\n", problem->c_str());
+      return 2;
+    }
+  }
+  if (DisplayMissing(argc, argv)) {
+    std::fprintf(stderr, "%s\n", kNoDisplayLine);
+    return 1;
+  }
+  StartupGuard guard;
+  // Qt takes its own options from the arguments: -display and -platform.
+  QApplication app(argc, argv);
+  guard.Release();
+  QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+
+  const std::filesystem::path appFolder = ToPath(QCoreApplication::applicationDirPath());
+  GlyphWindow window(appFolder, folder);
+  window.show();
+  return QApplication::exec();
+}
+
+int RunCheckCommand(char* program, const CommandLine& line) {
+  // No display is needed, nor any platform: only the folder of the executable. (Unlike a
+  // QGuiApplication, a QCoreApplication looks for no runtime folder.)
+  int qtArgc = 1;
+  char* qtArgv[] = {program, nullptr};
+  const QCoreApplication app(qtArgc, qtArgv);
+  return RunCheck(FolderFor(line), std::cout, std::cerr);
+}
+
+// The sheet is drawn on images only: Qt's offscreen platform serves, whatever display there
+// is or is not, and Qt is given none of the arguments, so that no -platform overrides it.
+int RunSheetCommand(char* program, const CommandLine& line) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  char* qtArgv[] = {program, nullptr};
+  std::optional<QGuiApplication> app;
+  {
+    const NoRuntimeFolder noFolder;
+    app.emplace(qtArgc, qtArgv);
+  }
+  return PrintSheet(FolderFor(line), line.sheet, line.scale, std::cout, std::cerr);
+}
+
+}  // namespace glyphdot

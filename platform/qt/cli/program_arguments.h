@@ -1,0 +1,26 @@
+// The program's arguments as text for the command-line parser, without losing a byte of a
+// path: a folder or file name need not be valid text in any encoding.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <string_view>
+
+namespace glyphdot {
+
+// The arguments main() was given, the program's name first. On Windows they come from the
+// wide command line, which holds every name exactly. Elsewhere a name is a string of bytes:
+// UTF-8 is decoded, and each byte that is not part of valid UTF-8 becomes a lone surrogate
+// U+DC80 + byte, which no valid text holds, so that ArgumentPath gives the bytes back.
+QStringList ProgramArguments(int argc, char** argv);
+
+// The path an argument of ProgramArguments names, byte for byte as it was given.
+std::filesystem::path ArgumentPath(const QString& argument);
+
+// The POSIX half of the two, on their own: bytes to text and back.
+QString DecodeArgument(std::string_view bytes);
+std::string EncodeArgument(const QString& text);
+
+}  // namespace glyphdot
