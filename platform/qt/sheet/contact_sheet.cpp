@@ -83,6 +83,33 @@ QString SheetLabel(int k, GlyphState state) {
   return label;
 }
 
+DrawnSheet DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale,
+                     QIODevice& picture, const QString& title) {
+  const SheetColours colours = SheetColours::From(QGuiApplication::palette());
+  // An SVG is laid out in the window's pixels and shown at the scale; a PNG is drawn at it.
+  const SheetLayout layout(format == SheetFormat::Png ? scale : 1.0);
+  std::unique_ptr<SheetCanvas> canvas;
+  DrawnSheet drawn;
+  if (format == SheetFormat::Png) {
+    QString problem;
+    canvas = MakePngCanvas(layout, colours, picture, &problem);
+    if (!canvas) {
+      drawn.notMade = problem;
+      return drawn;
+    }
+  } else {
+    canvas = MakeSvgCanvas(layout, scale, colours, picture, title);
+  }
+
+  // The loader draws on the sheet's current cell.
+  drawn.result =
+      CheckGlyphs(folder, canvas.get(), [&](int k) { canvas->StartCell(layout.Cell(k)); });
+  canvas->EndCell();
+  DrawAroundCells(*canvas, layout, drawn.result, colours);
+  drawn.notFinished = canvas->Finish();
+  return drawn;
+}
+
 int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std::ostream& out,
                std::ostream& err) {
   const std::optional<SheetFormat> format = SheetFormatOf(path);
@@ -109,31 +136,18 @@ int PrintSheet(const GlyphFolder& folder, const QString& path, double scale, std
   // The picture is made in memory and written to the file at the end, in checked writes.
   QBuffer picture;
   picture.open(QIODevice::WriteOnly);
-  const SheetColours colours = SheetColours::From(QGuiApplication::palette());
-  // An SVG is laid out in the window's pixels and shown at the scale; a PNG is drawn at it.
-  const SheetLayout layout(*format == SheetFormat::Png ? scale : 1.0);
-  std::unique_ptr<SheetCanvas> canvas;
-  if (*format == SheetFormat::Png) {
-    QString problem;
-    canvas = MakePngCanvas(layout, colours, picture, &problem);
-    if (!canvas) {
-      PrintProblem(err, QStringLiteral("cannot make the sheet \"%1\": %2").arg(path, problem));
-      return 2;
-    }
-  } else {
-    canvas = MakeSvgCanvas(layout, scale, colours, picture,
-                           QStringLiteral("%1: %2").arg(QString::fromLatin1(kProgramName), QString::fromStdString(folder.Shown())));
+  DrawnSheet drawn = DrawSheet(folder, *format, scale, picture,
+                               QStringLiteral("%1: %2").arg(QString::fromLatin1(kProgramName),
+                                                            QString::fromStdString(folder.Shown())));
+  if (drawn.notMade) {
+    PrintProblem(err, QStringLiteral("cannot make the sheet \"%1\": %2").arg(path, *drawn.notMade));
+    return 2;
   }
-
-  // The loader draws on the sheet's current cell.
-  const CheckResult result =
-      CheckGlyphs(folder, canvas.get(), [&](int k) { canvas->StartCell(layout.Cell(k)); });
-  canvas->EndCell();
-  DrawAroundCells(*canvas, layout, result, colours);
+  const CheckResult& result = drawn.result;
   PrintFindings(result, folder, out);
   const int status = result.errors > 0 ? 1 : 0;
 
-  std::optional<QString> problem = canvas->Finish();
+  std::optional<QString> problem = drawn.notFinished;
   if (!problem) {
     const QByteArray& bytes = picture.data();
     problem = file ? WriteAll(*file, bytes)

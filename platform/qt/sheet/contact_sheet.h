@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QIODevice;
+
 #include <iosfwd>
 #include <optional>
 
@@ -23,6 +25,20 @@ std::optional<SheetFormat> SheetFormatOf(const QString& path);
 // The label under glyph k's cell: its number, its character for 32 to 126, and "error" for
 // a glyph that failed.
 QString SheetLabel(int k, GlyphState state);
+
+// A sheet drawn: the check's result, or why there is no picture.
+struct DrawnSheet {
+  CheckResult result;
+  std::optional<QString> notMade;      // no room for the picture: nothing drawn, nothing checked
+  std::optional<QString> notFinished;  // drawn and checked, but the picture not written out
+};
+
+// Checks `folder` as --check does, drawing each glyph in its cell of a sheet `scale` times the
+// window's size (kSmallestSheetScale to kLargestSheetScale), and writes the picture to
+// `picture` as `format` asks; an SVG is titled `title`. Needs a QGuiApplication. The whole
+// of --sheet but the printing and the file.
+DrawnSheet DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale,
+                     QIODevice& picture, const QString& title);
 
 // Checks `folder` as --check does, drawing each glyph in its cell, and writes the sheet to
 // `path` (as ProgramArguments gives it: ArgumentPath names the file) whole or not at all, `scale` times the window's size (kSmallestSheetScale to
