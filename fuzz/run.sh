@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for a bounded time.
 #   fuzz/run.sh BUILD_DIR SECONDS
-# SECONDS is the time for all targets together, split evenly between them. New inputs go to a fresh temporary folder,
-# the seeds (fuzz/corpus, the sample glyphs, the test fixtures) are read after it. Exits
-# non-zero on any finding, printing the input's path and its bytes in hex.
+# SECONDS is the time for all targets together, split evenly between them. New inputs go to
+# a fresh temporary folder, the seeds (fuzz/corpus, the sample glyphs, the test fixtures, and
+# for the Hershey reader Debian's Hershey fonts) are read after it. Exits non-zero on any
+# finding, printing the input's path and its bytes in hex.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [[ $# -ne 2 ]]; then
@@ -18,9 +19,9 @@ configure() {
     -DCMAKE_CXX_COMPILER=clang++ -DGLYPHDOT_FUZZ=ON -DGLYPHDOT_GUI="$1" -DGLYPHDOT_TESTS=OFF \
     -DGLYPHDOT_BENCHMARKS=OFF -DGLYPHDOT_WERROR=ON >/dev/null
 }
-# The loader's three targets, and where Qt is there the Qt layer's two: the command line's
-# parser and the contact sheet's drawing.
-targets=(one-file many-files nested)
+# The loader's three targets, the Hershey reader's and the editor's, and where Qt is there
+# the Qt layer's two: the command line's parser and the contact sheet's drawing.
+targets=(one-file many-files nested hershey edit)
 if configure ON 2>/dev/null; then
   targets+=(command-line sheet)
 else
@@ -29,7 +30,7 @@ else
 fi
 target_of() {
   case $1 in
-    command-line | sheet) echo "fuzz_${1//-/_}" ;;
+    hershey | edit | command-line | sheet) echo "fuzz_${1//-/_}" ;;
     *) echo "fuzz_load_${1//-/_}" ;;
   esac
 }
@@ -54,22 +55,26 @@ sample_folder() {
 }
 for mode in "${targets[@]}"; do
   target=$(target_of "$mode")
+  dict=fuzz/glyph.dict
   corpus=$mode
   # The same inputs, another way to load them; for the sheet, its first two bytes the scale.
   [[ $mode == nested || $mode == sheet ]] && corpus=many-files
   seeds=(fuzz/corpus/"$corpus")
   [[ -d tests/fixtures/fuzz/$mode ]] && seeds+=(tests/fixtures/fuzz/"$mode")
-  dict=fuzz/glyph.dict
-  [[ $mode == command-line ]] && dict=fuzz/command_line.dict
   mkdir -p "$work/$mode/new" "$work/$mode/found" "$work/$mode/samples"
-  if [[ -d samples/GLYFS && $mode == one-file ]]; then
+  if [[ $mode == hershey ]]; then  # fonts, not glyph files
+    dict=fuzz/hershey.dict
+    [[ -d /usr/share/hershey-fonts ]] && seeds+=(/usr/share/hershey-fonts)
+  elif [[ $mode == command-line ]]; then  # argument lists, not glyph files
+    dict=fuzz/command_line.dict
+  elif [[ -d samples/GLYFS && ( $mode == one-file || $mode == edit ) ]]; then
     seeds+=(samples/GLYFS)
   elif [[ -d samples/GLYFS && $mode == sheet ]]; then
     # The sample folder at the smallest scale and at about 4.
     { printf '\x00\x00'; sample_folder; } >"$work/$mode/samples/folder-small"
     { printf '\x00\x80'; sample_folder; } >"$work/$mode/samples/folder-large"
     seeds+=("$work/$mode/samples")
-  elif [[ -d samples/GLYFS && $mode != command-line ]]; then
+  elif [[ -d samples/GLYFS ]]; then
     sample_folder >"$work/$mode/samples/folder"
     seeds+=("$work/$mode/samples")
   fi

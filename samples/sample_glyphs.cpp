@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "viewer/glyph_document.h"
+
 namespace glyphdot {
 namespace {
 
@@ -226,10 +228,13 @@ std::string Text(int code, const std::vector<Point>& dots) {
         if (!row.empty()) text += "row " + std::to_string(r) + ": " + row + "\n";
       }
       break;
-    case Layout::WindowsLines:
-      text = count + "\r\n";
-      for (const Point& p : dots) text += Number(p.x) + " " + Number(p.y) + "\r\n";
+    case Layout::WindowsLines: {
+      // The layout the editor writes new files in.
+      std::vector<GlyphPoint> points;
+      for (const Point& p : dots) points.push_back({static_cast<Int16>(p.x), static_cast<Int16>(p.y)});
+      text = GlyphFileText(points);
       break;
+    }
   }
   return text;
 }

@@ -14,6 +14,8 @@ packages=(
   googletest                               # GoogleTest's sources, built for Windows
   dpkg-dev file lintian                    # the Debian package: dpkg-shlibdeps, its checks
   desktop-file-utils appstream man-db      # the desktop entry, the metainfo, the man page
+  libfreetype-dev                          # glyphdot --import reads fonts through FreeType
+  fonts-dejavu-core xfonts-base hershey-fonts-data  # real fonts the import is tested on
 )
 
 missing=()

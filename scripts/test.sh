@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds glyphdot and runs every test: the suite on a release build, warnings as errors;
-# the suite again under the sanitizers; then a minute of fuzzing the loader; the core
-# without its window built for Windows and its tests run under Wine; last, the install and
-# the Debian package.
+# the suite again under the sanitizers; then a minute of fuzzing the loader and the Hershey
+# font reader; the core without its window built for Windows and its tests run under Wine;
+# last, the install and the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -25,8 +25,8 @@ ctest --test-dir build/release --output-on-failure -j "$(nproc)"
   ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
 )
 
-# About a minute of fuzzing the loader, seeded with the samples and the test inputs; any
-# finding fails it and is printed in hex.
+# About a minute of fuzzing the loader and the Hershey font reader, seeded with the samples,
+# the test inputs and Debian's Hershey fonts; any finding fails it and is printed in hex.
 fuzz/run.sh build/fuzz 60
 
 # The core built for Windows with MinGW-w64, statically, and its headless tests run under Wine

@@ -29,6 +29,7 @@
 #include "platform/runtime/file_error.h"
 #include "support/buffer_edges.h"
 #include "support/case_name.h"
+#include "testkit/edit_checks.h"
 #include "testkit/load_checks.h"
 #include "testkit/peak_memory.h"
 #include "testkit/open_files.h"
@@ -493,7 +494,9 @@ TEST_P(FuzzInputs, LoadOrFileError) {
     for (const auto& input : testing::Listing(dir)) {
       const std::string bytes = testing::ReadFile(input);
       std::cout << "replaying " << input.lexically_relative(source).generic_string() << std::endl;
-      if (mode == "nested") {
+      if (mode == "edit") {
+        testing::RunEdits({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+      } else if (mode == "nested") {
         folder.Write(testing::SplitIntoGlyphs(bytes));
         (void)testing::LoadAndCheck(folder, testing::Press::AgainInTheFirstYield);
       } else if (mode == "many-files") {
@@ -518,10 +521,13 @@ TEST_P(FuzzInputs, LoadOrFileError) {
 
 std::string ModeName(const ::testing::TestParamInfo<const char*>& mode) {
   const std::string name = mode.param;
-  return name == "one-file" ? "OneFile" : name == "many-files" ? "ManyFiles" : "Nested";
+  return name == "one-file"     ? "OneFile"
+         : name == "many-files" ? "ManyFiles"
+         : name == "edit"       ? "Edit"
+                                : "Nested";
 }
 
-INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzInputs, ::testing::Values("one-file", "many-files", "nested"),
+INSTANTIATE_TEST_SUITE_P(Fuzz, FuzzInputs, ::testing::Values("one-file", "many-files", "nested", "edit"),
                          ModeName);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "viewer/finding_text.h"
 
+#include <optional>
 #include <ostream>
 
 #include "platform/runtime/text_position.h"
@@ -12,11 +13,15 @@ std::string Counted(long n, const char* one, const char* many) {
   return (n < 0 ? "-" : "") + digits + " " + (n == 1 ? one : many);
 }
 
-std::string FormatFinding(const Finding& finding, const GlyphFolder& folder) {
+namespace {
+
+// The finding's line, its position found by `place` from its offset.
+template <class Place>
+std::string Formatted(const Finding& finding, const GlyphFolder& folder, Place place) {
   std::string text = folder.Shown(finding.file);
   std::string note;
   if (finding.offset) {
-    if (const auto at = FindTextPosition(finding.file, *finding.offset)) {
+    if (const std::optional<TextPosition> at = place(*finding.offset)) {
       text += ":" + std::to_string(at->line) + ":" + std::to_string(at->column);
     } else {
       note = " (at byte " + std::to_string(*finding.offset) + " of the file as it was)";
@@ -24,6 +29,23 @@ std::string FormatFinding(const Finding& finding, const GlyphFolder& folder) {
   }
   text += finding.severity == Severity::Error ? ": error: " : ": warning: ";
   return text + finding.text + note;
+}
+
+}  // namespace
+
+std::string FormatFinding(const Finding& finding, const GlyphFolder& folder) {
+  return Formatted(finding, folder, [&](std::uint64_t offset) {
+    return FindTextPosition(finding.file, offset);
+  });
+}
+
+std::string FormatFinding(const Finding& finding, const GlyphFolder& folder,
+                          std::span<const std::uint8_t> bytes) {
+  return Formatted(finding, folder, [&](std::uint64_t offset) {
+    BinaryFile file;
+    file.OpenBytes(finding.file, bytes);
+    return FindTextPosition(file, offset);
+  });
 }
 
 std::string FormatSummary(const CheckResult& result, const GlyphFolder& folder) {

@@ -2,7 +2,9 @@
 // and CI logs jump to.
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
+#include <span>
 #include <string>
 
 #include "viewer/glyph_check.h"
@@ -14,7 +16,11 @@ namespace glyphdot {
 std::string Counted(long n, const char* one, const char* many);
 
 // "glyphs/65:3:5: error: <text>", or "glyphs/65: warning: <text>" without a position.
+// The line and column are counted in the file as it is on disk now.
 std::string FormatFinding(const Finding& finding, const GlyphFolder& folder);
+// The same, the line and column counted in `bytes`, the file's text held in memory.
+std::string FormatFinding(const Finding& finding, const GlyphFolder& folder,
+                          std::span<const std::uint8_t> bytes);
 
 // "glyphs: 95 glyphs, 1,311 points, 33 files missing; 1 error, 2 warnings".
 std::string FormatSummary(const CheckResult& result, const GlyphFolder& folder);

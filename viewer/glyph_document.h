@@ -19,6 +19,7 @@
 #include "viewer/glyph_check.h"
 #include "viewer/glyph_folder.h"
 #include "viewer/load_observer.h"
+#include "viewer/window_layout.h"
 
 namespace glyphdot {
 
@@ -28,6 +29,34 @@ struct GlyphPoint {
   Int16 y = 0;
   friend bool operator==(const GlyphPoint&, const GlyphPoint&) = default;
 };
+
+// The values of one coordinate whose circle centre the loader can work out in 16-bit
+// arithmetic: both value * kTwipsPerUnit and that plus `origin` must fit.
+struct AxisRange {
+  int min = 0;
+  int max = 0;
+  constexpr bool Holds(long long v) const { return v >= min && v <= max; }
+};
+namespace detail {
+constexpr int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+constexpr int CeilDiv(int a, int b) { return a / b + (a % b != 0 && (a < 0) == (b < 0)); }
+constexpr AxisRange DrawableAxis(int origin) {
+  const int unit = layout::kTwipsPerUnit;
+  const int low = INT16_MIN;
+  const int high = INT16_MAX;
+  const int min = CeilDiv(low, unit) > CeilDiv(low - origin, unit) ? CeilDiv(low, unit)
+                                                                     : CeilDiv(low - origin, unit);
+  const int max = FloorDiv(high, unit) < FloorDiv(high - origin, unit)
+                      ? FloorDiv(high, unit)
+                      : FloorDiv(high - origin, unit);
+  return {min, max};
+}
+}  // namespace detail
+inline constexpr AxisRange kDrawableX = detail::DrawableAxis(layout::CircleCentre(0, 0).x);
+inline constexpr AxisRange kDrawableY = detail::DrawableAxis(layout::CircleCentre(0, 0).y);
+
+// The most points a glyph can hold: 2n+1 must fit in 16 bits.
+inline constexpr int kMostPoints = (INT16_MAX - 1) / 2;
 
 // The range a point must lie in to be drawn at all: -1092..1075 for x, -1075..1092 for y.
 // None when `point` lies in it, else why not, for the author ("x must lie in -1092 to 1075").
@@ -48,7 +77,8 @@ std::optional<std::vector<GlyphPoint>> ReadPointsText(std::string_view text, std
 class GlyphDocument {
 public:
   // Glyph `k` of `folder` as it is on disk now, read creating nothing; a missing file is an
-  // empty glyph that does not exist yet.
+  // empty glyph that does not exist yet. Throws nothing: a file that cannot be read (a
+  // folder in its place, say) is a document with that error and no bytes, not editable.
   static GlyphDocument Read(const GlyphFolder& folder, int k);
   // Glyph `k` at `path`, with `bytes` as its content; `exists` says whether the file is there.
   GlyphDocument(std::filesystem::path path, int k, std::vector<std::uint8_t> bytes, bool exists);
@@ -70,7 +100,23 @@ public:
 
   // The edits. Each rewrites Bytes() and reads them again; each returns why it was refused
   // (the file has an error, a point would not be drawable, more than 16383 points, an index
-  // out of range), none when done. Indices are into Points().
+  // out of range), none when done. Indices are into Points(), in any order, repeats
+  // counting once. An edit that changes no point (no indices, a move by 0) is done without
+  // touching a byte. A refused edit leaves the bytes as they were.
+  //  - A move or a set replaces the text of the numbers whose value changes by "#" and the
+  //    integer, nothing else; moving back gives the old text only if it was a plain integer.
+  //  - Points go in after the text of point `after`'s y (of the count, for -1), each as
+  //    the filler that follows a point in this file, then "#x", the filler between this
+  //    file's x and y, and "#y"; the byte that ended the number they follow ends the last.
+  //  - A removed run of points takes its numbers and the filler up to the next point's "#";
+  //    a run that ends the glyph takes the filler before it instead.
+  //  - Insertions and removals rewrite the count's text; nothing else of the count changes.
+  //  - A glyph a press does not show (no byte after the count, or no count) becomes a shown
+  //    one on its first insertion: the count and the points in the sample layout take the
+  //    place of the count, or follow the bytes when there is none, in the file's line ends.
+  //  - When the count promises points the file does not hold (a press draws them at 0, 0),
+  //    the first change writes them out as "#0" numbers in the file's layout, so that the
+  //    file says what it shows.
   std::optional<std::string> MovePoints(std::span<const int> indices, int dx, int dy);
   std::optional<std::string> SetPoint(int index, GlyphPoint to);
   // Inserts `points` after point `after` (-1: before the first), in the file's own layout.
@@ -78,9 +124,31 @@ public:
   std::optional<std::string> RemovePoints(std::span<const int> indices);
   // Puts back bytes taken from Bytes() earlier: what undo and redo do.
   void SetBytes(std::vector<std::uint8_t> bytes);
+  // The file on disk now holds Bytes(), written by a save: it exists, and what was said of
+  // the file as it was before (a link to nothing) no longer holds.
+  void MarkWritten();
 
 private:
   void Reread();
+  // Whether the press shows the glyph: there is a byte after the count.
+  bool Shown() const;
+  // Why no edit can be made now; none when one can.
+  std::optional<std::string> WhyNotEditable() const;
+  // Writes out, as "#0" numbers, the points the count promises beyond the file's end, so
+  // that the file says what the press draws. Done before the first change of such a file;
+  // returns the bytes as they were when it wrote anything.
+  std::optional<std::vector<std::uint8_t>> WriteOutMissingNumbers();
+  // Makes `next` the bytes when they read back as exactly `expected`, with the count equal
+  // to the points; else puts back the bytes as they were before the edit (`before`, or the
+  // current ones) and says so.
+  std::optional<std::string> Commit(std::vector<std::uint8_t> next,
+                                    const std::vector<GlyphPoint>& expected,
+                                    std::optional<std::vector<std::uint8_t>> before);
+  // The layout this file uses, copied into what an edit adds.
+  std::string LineEnd() const;
+  std::string PairGap() const;
+  std::string GapAfter(int j) const;
+  std::string Text(std::uint64_t from, std::uint64_t to) const;
 
   std::filesystem::path path_;
   int k_ = 0;
@@ -89,6 +157,12 @@ private:
   std::vector<GlyphPoint> points_;
   GlyphCheck check_;
   NumberPlace count_;               // where the count stands
+  Int16 countValue_ = 0;            // what the count says
+  bool counted_ = false;            // the loader got as far as reading a count
+  // Findings about the file rather than its bytes (a link to nothing, a file that cannot be
+  // read), kept from Read(); `unreadable_`: the bytes could not be read at all.
+  std::vector<Finding> fileFindings_;
+  bool unreadable_ = false;
   std::vector<NumberPlace> places_; // x and y of each point, 2j and 2j+1
 };
 

@@ -1,5 +1,5 @@
 // glyphdot: the viewer window on a glyph folder, or, without a window, a check of one or a
-// contact sheet of its glyphs. Reads the command line and hands over to the command it asks for.
+// contact sheet of its glyphs, or one imported from a font. Reads the command line and hands over to the command it asks for.
 #include <QString>
 
 #include <cstdio>
@@ -34,6 +34,8 @@ int Run(int argc, char* argv[]) {
       return glyphdot::RunCheckCommand(argv[0], line);
     case glyphdot::CommandLine::Action::Sheet:
       return glyphdot::RunSheetCommand(argv[0], line);
+    case glyphdot::CommandLine::Action::Import:
+      return glyphdot::RunImportCommand(argv[0], line);
     case glyphdot::CommandLine::Action::Window:
       break;
   }

@@ -1,5 +1,6 @@
 // What the command line asks for, read as Qt's parser reads it: the window on GLYFS or on
-// a folder, a check, help and version, and every usage error as one line naming --help.
+// a folder, a check, an import, help and version, and every usage error as one line
+// naming --help.
 #include <QStringList>
 #include <QtTest>
 
@@ -124,6 +125,70 @@ private slots:
   }
 
   void versionComesFromTheBuild() { QCOMPARE(VersionText(), QStringLiteral("glyphdot ") + QString::fromLatin1(kVersion)); }
+
+  // --import FONT OUTFOLDER with its --size and --spacing; -1 for an option not given.
+  void parseImport_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("font");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<int>("spacing");
+    QTest::addColumn<QString>("error");  // empty: an import
+
+    const QString none;
+    const auto usage = [](const char* problem) { return QString("glyphdot: %1; see glyphdot --help").arg(problem); };
+    QTest::newRow("font and folder") << QStringList{"--import", "a.ttf", "out"} << "a.ttf" << "out" << -1 << -1 << none;
+    QTest::newRow("folder first, both options")
+        << QStringList{"out", "--spacing", "6", "--import", "f.jhf", "--size", "20"} << "f.jhf" << "out" << 20 << 6 << none;
+    QTest::newRow("the smallest and largest values")
+        << QStringList{"--import", "f.jhf", "out", "--size=4", "--spacing=100"} << "f.jhf" << "out" << 4 << 100 << none;
+    QTest::newRow("no folder") << QStringList{"--import", "a.ttf"} << none << none << -1 << -1
+                               << usage("--import FONT needs the folder to write, OUTFOLDER");
+    QTest::newRow("no font") << QStringList{"--import"} << none << none << -1 << -1
+                             << usage("missing value after '--import'");
+    QTest::newRow("two fonts") << QStringList{"--import", "a", "--import", "b", "out"} << none << none << -1 << -1
+                               << usage("one --import only");
+    QTest::newRow("with --sheet") << QStringList{"--import", "a", "out", "--sheet", "s.png"} << none << none << -1
+                                  << -1 << usage("--import goes with neither --check nor --sheet (it prints the check too)");
+    QTest::newRow("with --scale") << QStringList{"--import", "a", "out", "--scale", "2"} << none << none << -1 << -1
+                                  << usage("--scale goes with --sheet only");
+    QTest::newRow("size without import") << QStringList{"--size", "12", "out"} << none << none << -1 << -1
+                                         << usage("--size and --spacing go with --import only");
+    QTest::newRow("spacing with a sheet") << QStringList{"--sheet", "s.png", "--spacing", "3", "out"} << none << none
+                                          << -1 << -1 << usage("--size and --spacing go with --import only");
+    QTest::newRow("size too small") << QStringList{"--import", "a", "out", "--size", "3"} << none << none << -1 << -1
+                                    << usage("the size \"3\" is not a whole number from 4 to 255");
+    QTest::newRow("size too large") << QStringList{"--import", "a", "out", "--size", "256"} << none << none << -1
+                                    << -1 << usage("the size \"256\" is not a whole number from 4 to 255");
+    QTest::newRow("size not whole") << QStringList{"--import", "a", "out", "--size", "12.5"} << none << none << -1
+                                    << -1 << usage("the size \"12.5\" is not a whole number from 4 to 255");
+    QTest::newRow("spacing negative") << QStringList{"--import", "a", "out", "--spacing", "-4"} << none << none << -1
+                                      << -1 << usage("the spacing \"-4\" is not a whole number from 2 to 100");
+    QTest::newRow("spacing empty") << QStringList{"--import", "a", "out", "--spacing="} << none << none << -1 << -1
+                                   << usage("the spacing \"\" is not a whole number from 2 to 100");
+    QTest::newRow("two spacings") << QStringList{"--import", "a", "out", "--spacing", "4", "--spacing", "5"} << none
+                                  << none << -1 << -1 << usage("one --spacing only");
+  }
+
+  void parseImport() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, font);
+    QFETCH(QString, folder);
+    QFETCH(int, size);
+    QFETCH(int, spacing);
+    QFETCH(QString, error);
+    const CommandLine line = ParseCommandLine(QStringList{"glyphdot"} + arguments);
+    QCOMPARE(line.error, error);
+    if (!error.isEmpty()) {
+      QCOMPARE(line.action, Action::UsageError);
+      return;
+    }
+    QCOMPARE(line.action, Action::Import);
+    QCOMPARE(line.font, font);
+    QCOMPARE(line.folder, std::optional<QString>(folder));
+    QCOMPARE(line.size, size < 0 ? std::nullopt : std::optional<int>(size));
+    QCOMPARE(line.spacing, spacing < 0 ? std::nullopt : std::optional<int>(spacing));
+  }
 };
 
 }  // namespace glyphdot

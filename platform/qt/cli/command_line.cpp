@@ -7,6 +7,7 @@
 #include "glyphdot/version.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "viewer/program_name.h"
+#include "fontimport/import_options.h"
 
 namespace glyphdot {
 namespace {
@@ -33,6 +34,29 @@ struct Parser {
                            QStringLiteral("With --sheet: the sheet S times the window's size, "
                                           "0.25 to 8 (default 1)."),
                            QStringLiteral("S")};
+  QCommandLineOption import{QStringLiteral("import"),
+                            QStringLiteral("Without a window, write the glyph files 0 to 127 of "
+                                           "the new or empty folder FOLDER from the font FONT "
+                                           "(BDF, PCF, TrueType, OpenType, Type 1, or a Hershey "
+                                           ".jhf), then print what --check prints."),
+                            QStringLiteral("FONT")};
+  QCommandLineOption size{QStringLiteral("size"),
+                          QStringLiteral("With --import: render a scalable font at PX pixels to "
+                                         "the em (%1 to %2, default %3), each pixel a dot %4 units "
+                                         "from the next; a Hershey font at the same size; a bitmap "
+                                         "font's bitmaps PX pixels high (default its first).")
+                              .arg(fontimport::kSmallestSize)
+                              .arg(fontimport::kLargestSize)
+                              .arg(fontimport::kDefaultSize)
+                              .arg(fontimport::kPixelPitch),
+                          QStringLiteral("PX")};
+  QCommandLineOption spacing{QStringLiteral("spacing"),
+                             QStringLiteral("With --import of a Hershey font: points at most U "
+                                            "units apart along each stroke (%1 to %2, default %3).")
+                                 .arg(fontimport::kSmallestSpacing)
+                                 .arg(fontimport::kLargestSpacing)
+                                 .arg(fontimport::kDefaultSpacing),
+                             QStringLiteral("U")};
   // Qt's own options, which QApplication takes from the command line; listed so that they
   // are not unknown here.
   QCommandLineOption platform{QStringLiteral("platform"), QString(), QStringLiteral("name")};
@@ -46,9 +70,9 @@ struct Parser {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     platform.setFlags(QCommandLineOption::HiddenFromHelp);
     display.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, version, check, sheet, scale, platform, display});
+    parser.addOptions({help, version, check, sheet, scale, import, size, spacing, platform, display});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                                 QStringLiteral("The glyph folder to show, check or draw on a sheet."),
+                                 QStringLiteral("The glyph folder to show, check, draw on a sheet or import into."),
                                  QStringLiteral("[FOLDER]"));
   }
 };
@@ -142,6 +166,45 @@ std::optional<QString> QtOptionWithEquals(const QStringList& arguments) {
   return std::nullopt;
 }
 
+// One whole number from `least` to `most` for `option`, when it is given.
+std::optional<QString> WholeNumber(const Parser& p, const QCommandLineOption& option, int least,
+                                   int most, std::optional<int>& value) {
+  if (!p.parser.isSet(option)) return std::nullopt;
+  const QString name = QStringLiteral("--") + option.names().front();
+  if (p.parser.values(option).size() > 1) return QStringLiteral("one %1 only").arg(name);
+  const QString text = p.parser.value(option);
+  bool ok = false;
+  const int number = text.toInt(&ok);
+  if (!ok || number < least || number > most) {
+    return QStringLiteral("the %1 \"%2\" is not a whole number from %3 to %4")
+        .arg(name.mid(2), text)
+        .arg(least)
+        .arg(most);
+  }
+  value = number;
+  return std::nullopt;
+}
+
+// --import FONT OUTFOLDER, its --size and --spacing, and nothing they do not go with.
+CommandLine ImportLine(const Parser& p, CommandLine line) {
+  if (p.parser.isSet(p.check) || p.parser.isSet(p.sheet)) {
+    return Usage(QStringLiteral("--import goes with neither --check nor --sheet (it prints the check too)"));
+  }
+  if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet only"));
+  if (p.parser.values(p.import).size() > 1) return Usage(QStringLiteral("one --import only"));
+  if (!line.folder) return Usage(QStringLiteral("--import FONT needs the folder to write, OUTFOLDER"));
+  line.font = p.parser.value(p.import);
+  if (const auto problem = WholeNumber(p, p.size, fontimport::kSmallestSize, fontimport::kLargestSize, line.size)) {
+    return Usage(*problem);
+  }
+  if (const auto problem = WholeNumber(p, p.spacing, fontimport::kSmallestSpacing,
+                                       fontimport::kLargestSpacing, line.spacing)) {
+    return Usage(*problem);
+  }
+  line.action = CommandLine::Action::Import;
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -170,6 +233,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return line;
   }
   if (!folders.isEmpty()) line.folder = folders.front();
+  if (p.parser.isSet(p.import)) return ImportLine(p, line);
+  if (p.parser.isSet(p.size) || p.parser.isSet(p.spacing)) {
+    return Usage(QStringLiteral("--size and --spacing go with --import only"));
+  }
   if (p.parser.isSet(p.sheet)) return SheetLine(p, line);
   if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet only"));
   line.action = p.parser.isSet(p.check) ? CommandLine::Action::Check : CommandLine::Action::Window;

@@ -21,6 +21,7 @@
 #include "platform/qt/cli/commands.h"
 #include "platform/qt/cli/program_arguments.h"
 #include "platform/qt/cli/startup.h"
+#include "platform/qt/cli/import_command.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "platform/qt/window/glyph_window.h"
 #include "viewer/glyph_check.h"
@@ -115,6 +116,14 @@ int RunSheetCommand(char* program, const CommandLine& line) {
     app.emplace(qtArgc, qtArgv);
   }
   return PrintSheet(FolderFor(line), line.sheet, line.scale, std::cout, std::cerr);
+}
+
+int RunImportCommand(char* program, const CommandLine& line) {
+  int qtArgc = 1;
+  char* qtArgv[] = {program, nullptr};
+  const QCoreApplication app(qtArgc, qtArgv);
+  return RunImport(ArgumentPath(line.font), ArgumentPath(*line.folder), {line.size, line.spacing},
+                   std::cout, std::cerr);
 }
 
 }  // namespace glyphdot

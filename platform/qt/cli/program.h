@@ -29,5 +29,7 @@ int RunWindowCommand(int argc, char** argv, const CommandLine& line);
 int RunCheckCommand(char* program, const CommandLine& line);
 // --sheet, drawn on Qt's offscreen platform whatever display there is.
 int RunSheetCommand(char* program, const CommandLine& line);
+// --import, without a display.
+int RunImportCommand(char* program, const CommandLine& line);
 
 }  // namespace glyphdot

@@ -1,0 +1,24 @@
+// A Hershey font's glyphs as points: scaled, each stroke dotted, mapped to the codes 32 and up.
+#pragma once
+
+#include <filesystem>
+#include <vector>
+
+#include "fontimport/font_points.h"
+#include "fontimport/hershey_reader.h"
+#include "fontimport/import_options.h"
+
+namespace glyphdot::fontimport {
+
+// The first character code a Hershey font's glyphs map to, in file order.
+inline constexpr int kFirstHersheyCode = 32;
+
+// The glyphs of `glyphs` (the first for code 32, and on to 127 at most) at `size` pixels
+// to the em, each stroke's points at most `spacing` units apart, in stroke order.
+std::vector<SourceGlyph> HersheyPoints(const std::vector<HersheyGlyph>& glyphs, int size,
+                                       int spacing);
+
+// Reads the Hershey font `path` and makes its glyphs points. Throws FileError.
+SourceFont LoadHersheyFont(const std::filesystem::path& path, const ImportOptions& options);
+
+}  // namespace glyphdot::fontimport

@@ -1,0 +1,19 @@
+// glyphdot --import FONT OUTFOLDER: the glyph files of a font written into a new or empty
+// folder, each whole or not at all, then the check's findings for that folder.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+
+#include "fontimport/import_options.h"
+
+namespace glyphdot {
+
+// Refuses an OUTFOLDER that exists and is not an empty folder, and a FONT that cannot be
+// imported, with one line on `err` and nothing touched; else writes the files, prints each
+// glyph that did not fit as a warning, then the check's findings and summary, on `out`.
+// Returns the exit status: the check's, or 2 for a refusal or a file that cannot be written.
+int RunImport(const std::filesystem::path& font, const std::filesystem::path& outFolder,
+              const fontimport::ImportOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace glyphdot

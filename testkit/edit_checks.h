@@ -1,0 +1,198 @@
+// What every run of edits on a glyph document must hold to, whatever the file and the edits,
+// shared by the fuzz target and the test that replays what it found. The input is the file's
+// bytes up to the first byte 0xFF, then the edits, drawn from the bytes after it. Each edit's
+// outcome is foretold here without the document: whether it is refused, and the points it
+// leaves, which a press must then draw from the document's bytes, its count equal to them.
+// Undoing every edit by putting back the bytes from before it gives back the file.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testkit/drawn_points.h"
+#include "viewer/glyph_document.h"
+
+namespace glyphdot::testing {
+
+[[noreturn]] inline void EditFail(const std::string& what, const std::vector<std::uint8_t>& bytes) {
+  std::fprintf(stderr, "edit: %s\nthe bytes now: \"", what.c_str());
+  for (const std::uint8_t b : bytes) {
+    if (b >= 32 && b < 127 && b != '"' && b != '\\') {
+      std::fputc(b, stderr);
+    } else {
+      std::fprintf(stderr, "\\x%02x", b);
+    }
+  }
+  std::fprintf(stderr, "\"\n");
+  std::fflush(stderr);
+  std::abort();
+}
+
+// The bytes that drive the edits, taken one or two at a time; zeros once they run out.
+class EditBytes {
+public:
+  explicit EditBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  bool Empty() const { return at_ >= bytes_.size(); }
+  // A number from `low` to `high`, both included.
+  int Take(int low, int high) {
+    const auto span = static_cast<unsigned>(high - low) + 1;
+    unsigned value = Byte();
+    if (span > 256) value = value << 8 | Byte();
+    return low + static_cast<int>(value % span);
+  }
+
+private:
+  unsigned Byte() { return at_ < bytes_.size() ? bytes_[at_++] : 0u; }
+  std::span<const std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+};
+
+// Coordinates around the drawable range and its edges, where refusals start.
+inline int TakeCoordinate(EditBytes& in) {
+  switch (in.Take(0, 3)) {
+    case 0: return in.Take(-1100, 1100);
+    case 1: return in.Take(1070, 1095);
+    case 2: return in.Take(-1095, -1070);
+    default: return in.Take(-60, 140);
+  }
+}
+
+inline bool Drawable(int x, int y) { return kDrawableX.Holds(x) && kDrawableY.Holds(y); }
+
+// Indices into `n` points, now and then one outside them.
+inline std::vector<int> TakeIndices(EditBytes& in, int n) {
+  std::vector<int> indices(static_cast<std::size_t>(in.Take(0, 4)));
+  for (int& j : indices) j = in.Take(0, 255) == 0 ? n : in.Take(-1, n + 1) % (n + 1);
+  return indices;
+}
+
+inline void RunEdits(std::span<const std::uint8_t> input) {
+  const auto cut = std::find(input.begin(), input.end(), std::uint8_t{0xFF});
+  const std::vector<std::uint8_t> original(input.begin(), cut);
+  EditBytes in(cut == input.end() ? std::span<const std::uint8_t>{}
+                                  : std::span<const std::uint8_t>(cut + 1, input.end()));
+
+  GlyphDocument document("glyphs/65", 65, original, true);
+  const Drawn first = DrawnPoints(original);
+  if (document.Points() != first.points) EditFail("the document shows other points than a press", original);
+  if (document.Editable() == first.failed) EditFail("editable though the file has an error, or not though it has none", original);
+  (void)document.FindingLines({"glyphs", {}});
+
+  std::vector<GlyphPoint> expected = first.points;
+  std::vector<std::vector<std::uint8_t>> snapshots;
+  for (int step = 0; step < 24 && !in.Empty(); ++step) {
+    const std::vector<std::uint8_t> before = document.Bytes();
+    const int n = static_cast<int>(expected.size());
+    const auto valid = [n](int j) { return j >= 0 && j < n; };
+    bool refuse = !document.Editable();
+    std::vector<GlyphPoint> next = expected;
+    std::optional<std::string> refused;
+    std::string what;
+    switch (in.Take(0, 3)) {
+      case 0: {
+        std::vector<int> indices = TakeIndices(in, n);
+        const int dx = in.Take(0, 1) ? in.Take(-3, 3) : TakeCoordinate(in);
+        const int dy = in.Take(0, 1) ? in.Take(-3, 3) : TakeCoordinate(in);
+        what = "move by " + std::to_string(dx) + ", " + std::to_string(dy);
+        std::sort(indices.begin(), indices.end());
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        for (const int j : indices) {
+          if (!valid(j)) {
+            refuse = true;
+            continue;
+          }
+          GlyphPoint& p = next[static_cast<std::size_t>(j)];
+          if (!Drawable(p.x + dx, p.y + dy)) {
+            refuse = true;
+            continue;
+          }
+          p = {static_cast<Int16>(p.x + dx), static_cast<Int16>(p.y + dy)};
+        }
+        refused = document.MovePoints(indices, dx, dy);
+        break;
+      }
+      case 1: {
+        const int j = in.Take(-1, n);
+        const int x = TakeCoordinate(in);
+        const int y = TakeCoordinate(in);
+        what = "set " + std::to_string(j) + " to " + std::to_string(x) + ", " + std::to_string(y);
+        if (!valid(j) || !Drawable(x, y)) {
+          refuse = true;
+        } else {
+          next[static_cast<std::size_t>(j)] = {static_cast<Int16>(x), static_cast<Int16>(y)};
+        }
+        refused = document.SetPoint(j, {static_cast<Int16>(std::clamp(x, -32768, 32767)),
+                                        static_cast<Int16>(std::clamp(y, -32768, 32767))});
+        break;
+      }
+      case 2: {
+        const int after = in.Take(-2, n);
+        std::vector<GlyphPoint> added(static_cast<std::size_t>(in.Take(0, 3)));
+        bool drawable = true;
+        for (GlyphPoint& p : added) {
+          const int x = TakeCoordinate(in);
+          const int y = TakeCoordinate(in);
+          drawable = drawable && Drawable(x, y);
+          p = {static_cast<Int16>(x), static_cast<Int16>(y)};
+        }
+        what = "insert " + std::to_string(added.size()) + " after " + std::to_string(after);
+        if (after < -1 || after >= n || !drawable || n + static_cast<int>(added.size()) > kMostPoints) {
+          refuse = true;
+        } else {
+          next.insert(next.begin() + (after + 1), added.begin(), added.end());
+        }
+        refused = document.InsertPoints(after, added);
+        break;
+      }
+      default: {
+        std::vector<int> indices = TakeIndices(in, n);
+        what = "remove " + std::to_string(indices.size());
+        std::vector<int> sorted = indices;
+        std::sort(sorted.rbegin(), sorted.rend());
+        sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+        for (const int j : sorted) {
+          if (valid(j)) {
+            next.erase(next.begin() + j);
+          } else {
+            refuse = true;
+          }
+        }
+        refused = document.RemovePoints(indices);
+        break;
+      }
+    }
+
+    if (refuse) {
+      if (!refused) EditFail(what + ": done, but it should have been refused", document.Bytes());
+      if (document.Bytes() != before) EditFail(what + ": refused, yet the bytes changed", document.Bytes());
+      if (document.Points() != expected) EditFail(what + ": refused, yet the points changed", document.Bytes());
+      continue;
+    }
+    if (refused) EditFail(what + ": refused: " + *refused, before);
+    expected = std::move(next);
+    const Drawn drawn = DrawnPoints(document.Bytes());
+    if (drawn.failed) EditFail(what + ": the file now has an error", document.Bytes());
+    if (drawn.points != expected) EditFail(what + ": a press draws other points than the edit meant", document.Bytes());
+    if (document.Points() != expected) EditFail(what + ": the document shows other points", document.Bytes());
+    if (document.Bytes() != before && drawn.count != static_cast<int>(expected.size())) {
+      EditFail(what + ": the count " + std::to_string(drawn.count) + " is not the " +
+                   std::to_string(expected.size()) + " points",
+               document.Bytes());
+    }
+    (void)document.FindingLines({"glyphs", {}});
+    snapshots.push_back(before);
+  }
+
+  for (auto it = snapshots.rbegin(); it != snapshots.rend(); ++it) document.SetBytes(*it);
+  if (document.Bytes() != original) EditFail("undoing every edit did not give back the file", document.Bytes());
+  if (document.Points() != first.points) EditFail("undoing every edit did not give back the points", document.Bytes());
+}
+
+}  // namespace glyphdot::testing

@@ -1,0 +1,65 @@
+// The text of an imported glyph file: the header line the loader skips whatever the font's
+// name holds, and points the loader reads back as written, negative ones included.
+#include "fontimport/glyph_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "import_support.h"
+#include "support/case_name.h"
+
+namespace glyphdot::fontimport {
+namespace {
+
+struct HeaderCase {
+  const char* name;
+  friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.name; }
+  std::string font;
+  int code;
+  std::string line;
+};
+
+class HeaderLines : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(HeaderLines, NameFontCharacterAndSizeWithoutAHash) {
+  const HeaderCase& c = GetParam();
+  const std::string line = HeaderLine(c.font, c.code, "12 px");
+  EXPECT_EQ(line, c.line);
+  EXPECT_EQ(line.find('#'), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Headers, HeaderLines,
+    ::testing::Values(
+        HeaderCase{"letter", "DejaVu Sans", 'A', "DejaVu Sans, character 65 'A', 12 px"},
+        HeaderCase{"space", "F", ' ', "F, character 32 (space), 12 px"},
+        HeaderCase{"the_hash_itself", "F", '#', "F, character 35, 12 px"},
+        HeaderCase{"control_character", "F", 7, "F, character 7, 12 px"},
+        HeaderCase{"delete", "F", 127, "F, character 127, 12 px"},
+        HeaderCase{"hash_in_the_name", "No#1 Font", 'x', "No 1 Font, character 120 'x', 12 px"},
+        HeaderCase{"line_break_in_the_name", "Two\nLines\r", 'x',
+                   "Two Lines , character 120 'x', 12 px"},
+        HeaderCase{"utf8_name_kept", "Caf\xc3\xa9", 'x', "Caf\xc3\xa9, character 120 'x', 12 px"}),
+    testing::CaseName());
+
+TEST(GlyphText, TheLoaderReadsThePointsBackAsWritten) {
+  const std::vector<UnitPoint> points = {{-15, 19}, {93, 121}, {0, 50}, {-1, 20}};
+  const std::string text = GlyphFileText("Font, character 65 'A', 12 px", points);
+  EXPECT_EQ(text, "Font, character 65 'A', 12 px\n#4\n#-15 #19\n#93 #121\n#0 #50\n#-1 #20\n");
+  const testing::TempFolder folder;
+  testing::WriteFile(folder / "65", text);
+  const testing::DrawnFolder drawn = testing::Draw(folder.Path());
+  EXPECT_TRUE(drawn.check.findings.empty());
+  EXPECT_EQ(testing::PointsOf(drawn.circles[65]), points);
+}
+
+TEST(GlyphText, AHeaderWithAHashStillLoads) {
+  // Should a caller pass one, the "#" becomes filler: the count stays the first number.
+  const std::string text = GlyphFileText("Font #2", {{10, 40}});
+  EXPECT_EQ(text, "Font  2\n#1\n#10 #40\n");
+}
+
+}  // namespace
+}  // namespace glyphdot::fontimport

@@ -1,0 +1,147 @@
+// Strokes as dots: no two consecutive points farther apart than the spacing, whatever the
+// rounding to whole units; equal steps along straight lines and curves; the ends and the
+// corners kept; and the points in pen order.
+#include "fontimport/stroke_points.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "support/case_name.h"
+
+namespace glyphdot::fontimport {
+namespace {
+
+double Distance(UnitPoint a, UnitPoint b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+TEST(StrokePoints, ALongStraightStrokeIsEvenlyDotted) {
+  // 60 units at a spacing of 4: 15 steps of exactly 4.
+  const auto points = StrokePoints({{-30, 0}, {30, 0}}, 4);
+  ASSERT_EQ(points.size(), 16u);
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(points[i], (UnitPoint{-30 + 4 * static_cast<int>(i), 0}));
+  }
+}
+
+TEST(StrokePoints, AStrokeNotAWholeNumberOfSpacingsLongGetsTheNextCountOfEqualSteps) {
+  // 60 units at a spacing of 7: 9 steps of 6.67, rounded to 6 or 7, never 8 nor 5.
+  const auto points = StrokePoints({{0, 10}, {0, 70}}, 7);
+  ASSERT_EQ(points.size(), 10u);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    EXPECT_EQ(points[i].x, 0);
+    const int step = points[i].y - points[i - 1].y;
+    EXPECT_TRUE(step == 6 || step == 7) << "step " << i << " is " << step;
+  }
+  EXPECT_EQ(points.back(), (UnitPoint{0, 70}));
+}
+
+TEST(StrokePoints, OneVertexOrTheSameVertexTwiceIsOnePoint) {
+  EXPECT_EQ(StrokePoints({{2.4, -3.6}}, 4), (std::vector<UnitPoint>{{2, -4}}));
+  EXPECT_EQ(StrokePoints({{5, 5}, {5, 5}}, 4), (std::vector<UnitPoint>{{5, 5}}));
+  EXPECT_TRUE(StrokePoints({}, 4).empty());
+}
+
+TEST(StrokePoints, KeepsEveryVertexInPenOrder) {
+  // An "L" drawn down and then right: the corner is a point, and the points run in order.
+  const auto points = StrokePoints({{0, 0}, {0, 12}, {12, 12}}, 4);
+  EXPECT_EQ(points,
+            (std::vector<UnitPoint>{{0, 0}, {0, 4}, {0, 8}, {0, 12}, {4, 12}, {8, 12}, {12, 12}}));
+}
+
+TEST(StrokePoints, ACurveOfManyShortLinesIsDottedAsEvenlyAsAStraightOne) {
+  // A half circle of radius 30 in 180 lines of half a unit, each turning by one degree:
+  // dotting each line on its own would put a point at nearly every vertex.
+  std::vector<StrokeVertex> arc;
+  for (int degree = 0; degree <= 180; ++degree) {
+    const double angle = degree * 3.14159265358979 / 180;
+    arc.push_back({30 * std::cos(angle), 30 * std::sin(angle)});
+  }
+  const auto points = StrokePoints(arc, 4);
+  EXPECT_EQ(points.front(), (UnitPoint{30, 0}));
+  EXPECT_EQ(points.back(), (UnitPoint{-30, 0}));
+  // 94.2 units: 24 steps of 3.93 at the least, a few more where the rounding asks for them.
+  EXPECT_GE(points.size(), 25u);
+  EXPECT_LE(points.size(), 33u);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double step = Distance(points[i], points[i - 1]);
+    EXPECT_LE(step, 4);
+    EXPECT_GE(step, 2.5) << "points bunched at " << i;
+  }
+}
+
+TEST(StrokePoints, AVeryLongRunWithoutCornersKeepsThePromiseAtEverySpacing) {
+  // 999 vertices round a 20-gon of radius 60 again and again (turns of 18 degrees): one run
+  // of 18,700 units, as a Hershey glyph's most vertices could make it.
+  std::vector<StrokeVertex> loops;
+  for (int i = 0; i < 999; ++i) {
+    const double angle = i * 2 * 3.14159265358979 / 20;
+    loops.push_back({60 * std::cos(angle) + 0.25, 60 * std::sin(angle) + 0.5});
+  }
+  for (const int spacing : {2, 3, 4, 7}) {
+    const auto points = StrokePoints(loops, spacing);
+    double longest = 0;
+    for (std::size_t i = 1; i < points.size(); ++i) {
+      longest = std::max(longest, Distance(points[i], points[i - 1]));
+    }
+    EXPECT_LE(longest, spacing) << "spacing " << spacing;
+    EXPECT_GE(points.size(), 18700u / static_cast<unsigned>(spacing)) << "spacing " << spacing;
+    EXPECT_LE(points.size(), 18700u * 2 / static_cast<unsigned>(spacing)) << "spacing " << spacing;
+  }
+}
+
+TEST(StrokePoints, ASharpCornerIsAPointEvenBetweenSteps) {
+  // A "V" whose arms are not a whole number of steps long: the apex is still a point.
+  const auto points = StrokePoints({{0, 0}, {5, 13.3}, {10, 0}}, 4);
+  EXPECT_NE(std::find(points.begin(), points.end(), UnitPoint{5, 13}), points.end());
+  EXPECT_EQ(points.back(), (UnitPoint{10, 0}));
+}
+
+struct SpacingCase {
+  const char* name;
+  friend void PrintTo(const SpacingCase& c, std::ostream* os) { *os << c.name; }
+  std::vector<StrokeVertex> stroke;
+  int spacing;
+};
+
+class Spacings : public ::testing::TestWithParam<SpacingCase> {};
+
+// The promise after rounding: a diagonal cut in ceil(length / spacing) steps breaks it (from
+// (0, 0) to (10.4, 10.4) at 4, the first step rounds to (3, 3), 4.24 away).
+TEST_P(Spacings, NoTwoNeighboursFartherApartThanTheSpacing) {
+  const SpacingCase& c = GetParam();
+  const auto points = StrokePoints(c.stroke, c.spacing);
+  ASSERT_FALSE(points.empty());
+  EXPECT_EQ(points.front(), (UnitPoint{static_cast<int>(std::nearbyint(c.stroke.front().x)),
+                                       static_cast<int>(std::nearbyint(c.stroke.front().y))}));
+  EXPECT_EQ(points.back(), (UnitPoint{static_cast<int>(std::nearbyint(c.stroke.back().x)),
+                                      static_cast<int>(std::nearbyint(c.stroke.back().y))}));
+  double longest = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    EXPECT_NE(points[i], points[i - 1]) << "point " << i << " repeats the one before";
+    longest = std::max(longest, Distance(points[i], points[i - 1]));
+  }
+  EXPECT_LE(longest, c.spacing);
+  // Not more points than needed: steps of at least half the spacing on a long segment.
+  double length = 0;
+  for (std::size_t i = 1; i < c.stroke.size(); ++i) {
+    length += std::hypot(c.stroke[i].x - c.stroke[i - 1].x, c.stroke[i].y - c.stroke[i - 1].y);
+  }
+  EXPECT_LE(static_cast<double>(points.size()),
+            2 * length / c.spacing + 2 * static_cast<double>(c.stroke.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Strokes, Spacings,
+    ::testing::Values(SpacingCase{"diagonal_that_rounds_long", {{0, 0}, {10.4, 10.4}}, 4},
+                      SpacingCase{"shallow_slope", {{0, 0}, {97.3, 13.1}}, 4},
+                      SpacingCase{"steep_slope_backwards", {{50.5, 80.5}, {47.2, -20.7}}, 3},
+                      SpacingCase{"smallest_spacing_on_a_diagonal", {{0.5, 0.5}, {30.5, 29.5}}, 2},
+                      SpacingCase{"large_spacing", {{-100, 3}, {100, -3}}, 25},
+                      SpacingCase{"zigzag", {{0, 0}, {9, 9}, {18, 0}, {27, 9}, {36, 0}}, 5},
+                      SpacingCase{"halves_everywhere", {{0.5, 1.5}, {2.5, 3.5}, {-7.5, 8.5}}, 2}),
+    testing::CaseName());
+
+}  // namespace
+}  // namespace glyphdot::fontimport
