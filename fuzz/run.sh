@@ -62,6 +62,11 @@ for mode in "${targets[@]}"; do
   seeds=(fuzz/corpus/"$corpus")
   [[ -d tests/fixtures/fuzz/$mode ]] && seeds+=(tests/fixtures/fuzz/"$mode")
   mkdir -p "$work/$mode/new" "$work/$mode/found" "$work/$mode/samples"
+  # One glyph file of up to 4 KiB holds every kind of run there is (the longest seed, 20 KB of
+  # digits, is cut to runs of 4,000, still far past what the reader keeps whole); longer inputs
+  # only cost time. The other targets take their length from their seeds.
+  limits=()
+  [[ $mode == one-file ]] && limits=(-max_len=4096)
   if [[ $mode == hershey ]]; then  # fonts, not glyph files
     dict=fuzz/hershey.dict
     [[ -d /usr/share/hershey-fonts ]] && seeds+=(/usr/share/hershey-fonts)
@@ -80,7 +85,7 @@ for mode in "${targets[@]}"; do
   fi
   echo "== $target for ${each}s"
   failed=0
-  "$build/fuzz/$target" "$work/$mode/new" "${seeds[@]}" -dict="$dict" \
+  "$build/fuzz/$target" "$work/$mode/new" "${seeds[@]}" -dict="$dict" ${limits[@]+"${limits[@]}"} \
     -max_total_time="$each" -timeout=10 -rss_limit_mb=256 -print_final_stats=1 \
     -artifact_prefix="$work/$mode/found/" >"$work/$mode/log" 2>&1 || failed=1
   tail -n 8 "$work/$mode/log"

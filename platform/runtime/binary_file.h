@@ -79,7 +79,6 @@ public:
   }
 
 private:
-
   std::uint8_t Refill();
 
   std::size_t blockSize_ = kDefaultBlockSize;
