@@ -5,10 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "platform/runtime/file_error.h"
+#include "support/no_descriptors_left.h"
 #include "testkit/temp_folder.h"
 
 namespace glyphdot {
@@ -152,6 +164,96 @@ TEST(BinaryFile, SymbolicLinks) {
 TEST(BinaryFile, SymbolicLinks) {
   GTEST_SKIP() << "no symbolic links here: MinGW's std::filesystem cannot make them, and "
                   "Windows lets users make them only with a privilege they lack by default";
+}
+#endif
+
+#if defined(__unix__) || defined(__APPLE__)
+// A glyph swapped for a pipe between a test of the path and its open: the open must not wait
+// for a writer, nor the read for one. A thread renames a pipe and a plain file over the
+// glyph, turn about, while the file is opened and read again and again; each open finds a
+// plain file and reads it whole, or finds a pipe and says so. A hang fails the test at once.
+TEST(BinaryFile, AGlyphSwappedForAPipeNeverHangs) {
+  TempFolder dir;
+  const fs::path glyph = dir / "5";
+  WriteFile(dir / "plain", "#1 #2 #3 ");
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0644), 0);
+  WriteFile(glyph, "#1 #2 #3 ");
+
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const fs::path staged = dir / "staged";
+    for (bool pipe = true; !stop; pipe = !pipe) {
+      // A second name for the pipe or the file, renamed over the glyph in one step.
+      if (::link((dir / (pipe ? "pipe" : "plain")).c_str(), staged.c_str()) != 0) continue;
+      std::rename(staged.c_str(), glyph.c_str());
+    }
+  });
+
+  struct Seen {
+    long files = 0;
+    long pipes = 0;
+  };
+  auto reads = std::async(std::launch::async, [&] {
+    Seen seen;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (std::chrono::steady_clock::now() < until) {
+      BinaryFile f;
+      try {
+        f.Open(glyph, MissingFile::ReadAsEmpty);
+        std::string bytes;
+        for (std::uint8_t b = f.ReadByte(); !f.Eof(); b = f.ReadByte()) bytes += static_cast<char>(b);
+        EXPECT_EQ(f.WhatWasFound(), Found::File);
+        EXPECT_EQ(bytes, "#1 #2 #3 ");
+        ++seen.files;
+      } catch (const FileError& e) {
+        EXPECT_EQ(e.Reason(), "is not a plain file");
+        ++seen.pipes;
+      }
+    }
+    return seen;
+  });
+  if (reads.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    // The reading thread is stuck in the system for good: nothing can join it.
+    std::fprintf(stderr, "the open or the read of a glyph swapped for a pipe hangs\n");
+    std::_Exit(1);
+  }
+  stop = true;
+  swapper.join();
+  const Seen seen = reads.get();
+  EXPECT_GT(seen.files, 0);
+  EXPECT_GT(seen.pipes, 0);
+}
+#else
+TEST(BinaryFile, AGlyphSwappedForAPipeNeverHangs) {
+  GTEST_SKIP() << "Windows keeps its named pipes under \\\\.\\pipe\\, outside every folder";
+}
+#endif
+
+#if defined(__unix__) || defined(__APPLE__)
+// Out of file descriptors, no file is to blame: the open says so with a ResourceError, which
+// the check lets through, whether the glyph is there or is to be created.
+TEST(BinaryFile, NoDescriptorLeftIsAResourceError) {
+  if (testing::kSanitizersNeedDescriptors) GTEST_SKIP() << testing::kSanitizersNeedDescriptorsWhy;
+  TempFolder dir;
+  WriteFile(dir / "plain", "#1 #2 #3 ");
+  for (const char* name : {"plain", "missing"}) {
+    BinaryFile f;
+    try {
+      const testing::NoDescriptorsLeft full;
+      f.Open(dir / name);
+      ADD_FAILURE() << name << ": opened";
+    } catch (const ResourceError& e) {
+      EXPECT_EQ(e.Reason(), "cannot be opened: Too many open files") << name;
+    } catch (const FileError& e) {
+      ADD_FAILURE() << name << ": blamed on the file: " << e.Reason();
+    }
+    EXPECT_FALSE(f.IsOpen()) << name;
+  }
+  EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+#else
+TEST(BinaryFile, NoDescriptorLeftIsAResourceError) {
+  GTEST_SKIP() << "using up the descriptors takes setrlimit, which Windows does not have";
 }
 #endif
 

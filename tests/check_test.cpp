@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime/file_error.h"
 #include "support/case_name.h"
+#include "support/no_descriptors_left.h"
 #include "support/recording_form.h"
 #include "testkit/temp_folder.h"
 
@@ -101,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "glyphs: 1 glyph, 0 points, 127 files missing; 1 error, 0 warnings"},
                    1},
         FolderCase{"XOffTheSurface", {{0, "#2 #1 #20 #1076 #20 "}},
-                   {"glyphs/0:1:11: error: point 2 cannot be drawn at x = 1076: 32280 + 500 = "
-                    "32780 does not fit in -32768 to 32767",
+                   {"glyphs/0:1:11: error: point 2 cannot be drawn at x = 1076: x must lie in "
+                    "-1092 to 1075; 32280 + 500 = 32780 does not fit in -32768 to 32767",
                     "glyphs: 1 glyph, 1 point, 127 files missing; 1 error, 0 warnings"},
                    1},
         FolderCase{"FileEndsBeforeThePoints",
@@ -135,6 +137,132 @@ INSTANTIATE_TEST_SUITE_P(
                     "drawing area, and so does 1 more point",
                     "glyphs: 1 glyph, 5 points, 127 files missing; 0 errors, 2 warnings"},
                    0},
+        // The pen's pixel is allowed for at the area's edges: x = 141 and y = 125 still
+        // show one (no pixel allowed for the pen would name them), x = 142 and y = 126 do not.
+        FolderCase{"PenPixelAtTheAreasEdge",
+                   {{4, "#4\n#141 #40\n#142 #40\n#10 #125\n#10 #126\n"}},
+                   {"glyphs/4:3:1: warning: point 2 at (142, 40) lies wholly outside the 312 x 213 "
+                    "drawing area, and so does 1 more point",
+                    "glyphs: 1 glyph, 4 points, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        // (100, 42) lies under Command1, (100, 43) reaches just below it: Command1's width
+        // taken for its height would hide both.
+        FolderCase{"Command1HeightNotItsWidth", {{5, "#2\n#100 #42\n#100 #43\n"}},
+                   {"glyphs/5:2:1: warning: point 1 at (100, 42) lies wholly under Command1",
+                    "glyphs: 1 glyph, 2 points, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        // "and so do N more points" leaves the named point out of N.
+        FolderCase{"MorePointsCountLeavesTheNamedOneOut", {{6, "#3\n#1 #1\n#2 #1\n#3 #1\n"}},
+                   {"glyphs/6:2:1: warning: point 1 at (1, 1) lies wholly outside the 312 x 213 "
+                    "drawing area, and so do 2 more points",
+                    "glyphs: 1 glyph, 3 points, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        // A file is checked up to its first error only: the numbers after it bring no
+        // "never read" warning.
+        FolderCase{"NoReadingOnAfterTheFirstError", {{7, "#2 #10 #40 #x #20 #7 #8\n"}},
+                   {"glyphs/7:1:12: error: \"#\" is not followed by a number",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 1 error, 0 warnings"},
+                   1},
+        // Line 1's columns count from after a UTF-8 byte-order mark, as editors count them.
+        FolderCase{"ByteOrderMark", {{8, "\xEF\xBB\xBF#1 #x\n"}},
+                   {"glyphs/8:1:4: error: \"#\" is not followed by a number",
+                    "glyphs: 1 glyph, 0 points, 127 files missing; 1 error, 0 warnings"},
+                   1},
+        // A line feed read first, at the file's start or as the first byte after a 64 KiB
+        // buffer, starts line 2 at column 1 (the column restarted at 0 would say 2:0).
+        FolderCase{"LineFeedFirst", {{9, "\n#x"}},
+                   {"glyphs/9:2:1: error: \"#\" is not followed by a number",
+                    "glyphs: 1 glyph, 0 points, 127 files missing; 1 error, 0 warnings"},
+                   1},
+        FolderCase{"LineFeedAtTheBufferEdge", {{9, std::string(65'536, ' ') + "\n#x"}},
+                   {"glyphs/9:2:1: error: \"#\" is not followed by a number",
+                    "glyphs: 1 glyph, 0 points, 127 files missing; 1 error, 0 warnings"},
+                   1},
+        // Only a line feed ends a line: a lone carriage return is one more column.
+        FolderCase{"LoneCarriageReturnIsNoLineEnd", {{10, "#3\n#1\r #2 #x"}},
+                   {"glyphs/10:2:8: error: \"#\" is not followed by a number",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 1 error, 0 warnings"},
+                   1},
+        // Typing slips, each at its place, saying what the reader did with the text.
+        FolderCase{"NumberGluedToTheLetterO", {{20, "#2\n#1O #40\n#20 #50\n"}},
+                   {"glyphs/20:2:3: warning: \"#1O\" is read as \"#1\": the \"O\" right after the "
+                    "digits ends the number and is used up with it",
+                    "glyphs: 1 glyph, 2 points, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        FolderCase{"CountGluedToALetter", {{21, "#1O\n#10 #40\n"}},
+                   {"glyphs/21:1:3: warning: \"#1O\" is read as \"#1\": the \"O\" right after the "
+                    "digits ends the number and is used up with it",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        FolderCase{"NumberGluedToALowerCaseLetter", {{22, "#1\n#12a #40\n"}},
+                   {"glyphs/22:2:4: warning: \"#12a\" is read as \"#12\": the \"a\" right after the "
+                    "digits ends the number and is used up with it",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        FolderCase{"DecimalComma", {{23, "#1\n#1,5 #40\n"}},
+                   {"glyphs/23:2:3: warning: \"#1,5\" is read as \"#1\": the \",\" right after the "
+                    "digits ends the number and is used up with it, and \"5\" is skipped",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        FolderCase{"HashUsedUpAsANumbersEnd", {{24, "#2\n#10#40 #20\n#30 #50\n"}},
+                   {"glyphs/24:2:4: warning: \"#10#40\" is read as \"#10\": the \"#\" right after "
+                    "the digits ends the number and is used up with it, so \"40\" is skipped, and "
+                    "the next number is read in its place",
+                    "glyphs: 1 glyph, 2 points, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        FolderCase{"DigitsWithNoHashAfterTheCount", {{25, "#39 97\n"}},
+                   {"glyphs/25:1:1: warning: the count says 39 points, but the file ends after 0; "
+                    "the other 39 read as 0 and fall outside the window",
+                    "glyphs/25:1:5: warning: \"97\" has no \"#\" in front, so it is skipped",
+                    "glyphs: 1 glyph, 39 points, 127 files missing; 0 errors, 2 warnings"},
+                   0},
+        FolderCase{"DigitsWithNoHashBetweenPoints", {{26, "#2\n#10 40 #20\n#30 #50\n"}},
+                   {"glyphs/26:2:5: warning: \"40\" has no \"#\" in front, so it is skipped, and "
+                    "the next number is read in its place",
+                    "glyphs: 1 glyph, 2 points, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        // Numbers in notes are no slips: before the count, inside words, after a word.
+        FolderCase{"NotesWithDigitsAreNoSlips",
+                   {{27, "glyph 65, 7 by 9\npoints #2\nrow 0: #10 #40, #20 #50; p1 1st\n"},
+                    {28, "#2 p1 #10 #40\np2: #20 #50\n"}},
+                   {"glyphs: 2 glyphs, 4 points, 126 files missing; 0 errors, 0 warnings"},
+                   0},
+        // Only the numbers the loader reads are looked at: a slip among those it never
+        // reads is left to the "never read" warning.
+        FolderCase{"SlipAfterTheLastPoint", {{29, "#1 #10 #40\n#20a 7\n"}},
+                   {"glyphs/29:2:1: warning: 1 number follows the last point and is never read",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        // A slip before a file's error is named with it, in the order of their places.
+        FolderCase{"SlipBeforeAnError", {{30, "#2 #1O #40 #x\n"}},
+                   {"glyphs/30:1:6: warning: \"#1O\" is read as \"#1\": the \"O\" right after the "
+                    "digits ends the number and is used up with it",
+                    "glyphs/30:1:12: error: \"#\" is not followed by a number",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 1 error, 1 warning"},
+                   1},
+        // A long number is quoted by its first bytes.
+        FolderCase{"LongNumberGlued", {{31, "#1\n#000000000000000000000000000010x #40\n"}},
+                   {"glyphs/31:2:32: warning: \"#00000000000000000000000...x\" is read as "
+                    "\"#00000000000000000000000...\": the \"x\" right after the digits ends the "
+                    "number and is used up with it",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        // Across the 64 KiB edge of the file's buffer: the slip's bytes lie before the last
+        // refill, and are read again; the number's own text too, once it straddles the edge.
+        FolderCase{"SlipBeforeTheBuffersEdge",
+                   {{32, "#1\n" + std::string(65'532 - 3, ' ') + "#10O #40\n"}},
+                   {"glyphs/32:2:65533: warning: \"#10O\" is read as \"#10\": the \"O\" right "
+                    "after the digits ends the number and is used up with it",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        FolderCase{"NumberAcrossTheBuffersEdge",
+                   {{33, "#1\n" + std::string(65'534 - 3, ' ') + "#10O 40 #40\n"}},
+                   {"glyphs/33:2:65535: warning: \"#10O\" is read as \"#10\": the \"O\" right "
+                    "after the digits ends the number and is used up with it",
+                    "glyphs/33:2:65537: warning: \"40\" has no \"#\" in front, so it is skipped, "
+                    "and the next number is read in its place",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 0 errors, 2 warnings"},
+                   0},
         FolderCase{"BadGoodBad",
                    {{10, "#1 #x\n"}, {11, kWorkedExample}, {12, "#-1 "}, {13, "#1 #20 #20\n"}},
                    {"glyphs/10:1:4: error: \"#\" is not followed by a number",
@@ -161,11 +289,15 @@ TEST(CheckFolder, SymbolicLinks) {
   WriteFile(scratch / "elsewhere", kWorkedExample);
   fs::create_symlink(scratch / "nowhere", scratch / "glyphs" / "5");
   fs::create_symlink(scratch / "elsewhere", scratch / "glyphs" / "6");
+  // A target that would forge a finding's line and clear the terminal, printed raw.
+  fs::create_symlink("x\nglyphs/1:1:1: error: forged\x1b[2J", scratch / "glyphs" / "7");
   const Printed printed = Check(Glyphs(scratch));
   EXPECT_EQ(printed.out,
             (Lines{"glyphs/5: warning: is a symbolic link to \"" + (scratch / "nowhere").generic_string() +
                        "\", which does not exist; it reads as an empty glyph",
-                   "glyphs: 1 glyph, 2 points, 127 files missing; 0 errors, 1 warning"}));
+                   "glyphs/7: warning: is a symbolic link to \"x\\nglyphs/1:1:1: error: "
+                   "forged\\x1b[2J\", which does not exist; it reads as an empty glyph",
+                   "glyphs: 1 glyph, 2 points, 127 files missing; 0 errors, 2 warnings"}));
   EXPECT_EQ(printed.status, 0);
   EXPECT_FALSE(fs::exists(scratch / "nowhere"));
 }
@@ -199,6 +331,77 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ProblemCase{"Missing", false, "the folder \"glyphs\" does not exist"},
                       ProblemCase{"AFile", true, "\"glyphs\" is not a folder"}),
     testing::CaseName());
+
+// Files that look like glyph files but are not read: one line each, saying where a press
+// reads that glyph from; other files, and folders, are no concern of the check.
+TEST(CheckFolder, FilesNamedAlmostLikeGlyphFiles) {
+  TempFolder scratch;
+  fs::create_directory(scratch / "glyphs");
+  std::vector<std::string> names = {"72.txt", "073", "A", "200", "1.5", "0", "127", "README",
+                                    "notes.txt", ".hidden", "1e3", "0x41"};
+#ifndef _WIN32
+  names.push_back(" 81");  // Windows keeps no blank at a name's end, and trims it at the start
+  names.push_back("65 ");
+#endif
+  for (const std::string& name : names) WriteFile(scratch / "glyphs" / name, "#0\n");
+  fs::create_directory(scratch / "glyphs" / "099");
+  const Printed printed = Check(Glyphs(scratch));
+  Lines expected;
+#ifndef _WIN32
+  expected.push_back("glyphs/ 81: warning: is not read: glyph 81 is read from a file named exactly \"81\"");
+#endif
+  expected.push_back("glyphs/073: warning: is not read: glyph 73 is read from a file named exactly \"73\"");
+  expected.push_back("glyphs/1.5: warning: is not read: glyph 1 is read from a file named exactly \"1\"");
+  expected.push_back("glyphs/200: warning: is not read: glyph files are named \"0\" to \"127\"");
+#ifndef _WIN32
+  expected.push_back("glyphs/65 : warning: is not read: glyph 65 is read from a file named exactly \"65\"");
+#endif
+  expected.push_back("glyphs/72.txt: warning: is not read: glyph 72 is read from a file named exactly \"72\"");
+  expected.push_back("glyphs/A: warning: is not read: the glyph of \"A\" is glyph 65, read from a file "
+                     "named exactly \"65\"");
+  const int warnings = static_cast<int>(expected.size());
+  expected.push_back("glyphs: 2 glyphs, 0 points, 126 files missing; 0 errors, " +
+                     std::to_string(warnings) + " warnings");
+  EXPECT_EQ(printed.out, expected);
+  EXPECT_EQ(printed.status, 0);
+}
+
+// The check of a glyph held in memory, as an editor has it: the slips are found in the very
+// bytes, not in a file of that name.
+TEST(CheckGlyph, FindsSlipsInBytesInMemory) {
+  const std::string text = "#1 #1O #40\n";
+  BinaryFile file;
+  file.OpenBytes("nowhere/65", std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  NoCanvas canvas;
+  const GlyphCheck check = CheckGlyph(file, 65, canvas);
+  ASSERT_EQ(check.findings.size(), 1u);
+  EXPECT_EQ(check.findings[0].offset, 5u);
+  EXPECT_EQ(check.findings[0].text, "\"#1O\" is read as \"#1\": the \"O\" right after the digits "
+                                    "ends the number and is used up with it");
+}
+
+#if defined(__unix__) || defined(__APPLE__)
+// Out of file descriptors, the check blames no file: it ends with the shortage, which the
+// command line reports in one line, rather than with a finding on every glyph.
+TEST(CheckGlyphs, NoDescriptorLeftEndsTheCheckBlamingNoFile) {
+  if (testing::kSanitizersNeedDescriptors) GTEST_SKIP() << testing::kSanitizersNeedDescriptorsWhy;
+  TempFolder scratch;
+  fs::create_directory(scratch / "glyphs");
+  WriteFile(scratch / "glyphs" / "65", kWorkedExample);
+  try {
+    const testing::NoDescriptorsLeft full;
+    const CheckResult result = CheckGlyphs(Glyphs(scratch));
+    ADD_FAILURE() << "the check went through, with " << result.errors << " errors";
+  } catch (const ResourceError& e) {
+    EXPECT_EQ(e.Path(), scratch / "glyphs" / "0");
+    EXPECT_EQ(e.Reason(), "cannot be opened: Too many open files");
+  }
+}
+#else
+TEST(CheckGlyphs, NoDescriptorLeftEndsTheCheckBlamingNoFile) {
+  GTEST_SKIP() << "using up the descriptors takes setrlimit, which Windows does not have";
+}
+#endif
 
 // What the sheet relies on: the glyphs drawn as a press draws them, each after its own
 // callback, and what became of each file.

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
+#include "platform/runtime/path_text.h"
 #include "platform/runtime/text_position.h"
 #include "testkit/temp_folder.h"
+#include "viewer/glyph_folder.h"
 
 namespace glyphdot {
 namespace {
@@ -25,7 +28,8 @@ TEST(FileError, NamesFileLineColumnAndReason) {
 TEST(FileError, GivesTheByteWhereTheFileNoLongerReachesThatFar) {
   TempFolder app;
   const FileError error(app / "GLYFS" / "65", 12, "\"#\" is not followed by a number");
-  EXPECT_EQ(error.Describe(app.Path()), "GLYFS/65, byte 12: \"#\" is not followed by a number");
+  EXPECT_EQ(error.Describe(app.Path()),
+            "GLYFS/65, byte 12 of the file as it was: \"#\" is not followed by a number");
   EXPECT_FALSE(std::filesystem::exists(app / "GLYFS"));
 }
 
@@ -45,6 +49,14 @@ TEST(FindTextPosition, LineAndColumnOfAnOffset) {
   std::string lines;
   while (lines.size() < 70'000) lines += "#1 #2 #3 #4 #5 #6 #7 #8 #9 #10 #11 #12 #13 #14 #15 #16\n";
   WriteFile(dir / "long", lines);
+  WriteFile(dir / "line feed first", "\n#x");
+  // The line feed is the first byte read after a refill: read alone, not with a buffer.
+  WriteFile(dir / "line feed at the edge", std::string(65'536, ' ') + "\n#x");
+  WriteFile(dir / "lone carriage return", "#3\n#1\r #2 #x");
+  WriteFile(dir / "byte-order mark", "\xEF\xBB\xBF#1 #x\n#2");
+  WriteFile(dir / "byte-order mark alone", "\xEF\xBB\xBF");
+  WriteFile(dir / "mark cut short", "\xEF\xBB#1 #x");
+  WriteFile(dir / "mark not first", " \xEF\xBB\xBF#1 #x");
   const std::uint64_t lineLength = 55;  // each line of `lines`, its "\n" included
   struct Case {
     const char* file;
@@ -63,11 +75,82 @@ TEST(FindTextPosition, LineAndColumnOfAnOffset) {
       {"long", 65'536, TextPosition{65'536 / lineLength + 1, 65'536 % lineLength + 1}},
       {"long", 65'536 + 70, TextPosition{65'606 / lineLength + 1, 65'606 % lineLength + 1}},
       {"missing", 0, std::nullopt},
+      // A line feed read first restarts the column at 1, not at 0.
+      {"line feed first", 1, TextPosition{2, 1}},
+      {"line feed at the edge", 65'537, TextPosition{2, 1}},
+      // Only a line feed ends a line; a lone carriage return is one more column.
+      {"lone carriage return", 10, TextPosition{2, 8}},
+      // Line 1's columns count from after a UTF-8 byte-order mark, as editors count them;
+      // later lines and other bytes are not touched.
+      {"byte-order mark", 3, TextPosition{1, 1}},
+      {"byte-order mark", 6, TextPosition{1, 4}},
+      {"byte-order mark", 9, TextPosition{2, 1}},
+      {"byte-order mark alone", 3, std::nullopt},
+      {"mark cut short", 5, TextPosition{1, 6}},
+      {"mark not first", 4, TextPosition{1, 5}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FindTextPosition(dir / c.file, c.offset), c.at) << c.file << " at " << c.offset;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+// How messages write a path: as written, never normalised ("./f", "g/../g" stay), relative
+// to the base only when it lies inside it, and with every control byte escaped, so that a
+// name cannot forge a finding's line or reach the terminal.
+TEST(ShownPath, AsWrittenAndEscaped) {
+  struct Case {
+    const char* name;
+    std::filesystem::path path;
+    std::filesystem::path base;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"dot folder kept (paths normalised)", "./f/65", {}, "./f/65"},
+      {"dot-dot kept (paths normalised)", "g/../g/0", {}, "g/../g/0"},
+      {"inside the base", "/opt/app/GLYFS/0", "/opt/app", "GLYFS/0"},
+      {"outside the base", "/opt/app/GLYFS/0", "/elsewhere", "/opt/app/GLYFS/0"},
+      {"line feed", "a\nb/1", {}, "a\\nb/1"},
+      {"escape sequence", "\x1b[2Jx/1", {}, "\\x1b[2Jx/1"},
+#ifndef _WIN32
+      {"backslash", "back\\slash", {}, "back\\\\slash"},  // on Windows, a separator
+#endif
+      {"UTF-8 kept", u8"glyphs-\u00e9-\u65e5\u672c/0", {}, "glyphs-\u00e9-\u65e5\u672c/0"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShownPath(c.path, c.base), c.shown) << c.name;
+
+  EXPECT_EQ(GlyphFolder::AsGiven("./f").Shown(GlyphFolder::AsGiven("./f").Glyph(65)), "./f/65");
+  EXPECT_EQ(GlyphFolder::AsGiven("g/../g").Shown(GlyphFolder::AsGiven("g/../g").Glyph(0)), "g/../g/0");
+  const FileError error("odd\nname/7", std::nullopt, "is a folder, not a glyph file");
+  EXPECT_STREQ(error.what(), "odd\\nname/7: is a folder, not a glyph file");
+  EXPECT_EQ(error.Describe(), "odd\\nname/7: is a folder, not a glyph file");
+}
+
+// Bytes a terminal acts on, or that are no UTF-8, escaped as C writes them; printable text,
+// whatever its script, left alone.
+TEST(EscapedText, EscapesWhatIsNotPrintableText) {
+  using namespace std::string_view_literals;
+  struct Case {
+    std::string_view text;
+    std::string escaped;
+  };
+  const Case cases[] = {
+      {"plain 65"sv, "plain 65"},
+      {"\a\b\t\n\v\f\r"sv, "\\a\\b\\t\\n\\v\\f\\r"},
+      {"nul\0byte"sv, "nul\\x00byte"},
+      {"\x1b]0;title\x07"sv, "\\x1b]0;title\\a"},
+      {"del\x7f"sv, "del\\x7f"},
+      {"a\\b"sv, "a\\\\b"},
+      {"\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80"sv, "\xc3\xa9\xe6\x97\xa5\xf0\x9f\x98\x80"},  // é, 日, an emoji
+      {"nbsp\xc2\xa0"sv, "nbsp\xc2\xa0"},           // U+00A0 prints
+      {"csi\xc2\x9b" "2J"sv, "csi\\xc2\\x9b2J"},      // U+009B, a C1 control
+      {"\xff\xfe"sv, "\\xff\\xfe"},                   // no UTF-8
+      {"\xc0\xaf"sv, "\\xc0\\xaf"},                   // an overlong "/"
+      {"\xed\xa0\x80"sv, "\\xed\\xa0\\x80"},           // a surrogate
+      {"cut\xe6\x97"sv, "cut\\xe6\\x97"},              // a sequence cut short
+      {"\x80lone"sv, "\\x80lone"},                     // a lone continuation byte
+  };
+  for (const Case& c : cases) EXPECT_EQ(EscapedText(c.text), c.escaped) << c.escaped;
 }
 
 #ifdef _WIN32
@@ -76,9 +159,9 @@ TEST(FindTextPosition, LineAndColumnOfAnOffset) {
 TEST(FileError, ShowsWindowsPathsWithForwardSlashes) {
   const FileError error(L"C:\\app\\GLYFS\\65", 12, "reason");
   EXPECT_STREQ(error.what(), "C:/app/GLYFS/65, byte 12: reason");
-  EXPECT_EQ(error.Describe(L"C:\\app"), "GLYFS/65, byte 12: reason");
-  EXPECT_EQ(error.Describe("C:/app"), "GLYFS/65, byte 12: reason");
-  EXPECT_EQ(error.Describe("D:\\app"), "C:/app/GLYFS/65, byte 12: reason");
+  EXPECT_EQ(error.Describe(L"C:\\app"), "GLYFS/65, byte 12 of the file as it was: reason");
+  EXPECT_EQ(error.Describe("C:/app"), "GLYFS/65, byte 12 of the file as it was: reason");
+  EXPECT_EQ(error.Describe("D:\\app"), "C:/app/GLYFS/65, byte 12 of the file as it was: reason");
 }
 #endif
 

@@ -157,14 +157,17 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"CoordinateOutOfRange", "#1 #5 #-32769 ", 6,
                   "y of point 1: -32769 does not fit in -32768 to 32767"},
         ErrorCase{"XOffTheSurface", "#2 #1 #1 #1076 #0 ", 9,
-                  "point 2 cannot be drawn at x = 1076: 32280 + 500 = 32780 does not fit in "
-                  "-32768 to 32767"},
+                  "point 2 cannot be drawn at x = 1076: x must lie in -1092 to 1075; 32280 + 500 "
+                  "= 32780 does not fit in -32768 to 32767"},
+        ErrorCase{"XTimesThirtyOverflows", "#1 #-1093 #0 ", 3,
+                  "point 1 cannot be drawn at x = -1093: x must lie in -1092 to 1075; -1093 * "
+                  "30 = -32790 does not fit in -32768 to 32767"},
         ErrorCase{"YOffTheSurface", "#1 #0 #-1076 ", 6,
-                  "point 1 cannot be drawn at y = -1076: -32280 - 500 = -32780 does not fit in "
-                  "-32768 to 32767"},
+                  "point 1 cannot be drawn at y = -1076: y must lie in -1075 to 1092; -32280 - "
+                  "500 = -32780 does not fit in -32768 to 32767"},
         ErrorCase{"YTimesThirtyOverflows", "#1 #0 #1093 ", 6,
-                  "point 1 cannot be drawn at y = 1093: 1093 * 30 = 32790 does not fit in "
-                  "-32768 to 32767"},
+                  "point 1 cannot be drawn at y = 1093: y must lie in -1075 to 1092; 1093 * 30 = "
+                  "32790 does not fit in -32768 to 32767"},
         ErrorCase{"NotANumber", "#1 #10 # ", 7, "\"#\" is not followed by a number"},
         ErrorCase{"GlyphIsAFolder", std::nullopt, std::nullopt, "is a folder, not a glyph file"}),
     testing::CaseName());

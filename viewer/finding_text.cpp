@@ -24,7 +24,7 @@ std::string Formatted(const Finding& finding, const GlyphFolder& folder, Place p
     if (const std::optional<TextPosition> at = place(*finding.offset)) {
       text += ":" + std::to_string(at->line) + ":" + std::to_string(at->column);
     } else {
-      note = " (at byte " + std::to_string(*finding.offset) + " of the file as it was)";
+      note = " (at " + PlaceText(std::nullopt, *finding.offset) + ")";
     }
   }
   text += finding.severity == Severity::Error ? ": error: " : ": warning: ";

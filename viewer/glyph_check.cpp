@@ -1,5 +1,6 @@
 #include "viewer/glyph_check.h"
 
+#include <algorithm>
 #include <system_error>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "viewer/finding_text.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
+#include "viewer/typo_check.h"
 #include "viewer/window_layout.h"
 
 namespace glyphdot {
@@ -62,14 +64,16 @@ Sight SightOf(Int16 x, Int16 y) {
 // Hears what the loader read of one file and notes the points that cannot be seen.
 class SightWatch final : public LoadObserver {
 public:
-  explicit SightWatch(LoadObserver* also) : also_(also) {}
+  SightWatch(TypoWatch& typos, LoadObserver* also) : typos_(typos), also_(also) {}
 
   void Count(Int16 n, const NumberPlace& place) override {
+    typos_.Count(place);
     if (also_ != nullptr) also_->Count(n, place);
   }
   void Point(Int16 j, Int16 x, Int16 y, const NumberPlace& xPlace,
              const NumberPlace& yPlace) override {
     ++points;
+    typos_.Point(xPlace, yPlace);
     // Points the file does not hold are named on their own, as read past its end.
     if (yPlace.found) {
       const Sight sight = SightOf(x, y);
@@ -84,13 +88,14 @@ public:
   HiddenPoints underCommand1;
 
 private:
+  TypoWatch& typos_;
   LoadObserver* also_;
 };
 
 class GlyphChecker {
 public:
   GlyphChecker(BinaryFile& file, int k, Canvas& canvas, LoadObserver* also)
-      : file_(file), k_(k), view_(form_.With(canvas), {}), watch_(also) {}
+      : file_(file), k_(k), view_(form_.With(canvas), {}), typos_(file), watch_(typos_, also) {}
 
   GlyphCheck Run() {
     const fs::path& path = file_.Path();
@@ -98,16 +103,21 @@ public:
       const bool missing = file_.WhatWasFound() == Found::Nothing;
       const GlyphReport report =
           view_.LoadGlyph(view_.Glyphs, static_cast<Int16>(k_), file_, &watch_);
+      typos_.LoadEnded();
       result_.state = missing ? GlyphState::Missing : GlyphState::Loaded;
       if (missing) {
         NoteLinkToNothing(path);
       } else {
         NoteSlips(report);
       }
+    } catch (const ResourceError&) {
+      throw;  // the program is short of something, not the file at fault: the check ends
     } catch (const FileError& error) {
+      typos_.LoadEnded();
       result_.state = GlyphState::Failed;
       Note(error.Offset(), Severity::Error, error.Reason());
     }
+    NoteTypos();
     result_.points = watch_.points;
     return std::move(result_);
   }
@@ -122,8 +132,22 @@ private:
     if (!fs::is_symlink(fs::symlink_status(path, ec))) return;
     const fs::path target = fs::read_symlink(path, ec);
     Note(std::nullopt, Severity::Warning,
-         "is a symbolic link to \"" + PathText(target) +
+         "is a symbolic link to \"" + ShownText(target) +
              "\", which does not exist; it reads as an empty glyph");
+  }
+
+  // The typing slips among the numbers the load read (up to the error, if any), each at
+  // its place, and then the file's findings in the order of their places.
+  void NoteTypos() {
+    try {
+      for (Finding& typo : typos_.Finish(file_)) result_.findings.push_back(std::move(typo));
+    } catch (const ResourceError&) {
+      throw;
+    } catch (const FileError&) {
+      // The file can no longer be read again: its typos go unnamed, its other findings stand.
+    }
+    std::stable_sort(result_.findings.begin(), result_.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
   }
 
   // The slips a press passes over silently: a glyph never shown, points the file does not
@@ -175,6 +199,8 @@ private:
         if (!first) first = token.offset;
         ++count;
       }
+    } catch (const ResourceError&) {
+      throw;
     } catch (const FileError& error) {
       // Not even a number: still left over, and no further one is counted.
       if (!first) first = error.Offset();
@@ -190,6 +216,7 @@ private:
   int k_;
   HeadlessForm form_;  // every box dismissed at once, no event to pass
   GView view_;
+  TypoWatch typos_;  // declared before watch_, which tells it each place
   SightWatch watch_;
   GlyphCheck result_;
 };
@@ -218,6 +245,8 @@ CheckResult CheckGlyphs(const GlyphFolder& given, Canvas* draw,
     try {
       file.Open(folder.Glyph(k), folder.missing);
       glyph = CheckGlyph(file, k, canvas);
+    } catch (const ResourceError&) {
+      throw;  // no finding: the whole check ends
     } catch (const FileError& error) {  // the file cannot be opened at all
       glyph.state = GlyphState::Failed;
       glyph.findings.push_back({folder.Glyph(k), error.Offset(), Severity::Error, error.Reason()});
@@ -234,6 +263,10 @@ CheckResult CheckGlyphs(const GlyphFolder& given, Canvas* draw,
       ++(finding.severity == Severity::Error ? result.errors : result.warnings);
       result.findings.push_back(std::move(finding));
     }
+  }
+  for (Finding& unread : UnreadFileFindings(folder)) {
+    ++result.warnings;
+    result.findings.push_back(std::move(unread));
   }
   return result;
 }

@@ -35,12 +35,35 @@ using FileInput::Token;
   throw FileError(file.Path(), offset, what);
 }
 
+// The values v whose circle centre v * 30 + origin the loader can compute in 16 bits.
+constexpr bool Drawable(int v, int origin) {
+  const int scaled = v * layout::kTwipsPerUnit;
+  return scaled >= INT16_MIN && scaled <= INT16_MAX && scaled + origin >= INT16_MIN &&
+         scaled + origin <= INT16_MAX;
+}
+constexpr int LowestDrawable(int origin) {
+  int v = 0;
+  while (Drawable(v - 1, origin)) --v;
+  return v;
+}
+constexpr int HighestDrawable(int origin) {
+  int v = 0;
+  while (Drawable(v + 1, origin)) ++v;
+  return v;
+}
+static_assert(LowestDrawable(layout::kOriginX) == -1092 && HighestDrawable(layout::kOriginX) == 1075);
+static_assert(LowestDrawable(layout::kOriginY) == -1075 && HighestDrawable(layout::kOriginY) == 1092);
+
+// "point 2 cannot be drawn at x = 1076: x must lie in -1092 to 1075; 32280 + 500 = 32780 does
+// not fit in -32768 to 32767": the range an author needs first, then the sum that overflowed.
 [[noreturn]] void ThrowNotDrawable(const BinaryFile& file, std::uint64_t offset, Int16 point,
                                    const char* axis, Int16 value, const Int16Overflow& overflow) {
-  ThrowOverflowAt(file, offset,
+  const int origin = axis[0] == 'x' ? layout::kOriginX : layout::kOriginY;
+  throw FileError(file.Path(), offset,
                   "point " + std::to_string(point + 1) + " cannot be drawn at " + axis + " = " +
-                      std::to_string(value),
-                  overflow);
+                      std::to_string(value) + ": " + axis + " must lie in " +
+                      std::to_string(LowestDrawable(origin)) + " to " +
+                      std::to_string(HighestDrawable(origin)) + "; " + overflow.what());
 }
 
 [[noreturn]] void ThrowCoordinateRange(const BinaryFile& file, std::uint64_t offset, Int16 point,

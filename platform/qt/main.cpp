@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdio>
+#include <new>
 
 #include "platform/qt/cli/command_line.h"
 #include "platform/qt/cli/parent_console.h"
@@ -46,5 +47,11 @@ int Run(int argc, char* argv[]) {
 
 int main(int argc, char* argv[]) {
   glyphdot::PrepareProcess();
-  return glyphdot::FinishOutput(Run(argc, argv));
+  int status = 2;
+  try {
+    status = Run(argc, argv);
+  } catch (const std::bad_alloc&) {  // short of memory outside a check or a sheet: starting Qt, say
+    std::fprintf(stderr, "glyphdot: stopped, out of memory\n");
+  }
+  return glyphdot::FinishOutput(status);
 }

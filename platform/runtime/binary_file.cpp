@@ -4,13 +4,16 @@
 #include <fcntl.h>
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -22,40 +25,113 @@ namespace glyphdot {
 namespace fs = std::filesystem;
 namespace {
 
-std::FILE* OpenForReading(const fs::path& path) {
-#ifdef _WIN32
-  return _wfopen(path.c_str(), L"rb");
-#else
-  return std::fopen(path.c_str(), "rb");
-#endif
-}
-
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
-// Creates `path` empty. False when the folder does not let us (read-only, say) or when
-// anything at all stands at `path` by now. Exclusive creation does not follow a symbolic
-// link, so a link in the glyph folder can never make us create a file elsewhere, and the
-// test for "missing" and the creation are one step.
-bool CreateEmpty(const fs::path& path) {
-#ifdef _WIN32
-  const int fd = _wopen(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY,
-                        _S_IREAD | _S_IWRITE);
-  if (fd < 0) return false;
-  _close(fd);
-#else
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return false;
-  ::close(fd);
-#endif
-  return true;
+// A system error while opening or reading: the program's own shortage (out of descriptors
+// or memory) is a ResourceError, anything else the file's.
+[[noreturn]] void ThrowSystemError(const fs::path& path, std::optional<std::uint64_t> offset,
+                                   const char* what, int error) {
+  std::string reason = what + SystemReason(error);
+  if (IsResourceShortage(error)) throw ResourceError(path, offset, std::move(reason));
+  throw FileError(path, offset, std::move(reason));
 }
 
 // The folder a glyph file lives in must exist; only the file itself may be missing.
 void RequireFolder(const fs::path& path) {
   const fs::path folder = path.parent_path();
-  if (auto problem = WhyNotAFolder(folder, PathText(folder.filename()))) {
+  if (auto problem = WhyNotAFolder(folder, ShownText(folder.filename()))) {
     throw FileError(path, std::nullopt, std::move(*problem));
   }
+}
+
+[[noreturn]] void ThrowIsAFolder(const fs::path& path) {
+  throw FileError(path, std::nullopt, "is a folder, not a glyph file");
+}
+
+// A pipe would block the read until someone writes to it, and a device such as /dev/zero
+// never runs dry: either would hang the load for good.
+[[noreturn]] void ThrowNotAPlainFile(const fs::path& path) {
+  throw FileError(path, std::nullopt, "is not a plain file");
+}
+
+// The descriptor of the file at `path` opened for reading, or of a new empty file created
+// there with `create`; -1 with errno set when it cannot be. Exclusive creation does not
+// follow a symbolic link, so a link in the glyph folder can never make us create a file
+// elsewhere, and the test for "missing" and the creation are one step.
+//
+// What is opened is tested on the descriptor, not on the path beforehand: the path may be
+// swapped for a pipe or a device between a test and the open. So nothing in the open may
+// block or take over a terminal (O_NONBLOCK, O_NOCTTY) until the descriptor is known to be
+// a regular file.
+int OpenDescriptor(const fs::path& path, bool create) {
+#ifdef _WIN32
+  // Windows keeps pipes and devices outside every folder, and opening a file never waits.
+  const int flags = _O_RDONLY | _O_BINARY | _O_NOINHERIT;
+  return create ? _wopen(path.c_str(), flags | _O_CREAT | _O_EXCL, _S_IREAD | _S_IWRITE)
+                : _wopen(path.c_str(), flags);
+#else
+  const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+  return ::open(path.c_str(), create ? flags | O_CREAT | O_EXCL : flags, 0666);
+#endif
+}
+
+void CloseDescriptor(int fd) {
+#ifdef _WIN32
+  _close(fd);
+#else
+  ::close(fd);
+#endif
+}
+
+// Throws unless `fd` is a regular file; then makes its reads blocking again. Closes `fd`
+// when it throws.
+void RequireRegularFile(const fs::path& path, int fd) {
+#ifdef _WIN32
+  const auto handle = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+  BY_HANDLE_FILE_INFORMATION info{};
+  const bool disk = GetFileType(handle) == FILE_TYPE_DISK;
+  if (!disk || !GetFileInformationByHandle(handle, &info)) {
+    CloseDescriptor(fd);
+    ThrowNotAPlainFile(path);
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    CloseDescriptor(fd);
+    ThrowIsAFolder(path);
+  }
+#else
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) {
+    const int error = errno;
+    CloseDescriptor(fd);
+    ThrowSystemError(path, std::nullopt, "cannot be opened: ", error);
+  }
+  if (!S_ISREG(status.st_mode)) {
+    CloseDescriptor(fd);
+    if (S_ISDIR(status.st_mode)) ThrowIsAFolder(path);
+    ThrowNotAPlainFile(path);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+    const int error = errno;
+    CloseDescriptor(fd);
+    ThrowSystemError(path, std::nullopt, "cannot be opened: ", error);
+  }
+#endif
+}
+
+// A stream on `fd`, which it then owns. Closes `fd` when it throws.
+std::FILE* StreamOn(const fs::path& path, int fd) {
+#ifdef _WIN32
+  std::FILE* stream = _fdopen(fd, "rb");
+#else
+  std::FILE* stream = ::fdopen(fd, "rb");
+#endif
+  if (stream == nullptr) {
+    const int error = errno;
+    CloseDescriptor(fd);
+    ThrowSystemError(path, std::nullopt, "cannot be opened: ", error);
+  }
+  return stream;
 }
 
 }  // namespace
@@ -93,35 +169,45 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
 void BinaryFile::Open(const fs::path& path, MissingFile missing) {
   Close();
   Found found = Found::File;
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) {
+  int fd = OpenDescriptor(path, false);
+  if (fd < 0) {
+    const int error = errno;
+    if (error != ENOENT && error != ENOTDIR) {
+#ifdef _WIN32
+      // Windows refuses to open a folder as a file.
+      std::error_code ec;
+      if (error == EACCES && fs::is_directory(path, ec)) ThrowIsAFolder(path);
+#endif
+      ThrowSystemError(path, std::nullopt, "cannot be opened: ", error);
+    }
     RequireFolder(path);
     // A glyph that is not there yet is created empty when asked. Where it cannot be, it
     // simply reads as an empty file; so does a link whose target does not exist.
-    if (missing == MissingFile::ReadAsEmpty || !CreateEmpty(path)) {
+    if (missing == MissingFile::Create) {
+      fd = OpenDescriptor(path, true);
+      if (fd < 0 && IsResourceShortage(errno)) {
+        ThrowSystemError(path, std::nullopt, "cannot be created: ", errno);
+      }
+      found = Found::Created;
+    }
+    if (fd < 0) {
       path_ = path;
       open_ = true;
       found_ = Found::Nothing;
       return;
     }
-    found = Found::Created;
-  } else if (fs::is_directory(status)) {
-    throw FileError(path, std::nullopt, "is a folder, not a glyph file");
-  } else if (fs::exists(status) && !fs::is_regular_file(status)) {
-    // A pipe would block the open until someone writes to it, and a device such as
-    // /dev/zero never runs dry: either would hang the load for good.
-    throw FileError(path, std::nullopt, "is not a plain file");
   }
-
-  std::FILE* stream = OpenForReading(path);
-  if (stream == nullptr) {
-    throw FileError(path, std::nullopt, "cannot be opened: " + SystemReason(errno));
-  }
+  RequireRegularFile(path, fd);
+  std::FILE* stream = StreamOn(path, fd);
   // The stream's own buffer would only copy bytes twice: ours is the one that counts.
   std::setvbuf(stream, nullptr, _IONBF, 0);
-  // Not zeroed: every byte read is written by the system first.
-  if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize_);
+  try {
+    // Not zeroed: every byte read is written by the system first.
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize_);
+  } catch (...) {
+    std::fclose(stream);
+    throw;
+  }
   file_ = stream;
   path_ = path;
   open_ = true;
@@ -137,6 +223,19 @@ void BinaryFile::OpenBytes(const fs::path& path, std::span<const std::uint8_t> b
   // The whole text is one buffer; once it is used up, there is no file to refill it from.
   start_ = next_ = bytes.data();
   end_ = next_ + bytes.size();
+}
+
+void BinaryFile::Rewind() {
+  eof_ = false;
+  if (file_ == nullptr) {  // bytes in memory, or nothing: all of it is still at hand
+    next_ = start_;
+    return;
+  }
+  if (std::fseek(file_, 0, SEEK_SET) != 0) {
+    ThrowSystemError(path_, std::nullopt, "cannot be read: ", errno);
+  }
+  bufferOffset_ = 0;
+  start_ = next_ = end_ = buffer_.get();
 }
 
 void BinaryFile::Close() noexcept {
@@ -157,7 +256,7 @@ std::uint8_t BinaryFile::Refill() {
   const std::size_t got = std::fread(buffer_.get(), 1, blockSize_, file_);
   if (got == 0) {
     if (std::ferror(file_)) {
-      throw FileError(path_, bufferOffset_, "cannot be read: " + SystemReason(errno));
+      ThrowSystemError(path_, bufferOffset_, "cannot be read: ", errno);
     }
     start_ = next_ = end_ = buffer_.get();
     eof_ = true;

@@ -51,6 +51,9 @@ public:
   // Reads `bytes` as if they were the file at `path`, which is not touched: for text held in
   // memory, such as a glyph being edited. The bytes must outlive the reading.
   void OpenBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+  // Goes back to the first byte, as just opened, to read the same bytes again. Throws
+  // FileError when the system cannot.
+  void Rewind();
   // Closes the file; nothing happens when none is open.
   void Close() noexcept;
   bool IsOpen() const noexcept { return open_; }
@@ -69,6 +72,13 @@ public:
   std::span<const std::uint8_t> Buffered() const noexcept {
     return {next_, static_cast<std::size_t>(end_ - next_)};
   }
+  // The bytes of the current buffer already returned, the last ReadByte's last; the first of
+  // them stands at offset BehindOffset(). What a caller can look back at without reading
+  // again: all of a text in memory, a file's bytes since the last refill.
+  std::span<const std::uint8_t> Behind() const noexcept {
+    return {start_, static_cast<std::size_t>(next_ - start_)};
+  }
+  std::uint64_t BehindOffset() const noexcept { return bufferOffset_; }
   // Moves past the first `count` bytes of Buffered(), just as that many ReadByte calls would.
   void Skip(std::size_t count) noexcept { next_ += count; }
   // True once a read has found no byte left; reading the last byte does not set it.

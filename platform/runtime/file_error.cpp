@@ -1,5 +1,6 @@
 #include "platform/runtime/file_error.h"
 
+#include <cerrno>
 #include <utility>
 
 #include "platform/runtime/path_text.h"
@@ -10,14 +11,18 @@ namespace glyphdot {
 std::string ShownPath(const std::filesystem::path& path, const std::filesystem::path& base) {
   if (!base.empty()) {
     const auto relative = path.lexically_relative(base);
-    if (!relative.empty() && *relative.begin() != "..") return PathText(relative);
+    if (!relative.empty() && *relative.begin() != "..") return ShownText(relative);
   }
-  return PathText(path);
+  return ShownText(path);
+}
+
+bool IsResourceShortage(int error) noexcept {
+  return error == EMFILE || error == ENFILE || error == ENOMEM;
 }
 
 FileError::FileError(std::filesystem::path path, std::optional<std::uint64_t> offset,
                      std::string reason)
-    : std::runtime_error(PathText(path) + (offset ? ", byte " + std::to_string(*offset) : "") +
+    : std::runtime_error(ShownText(path) + (offset ? ", byte " + std::to_string(*offset) : "") +
                          ": " + reason),
       path_(std::move(path)),
       offset_(offset),
@@ -25,13 +30,7 @@ FileError::FileError(std::filesystem::path path, std::optional<std::uint64_t> of
 
 std::string FileError::Describe(const std::filesystem::path& base) const {
   std::string text = ShownPath(path_, base);
-  if (offset_) {
-    if (const auto at = FindTextPosition(path_, *offset_)) {
-      text += ", line " + std::to_string(at->line) + ", column " + std::to_string(at->column);
-    } else {
-      text += ", byte " + std::to_string(*offset_);
-    }
-  }
+  if (offset_) text += ", " + PlaceText(FindTextPosition(path_, *offset_), *offset_);
   return text + ": " + reason_;
 }
 

@@ -30,7 +30,20 @@ private:
   std::string reason_;
 };
 
-// `path` as messages name it: relative to `base` when it lies inside it, else as written.
+// A failure that belongs to the program and not to the file: the system is out of file
+// descriptors or of memory. It is a FileError, so that a press shows it like any other, but
+// the check does not blame it on the file: it ends the whole check instead.
+class ResourceError : public FileError {
+public:
+  using FileError::FileError;
+};
+
+// True for the system errors that say the program, not the file, is short of something
+// (EMFILE, ENFILE, ENOMEM).
+bool IsResourceShortage(int error) noexcept;
+
+// `path` as messages name it: relative to `base` when it lies inside it, else as written;
+// escaped as ShownText escapes it.
 std::string ShownPath(const std::filesystem::path& path, const std::filesystem::path& base);
 
 }  // namespace glyphdot

@@ -1,12 +1,35 @@
 #include "platform/runtime/text_position.h"
 
 #include <algorithm>
+#include <array>
 #include <span>
 
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
 
 namespace glyphdot {
+namespace {
+
+// The UTF-8 byte-order mark some editors put at a file's start and none of them counts
+// as a column.
+constexpr std::array<std::uint8_t, 3> kByteOrderMark{0xEF, 0xBB, 0xBF};
+
+// The first bytes of a file as they pass, to tell whether it opens with the mark.
+class Head {
+public:
+  void Note(std::span<const std::uint8_t> bytes) {
+    const std::size_t take = std::min(bytes.size(), kByteOrderMark.size() - size_);
+    std::copy_n(bytes.begin(), take, head_.begin() + static_cast<std::ptrdiff_t>(size_));
+    size_ += take;
+  }
+  bool IsByteOrderMark() const { return size_ == kByteOrderMark.size() && head_ == kByteOrderMark; }
+
+private:
+  std::array<std::uint8_t, 3> head_{};
+  std::size_t size_ = 0;
+};
+
+}  // namespace
 
 std::optional<TextPosition> FindTextPosition(const std::filesystem::path& path,
                                              std::uint64_t offset) {
@@ -14,6 +37,8 @@ std::optional<TextPosition> FindTextPosition(const std::filesystem::path& path,
     BinaryFile file;
     file.Open(path, MissingFile::ReadAsEmpty);
     return FindTextPosition(file, offset);
+  } catch (const ResourceError&) {
+    throw;
   } catch (const FileError&) {
     return std::nullopt;
   }
@@ -22,17 +47,20 @@ std::optional<TextPosition> FindTextPosition(const std::filesystem::path& path,
 std::optional<TextPosition> FindTextPosition(BinaryFile& file, std::uint64_t offset) {
   try {
     TextPosition at;
+    Head head;
     // Whole buffers at a time, so that an error deep in a large file is placed quickly.
     while (file.Position() < offset) {
       std::span<const std::uint8_t> bytes = file.Buffered();
       if (bytes.empty()) {  // the next byte comes from the system, and fills the buffer
         const std::uint8_t b = file.ReadByte();
         if (file.Eof()) return std::nullopt;
+        head.Note(std::span(&b, 1));
         at = b == '\n' ? TextPosition{at.line + 1, 1} : TextPosition{at.line, at.column + 1};
         continue;
       }
       bytes = bytes.first(static_cast<std::size_t>(
           std::min<std::uint64_t>(bytes.size(), offset - file.Position())));
+      head.Note(bytes);
       const auto lastBreak = std::find(bytes.rbegin(), bytes.rend(), std::uint8_t{'\n'});
       if (lastBreak == bytes.rend()) {
         at.column += bytes.size();
@@ -45,10 +73,19 @@ std::optional<TextPosition> FindTextPosition(BinaryFile& file, std::uint64_t off
     // The byte itself must still be there.
     (void)file.ReadByte();
     if (file.Eof()) return std::nullopt;
+    // Line 1's columns count from after a byte-order mark, as editors count them.
+    if (at.line == 1 && head.IsByteOrderMark()) at.column -= kByteOrderMark.size();
     return at;
+  } catch (const ResourceError&) {
+    throw;  // the program's shortage, not the file's: no place to give up on
   } catch (const FileError&) {
     return std::nullopt;
   }
+}
+
+std::string PlaceText(const std::optional<TextPosition>& at, std::uint64_t offset) {
+  if (at) return "line " + std::to_string(at->line) + ", column " + std::to_string(at->column);
+  return "byte " + std::to_string(offset) + " of the file as it was";
 }
 
 }  // namespace glyphdot

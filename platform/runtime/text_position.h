@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 #include "platform/runtime/binary_file.h"
 
@@ -11,7 +12,7 @@ namespace glyphdot {
 
 struct TextPosition {
   std::uint64_t line = 1;    // from 1; a line ends after each "\n"
-  std::uint64_t column = 1;  // from 1, in bytes
+  std::uint64_t column = 1;  // from 1, in bytes; on line 1, after a UTF-8 byte-order mark
   friend bool operator==(const TextPosition&, const TextPosition&) = default;
 };
 
@@ -23,5 +24,10 @@ std::optional<TextPosition> FindTextPosition(const std::filesystem::path& path,
 
 // The same, read from `file`, just opened (on a file or on bytes in memory).
 std::optional<TextPosition> FindTextPosition(BinaryFile& file, std::uint64_t offset);
+
+// Byte `offset` as a message names it, found at `at`: "line 3, column 5", or where the text no
+// longer reaches that far, "byte 12 of the file as it was". The box, the editor and the
+// check's fallback all say it so.
+std::string PlaceText(const std::optional<TextPosition>& at, std::uint64_t offset);
 
 }  // namespace glyphdot

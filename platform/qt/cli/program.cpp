@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <new>
 #include <optional>
 
 #ifndef _WIN32
@@ -24,6 +25,7 @@
 #include "platform/qt/cli/import_command.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "platform/qt/window/glyph_window.h"
+#include "platform/runtime/file_error.h"
 #include "viewer/glyph_check.h"
 
 namespace glyphdot {
@@ -31,6 +33,21 @@ namespace {
 
 std::filesystem::path ToPath(const QString& text) {
   return std::filesystem::path(text.toStdU16String());
+}
+
+// Runs a check or a sheet. A shortage of the program's own (file descriptors, memory) is
+// no finding about the files: the run ends with one line and status 2, and nothing else.
+template <class Command>
+int WithoutShortage(const GlyphFolder& folder, Command command) {
+  try {
+    return command();
+  } catch (const ResourceError& error) {
+    std::fprintf(stderr, "glyphdot: stopped, the system is short of resources: %s\n",
+                 error.Describe(folder.base).c_str());
+  } catch (const std::bad_alloc&) {
+    std::fprintf(stderr, "glyphdot: stopped, out of memory\n");
+  }
+  return kExitProblem;
 }
 
 }  // namespace
@@ -101,7 +118,8 @@ int RunCheckCommand(char* program, const CommandLine& line) {
   int qtArgc = 1;
   char* qtArgv[] = {program, nullptr};
   const QCoreApplication app(qtArgc, qtArgv);
-  return RunCheck(FolderFor(line), std::cout, std::cerr);
+  const GlyphFolder folder = FolderFor(line);
+  return WithoutShortage(folder, [&] { return RunCheck(folder, std::cout, std::cerr); });
 }
 
 // The sheet is drawn on images only: Qt's offscreen platform serves, whatever display there
@@ -115,15 +133,20 @@ int RunSheetCommand(char* program, const CommandLine& line) {
     const NoRuntimeFolder noFolder;
     app.emplace(qtArgc, qtArgv);
   }
-  return PrintSheet(FolderFor(line), line.sheet, line.scale, std::cout, std::cerr);
+  const GlyphFolder folder = FolderFor(line);
+  return WithoutShortage(folder,
+                         [&] { return PrintSheet(folder, line.sheet, line.scale, std::cout, std::cerr); });
 }
 
 int RunImportCommand(char* program, const CommandLine& line) {
   int qtArgc = 1;
   char* qtArgv[] = {program, nullptr};
   const QCoreApplication app(qtArgc, qtArgv);
-  return RunImport(ArgumentPath(line.font), ArgumentPath(*line.folder), {line.size, line.spacing},
-                   std::cout, std::cerr);
+  // The import ends with a check of the new folder, which may run short as any check.
+  return WithoutShortage(GlyphFolder::AsGiven(ArgumentPath(*line.folder)), [&] {
+    return RunImport(ArgumentPath(line.font), ArgumentPath(*line.folder), {line.size, line.spacing},
+                     std::cout, std::cerr);
+  });
 }
 
 }  // namespace glyphdot

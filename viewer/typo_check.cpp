@@ -1,0 +1,321 @@
+#include "viewer/typo_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "fileinput/file_input.h"
+#include "platform/runtime/path_text.h"
+
+namespace glyphdot {
+namespace {
+
+namespace fs = std::filesystem;
+using FileInput::IsNumberChar;
+
+constexpr bool IsDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
+constexpr bool IsLetter(std::uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+// What may stand between numbers as mere separation: blanks, line ends, "," and ";".
+bool IsSeparator(std::uint8_t b) {
+  return b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '\v' || b == '\f' || b == ',' ||
+         b == ';';
+}
+
+// A text as a warning quotes it: its first bytes, and "..." when there are more.
+class Quoted {
+public:
+  void Add(std::uint8_t b) {
+    if (length_++ < kShown) text_ += static_cast<char>(b);
+  }
+  // Counts `count` more bytes that are not shown.
+  void AddUnshown(std::uint64_t count) { length_ += count; }
+  // The text, quoted, `tail` after it.
+  std::string Str(std::string_view tail = {}) const {
+    return "\"" + text_ + (length_ > kShown ? "..." : "") + std::string(tail) + "\"";
+  }
+  std::string Bare() const { return text_ + (length_ > kShown ? "..." : ""); }
+
+private:
+  static constexpr std::uint64_t kShown = 24;
+  std::string text_;
+  std::uint64_t length_ = 0;
+};
+
+// Moves `file` on to byte `offset`, whole buffers at a time. False when it cannot get there.
+bool SkipTo(BinaryFile& file, std::uint64_t offset) {
+  while (file.Position() < offset) {
+    const auto buffered = file.Buffered();
+    if (buffered.empty()) {
+      (void)file.ReadByte();
+      if (file.Eof()) return false;
+      continue;
+    }
+    file.Skip(static_cast<std::size_t>(
+        std::min<std::uint64_t>(buffered.size(), offset - file.Position())));
+  }
+  return file.Position() == offset;
+}
+
+// The text of the number at `place`, its "#" included, for a warning: from the bytes `file`
+// still holds behind it, or else from the file read again.
+Quoted NumberText(const BinaryFile& file, const NumberPlace& place) {
+  Quoted text;
+  const std::uint64_t size = place.end - place.offset;
+  const std::uint64_t shown = std::min<std::uint64_t>(size, 32);
+  if (place.offset >= file.BehindOffset() && place.offset + shown <= file.Position()) {
+    const auto from = file.Behind().subspan(static_cast<std::size_t>(place.offset - file.BehindOffset()));
+    for (std::size_t k = 0; k < shown; ++k) text.Add(from[k]);
+    text.AddUnshown(size - shown);
+    return text;
+  }
+  // The text lay before the buffer's last refill: rare enough to read the file again for.
+  try {
+    BinaryFile again;
+    again.Open(file.Path(), MissingFile::ReadAsEmpty);
+    if (SkipTo(again, place.offset)) {
+      for (std::uint64_t k = 0; k < shown; ++k) {
+        const std::uint8_t b = again.ReadByte();
+        if (again.Eof()) break;
+        text.Add(b);
+      }
+      text.AddUnshown(size - shown);
+      return text;
+    }
+  } catch (const ResourceError&) {
+    throw;
+  } catch (const FileError&) {
+    // Gone or unreadable by now: the number is quoted by its "#" alone.
+  }
+  Quoted unknown;
+  unknown.Add('#');
+  return unknown;
+}
+
+// The bytes of a stretch of a file one at a time, from a span of bytes at hand.
+class SpanBytes {
+public:
+  SpanBytes(std::span<const std::uint8_t> bytes, std::uint64_t offset)
+      : bytes_(bytes), offset_(offset) {}
+  std::optional<std::uint8_t> Next() {
+    if (at_ == bytes_.size()) return std::nullopt;
+    return bytes_[at_++];
+  }
+  std::uint64_t Position() const { return offset_ + at_; }
+
+private:
+  std::span<const std::uint8_t> bytes_;
+  std::uint64_t offset_;
+  std::size_t at_ = 0;
+};
+
+// The same from a file read on up to byte `end`.
+class FileBytes {
+public:
+  FileBytes(BinaryFile& file, std::uint64_t end) : file_(file), end_(end) {}
+  std::optional<std::uint8_t> Next() {
+    if (file_.Position() >= end_) return std::nullopt;
+    const std::uint8_t b = file_.ReadByte();
+    if (file_.Eof()) return std::nullopt;
+    return b;
+  }
+  std::uint64_t Position() const { return file_.Position(); }
+
+private:
+  BinaryFile& file_;
+  std::uint64_t end_;
+};
+
+// Looks at what follows one number: the byte that ended it, then the filler up to the next
+// number read, from `bytes`. `nextRead`: a number was read after it.
+class FillerScan {
+public:
+  FillerScan(const BinaryFile& file, std::vector<Finding>& findings, bool nextRead)
+      : file_(file), findings_(findings), nextRead_(nextRead) {}
+
+  template <class Bytes>
+  void Run(const NumberPlace& place, Bytes& bytes) {
+    const auto endingByte = bytes.Next();
+    if (!endingByte) return;  // the number ran to the file's end: nothing ended it
+    const std::uint8_t ending = *endingByte;
+    // Whether only separators stand between the last number and here: digits after such
+    // a stretch are a number the author meant, not part of a note such as "row 3:". A
+    // letter or "#" glued to the number counts as part of it.
+    bool clear = IsSeparator(ending) || ending == '#' || IsLetter(ending);
+    bool first = true;     // the next byte is the first after the ending byte
+    bool glued = false;    // the glued letter or comma is named
+    bool inRun = false;    // within a run of number bytes
+    bool runFirst = false;  // the run starts right after the ending byte
+    bool runClear = false;  // only separators before the run
+    bool digit = false;
+    std::uint64_t start = 0;
+    Quoted run;
+    const auto endRun = [&](bool rightFree) {
+      bool named = false;
+      if (runFirst && digit && (IsLetter(ending) || ending == ',')) {
+        NoteGlued(place, ending, &run);
+        named = glued = true;
+      } else if (runFirst && digit && ending == '#') {
+        NoteSwallowed(place, run);
+        named = true;
+      } else if (digit && runClear && rightFree) {
+        NoteWithoutHash(start, run);
+        named = true;
+      }
+      clear = named;
+      inRun = false;
+    };
+    while (const auto b = bytes.Next()) {
+      if (IsNumberChar(*b)) {
+        if (!inRun) {
+          inRun = true;
+          runFirst = first;
+          runClear = clear;
+          digit = false;
+          start = bytes.Position() - 1;
+          run = Quoted();
+        }
+        run.Add(*b);
+        digit = digit || IsDigit(*b);
+      } else {
+        if (inRun) endRun(IsSeparator(*b));
+        if (!IsSeparator(*b)) clear = false;
+      }
+      first = false;
+    }
+    if (inRun) endRun(true);  // the next number's "#", or the end of the file
+    if (IsLetter(ending) && !glued) NoteGlued(place, ending, nullptr);
+  }
+
+private:
+  void Note(std::uint64_t offset, std::string text) {
+    findings_.push_back({file_.Path(), offset, Severity::Warning, std::move(text)});
+  }
+
+  std::string Shift() const {
+    return nextRead_ ? ", and the next number is read in its place" : "";
+  }
+
+  // "#1O", "#12a", "#1,5": the letter or comma ends the number, a digit after it is lost.
+  void NoteGlued(const NumberPlace& place, std::uint8_t ending, const Quoted* lost) {
+    const Quoted number = NumberText(file_, place);
+    const std::string byte(1, static_cast<char>(ending));
+    std::string text = number.Str(byte + (lost != nullptr ? lost->Bare() : "")) + " is read as " +
+                       number.Str() + ": the \"" + byte +
+                       "\" right after the digits ends the number and is used up with it";
+    if (lost != nullptr) text += ", and " + lost->Str() + " is skipped";
+    Note(place.end, std::move(text));
+  }
+
+  // "#10#40": the "#" of the next number ends this one, and that number is lost.
+  void NoteSwallowed(const NumberPlace& place, const Quoted& lost) {
+    const Quoted number = NumberText(file_, place);
+    Note(place.end, number.Str("#" + lost.Bare()) + " is read as " + number.Str() +
+                        ": the \"#\" right after the digits ends the number and is used up with "
+                        "it, so " + lost.Str() + " is skipped" + Shift());
+  }
+
+  // "#39 97": digits with no "#" are filler.
+  void NoteWithoutHash(std::uint64_t at, const Quoted& run) {
+    Note(at, run.Str() + " has no \"#\" in front, so it is skipped" + Shift());
+  }
+
+  const BinaryFile& file_;
+  std::vector<Finding>& findings_;
+  bool nextRead_;
+};
+
+// What a press does with a file named `name`, when it looks like a glyph file and is not
+// read; none for the names a press reads, and for names that look like nothing of the kind.
+std::optional<std::string> WhyNotRead(std::string_view name) {
+  const auto exactly = [](int glyph) {
+    return "a file named exactly \"" + std::to_string(glyph) + "\"";
+  };
+  // "A": the character, not its number.
+  if (name.size() == 1 && !IsDigit(static_cast<std::uint8_t>(name[0])) && name[0] > ' ' &&
+      name[0] < 0x7F) {
+    const int glyph = name[0];
+    return "is not read: the glyph of \"" + std::string(name) + "\" is glyph " +
+           std::to_string(glyph) + ", read from " + exactly(glyph);
+  }
+  // " 81", "65 ", "72.txt", "073", "200": a number, give or take.
+  std::string_view stem = name;
+  while (!stem.empty() && (stem.front() == ' ' || stem.front() == '\t')) stem.remove_prefix(1);
+  while (!stem.empty() && (stem.back() == ' ' || stem.back() == '\t')) stem.remove_suffix(1);
+  const bool trimmed = stem.size() != name.size();
+  const std::string_view digits = stem.substr(0, stem.find('.'));
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) {
+        return IsDigit(static_cast<std::uint8_t>(c));
+      })) {
+    return std::nullopt;
+  }
+  const std::string_view significant = digits.substr(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  const int glyph = significant.size() <= 3 ? std::stoi(std::string(significant)) : kLastGlyph + 1;
+  if (glyph > kLastGlyph) {
+    return "is not read: glyph files are named \"0\" to \"" + std::to_string(kLastGlyph) + "\"";
+  }
+  const bool exact = !trimmed && digits.size() == stem.size() && significant.size() == digits.size();
+  if (exact) return std::nullopt;  // a glyph file
+  return "is not read: glyph " + std::to_string(glyph) + " is read from " + exactly(glyph);
+}
+
+}  // namespace
+
+void TypoWatch::LookClosely(const NumberPlace& place, std::uint64_t fillerEnd, bool nextRead) {
+  if (place.end >= fillerEnd || (file_.Eof() && place.end >= file_.Position())) {
+    return;  // the number ran to the file's end: nothing ended it
+  }
+  // The loader has read past all of it; most often the bytes are still in the file's buffer.
+  if (place.end >= file_.BehindOffset() && fillerEnd <= file_.Position()) {
+    const auto bytes = file_.Behind().subspan(static_cast<std::size_t>(place.end - file_.BehindOffset()),
+                                              static_cast<std::size_t>(fillerEnd - place.end));
+    SpanBytes from(bytes, place.end);
+    FillerScan(file_, findings_, nextRead).Run(place, from);
+    return;
+  }
+  later_.push_back({place, fillerEnd, nextRead});
+}
+
+void TypoWatch::LoadEnded() {
+  if (previous_.found) Look(previous_, previous_.end + 1, false);
+  previous_.found = false;
+  started_ = true;
+}
+
+std::vector<Finding> TypoWatch::Finish(BinaryFile& file) {
+  LoadEnded();
+  if (!later_.empty()) {
+    file.Rewind();
+    for (const Later& stretch : later_) {
+      if (!SkipTo(file, stretch.place.end)) break;  // the file changed since
+      FileBytes from(file, stretch.fillerEnd);
+      FillerScan(file, findings_, stretch.nextRead).Run(stretch.place, from);
+    }
+  }
+  std::stable_sort(findings_.begin(), findings_.end(),
+                   [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
+  return std::move(findings_);
+}
+
+std::vector<Finding> UnreadFileFindings(const GlyphFolder& folder) {
+  std::vector<Finding> findings;
+  std::error_code ec;
+  for (fs::directory_iterator entry(folder.path, ec), end; !ec && entry != end; entry.increment(ec)) {
+    std::error_code typeError;
+    if (entry->is_directory(typeError)) continue;
+    const std::string name = PathText(entry->path().filename());
+    if (auto why = WhyNotRead(name)) {
+      findings.push_back({entry->path(), std::nullopt, Severity::Warning, std::move(*why)});
+    }
+  }
+  std::sort(findings.begin(), findings.end(),
+            [](const Finding& a, const Finding& b) { return a.file < b.file; });
+  return findings;
+}
+
+}  // namespace glyphdot
