@@ -10,6 +10,9 @@
 
 #include "testkit/worst_case_folder.h"
 #include "bench/measure.h"
+#ifdef GLYPHDOT_EDITOR_FIGURES
+#include "bench/edit/edit_view_figures.h"
+#endif
 #include "viewer/glyph_document.h"
 
 namespace glyphdot::bench {
@@ -67,7 +70,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    return glyphdot::bench::Run(rounds);
+    const int status = glyphdot::bench::Run(rounds);
+#ifdef GLYPHDOT_EDITOR_FIGURES
+    if (status == 0) return glyphdot::bench::RunEditorFigures(argc, argv, rounds);
+#endif
+    return status;
   } catch (const std::exception& error) {
     std::fprintf(stderr, "edit_bench: %s\n", error.what());
     return 1;

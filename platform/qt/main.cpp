@@ -1,5 +1,5 @@
-// glyphdot: the viewer window on a glyph folder, or, without a window, a check of one or a
-// contact sheet of its glyphs, or one imported from a font. Reads the command line and hands over to the command it asks for.
+// glyphdot: the viewer window on a glyph folder, the glyph editor, or, without a window, a
+// check of one or a contact sheet of its glyphs, or one imported from a font. Reads the command line and hands over to the command it asks for.
 #include <QString>
 
 #include <cstdio>
@@ -20,7 +20,10 @@ void Print(std::FILE* stream, const QString& text) {
 int Run(int argc, char* argv[]) {
   const glyphdot::CommandLine line =
       glyphdot::ParseCommandLine(glyphdot::ProgramArguments(argc, argv));
-  if (line.action != glyphdot::CommandLine::Action::Window) glyphdot::AttachParentConsole();
+  if (line.action != glyphdot::CommandLine::Action::Window &&
+      line.action != glyphdot::CommandLine::Action::Edit) {
+    glyphdot::AttachParentConsole();
+  }
   switch (line.action) {
     case glyphdot::CommandLine::Action::UsageError:
       Print(stderr, line.error);
@@ -37,6 +40,8 @@ int Run(int argc, char* argv[]) {
       return glyphdot::RunSheetCommand(argv[0], line);
     case glyphdot::CommandLine::Action::Import:
       return glyphdot::RunImportCommand(argv[0], line);
+    case glyphdot::CommandLine::Action::Edit:
+      return glyphdot::RunEditCommand(argc, argv, line);
     case glyphdot::CommandLine::Action::Window:
       break;
   }

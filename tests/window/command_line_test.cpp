@@ -86,6 +86,62 @@ private slots:
     QCOMPARE(line.error, error);
   }
 
+  // --edit with its folder and --glyph, and what they do not go with.
+  void parseEdit_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("folder");  // empty: none
+    QTest::addColumn<int>("glyph");       // -1: none
+    QTest::addColumn<QString>("error");
+
+    const QString none;
+    QTest::newRow("edit beside the executable") << QStringList{"--edit"} << Action::Edit << none << -1 << none;
+    QTest::newRow("edit a folder") << QStringList{"--edit", "glyphs"} << Action::Edit << "glyphs" << -1 << none;
+    QTest::newRow("a glyph by number")
+        << QStringList{"--edit", "glyphs", "--glyph", "66"} << Action::Edit << "glyphs" << 66 << none;
+    QTest::newRow("a glyph by character")
+        << QStringList{"--edit", "--glyph", "A", "glyphs"} << Action::Edit << "glyphs" << 65 << none;
+    QTest::newRow("a lone digit is a number") << QStringList{"--edit", "--glyph=7"} << Action::Edit << none << 7 << none;
+    QTest::newRow("a glyph past 127")
+        << QStringList{"--edit", "--glyph", "128"} << Action::UsageError << none << -1
+        << "glyphdot: the glyph \"128\" is neither a number from 0 to 127 nor one printable character; see glyphdot --help";
+    QTest::newRow("a glyph of two characters")
+        << QStringList{"--edit", "--glyph", "AB"} << Action::UsageError << none << -1
+        << "glyphdot: the glyph \"AB\" is neither a number from 0 to 127 nor one printable character; see glyphdot --help";
+    QTest::newRow("--glyph without --edit")
+        << QStringList{"--glyph", "A", "glyphs"} << Action::UsageError << none << -1
+        << "glyphdot: --glyph goes with --edit only; see glyphdot --help";
+    QTest::newRow("--glyph without its K")
+        << QStringList{"--edit", "--glyph"} << Action::UsageError << none << -1
+        << "glyphdot: missing value after '--glyph'; see glyphdot --help";
+    QTest::newRow("two glyphs")
+        << QStringList{"--edit", "--glyph", "A", "--glyph", "B"} << Action::UsageError << none << -1
+        << "glyphdot: one --glyph only; see glyphdot --help";
+    QTest::newRow("edit and check")
+        << QStringList{"--edit", "--check"} << Action::UsageError << none << -1
+        << "glyphdot: --edit goes with FOLDER and --glyph only; see glyphdot --help";
+    QTest::newRow("edit and sheet")
+        << QStringList{"--edit", "--sheet", "a.png"} << Action::UsageError << none << -1
+        << "glyphdot: --edit goes with FOLDER and --glyph only; see glyphdot --help";
+    QTest::newRow("edit and import")
+        << QStringList{"--edit", "--import", "font.ttf", "out"} << Action::UsageError << none << -1
+        << "glyphdot: --edit goes with FOLDER and --glyph only; see glyphdot --help";
+  }
+
+  void parseEdit() {
+    QFETCH(QStringList, arguments);
+    QFETCH(Action, action);
+    QFETCH(QString, folder);
+    QFETCH(int, glyph);
+    QFETCH(QString, error);
+    const CommandLine line = ParseCommandLine(QStringList{"glyphdot"} + arguments);
+    QCOMPARE(line.action, action);
+    QCOMPARE(line.error, error);
+    if (action != Action::Edit) return;
+    QCOMPARE(line.folder, folder.isEmpty() ? std::nullopt : std::optional<QString>(folder));
+    QCOMPARE(line.glyph.value_or(-1), glyph);
+  }
+
   // Arguments as bytes: valid UTF-8 is text, every other byte a lone surrogate that turns
   // back into the same byte, so that a path keeps every byte it was given.
   void argumentBytes_data() {
@@ -121,6 +177,8 @@ private slots:
     const QString help = HelpText();
     QVERIFY2(help.startsWith("Usage: glyphdot [options] [FOLDER]"), qPrintable(help));
     QVERIFY(help.contains("--check"));
+    QVERIFY(help.contains("--edit"));
+    QVERIFY(help.contains("--glyph <K>"));
     QVERIFY(!help.contains("platform"));
   }
 

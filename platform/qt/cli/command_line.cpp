@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "glyphdot/version.h"
+#include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "viewer/program_name.h"
 #include "fontimport/import_options.h"
@@ -34,6 +35,17 @@ struct Parser {
                            QStringLiteral("With --sheet: the sheet S times the window's size, "
                                           "0.25 to 8 (default 1)."),
                            QStringLiteral("S")};
+  QCommandLineOption edit{QStringLiteral("edit"),
+                          QStringLiteral("Open the glyph editor on FOLDER: every glyph as a small "
+                                         "picture, one large, its points moved, added and removed "
+                                         "with the mouse and the keys, saved with Ctrl+S. Without "
+                                         "FOLDER and without GLYFS beside the program, it asks for "
+                                         "a folder.")};
+  QCommandLineOption glyph{QStringLiteral("glyph"),
+                           QStringLiteral("With --edit: open on glyph K, a number from 0 to 127 or "
+                                          "one character (A is 65). Without it, the first glyph "
+                                          "that has points."),
+                           QStringLiteral("K")};
   QCommandLineOption import{QStringLiteral("import"),
                             QStringLiteral("Without a window, write the glyph files 0 to 127 of "
                                            "the new or empty folder FOLDER from the font FONT "
@@ -70,9 +82,9 @@ struct Parser {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     platform.setFlags(QCommandLineOption::HiddenFromHelp);
     display.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, version, check, sheet, scale, import, size, spacing, platform, display});
+    parser.addOptions({help, version, edit, glyph, check, sheet, scale, import, size, spacing, platform, display});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                                 QStringLiteral("The glyph folder to show, check, draw on a sheet or import into."),
+                                 QStringLiteral("The glyph folder to show, edit, check, draw on a sheet or import into."),
                                  QStringLiteral("[FOLDER]"));
   }
 };
@@ -139,12 +151,31 @@ CommandLine SheetLine(const Parser& p, CommandLine line) {
   return line;
 }
 
+// --edit, its --glyph, and nothing they do not go with.
+CommandLine EditLine(const Parser& p, CommandLine line) {
+  if (p.parser.isSet(p.check) || p.parser.isSet(p.sheet) || p.parser.isSet(p.scale) ||
+      p.parser.isSet(p.import) || p.parser.isSet(p.size) || p.parser.isSet(p.spacing)) {
+    return Usage(QStringLiteral("--edit goes with FOLDER and --glyph only"));
+  }
+  if (p.parser.isSet(p.glyph)) {
+    if (p.parser.values(p.glyph).size() > 1) return Usage(QStringLiteral("one --glyph only"));
+    const QString text = p.parser.value(p.glyph);
+    line.glyph = GlyphKeyOf(text);
+    if (!line.glyph) {
+      return Usage(QStringLiteral("the glyph \"%1\" is neither a number from 0 to 127 nor one "
+                                  "printable character").arg(text));
+    }
+  }
+  line.action = CommandLine::Action::Edit;
+  return line;
+}
+
 // Qt's -platform and -display take their name as the next argument only: Qt would not
 // see "--display=:1" and would open the default display instead. The parser would take
 // it, so such an argument is found first; the folder after "--" and the values of options
 // are left alone.
 std::optional<QString> QtOptionWithEquals(const QStringList& arguments) {
-  const QStringList withValue{QStringLiteral("sheet"), QStringLiteral("scale"),
+  const QStringList withValue{QStringLiteral("sheet"), QStringLiteral("scale"), QStringLiteral("glyph"),
                               QStringLiteral("platform"), QStringLiteral("display")};
   for (qsizetype k = 1; k < arguments.size(); ++k) {
     const QString& argument = arguments[k];
@@ -233,6 +264,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return line;
   }
   if (!folders.isEmpty()) line.folder = folders.front();
+  if (p.parser.isSet(p.edit)) return EditLine(p, line);
+  if (p.parser.isSet(p.glyph)) return Usage(QStringLiteral("--glyph goes with --edit only"));
   if (p.parser.isSet(p.import)) return ImportLine(p, line);
   if (p.parser.isSet(p.size) || p.parser.isSet(p.spacing)) {
     return Usage(QStringLiteral("--size and --spacing go with --import only"));

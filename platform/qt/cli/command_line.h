@@ -1,6 +1,6 @@
 // What the command line asks for: the window (on the glyph folder beside the executable or
-// on another), a check of a folder, a contact sheet of it, a folder imported from a font,
-// the help or the version; or a usage error.
+// on another), the editor, a check of a folder, a contact sheet of it, a folder imported
+// from a font, the help or the version; or a usage error.
 #pragma once
 
 #include <QString>
@@ -11,11 +11,12 @@
 namespace glyphdot {
 
 struct CommandLine {
-  enum class Action { Window, Check, Sheet, Import, Help, Version, UsageError };
+  enum class Action { Window, Edit, Check, Sheet, Import, Help, Version, UsageError };
   Action action = Action::Window;
   std::optional<QString> folder;  // the FOLDER argument, as written; none: GLYFS beside the executable
   QString sheet;                  // for Sheet: the file to write, ending in .png or .svg
   double scale = 1.0;             // for Sheet: 0.25 to 8
+  std::optional<int> glyph;       // for Edit: the glyph to open on, 0 to 127
   QString font;                   // for Import: the font file; the folder is OUTFOLDER
   std::optional<int> size;        // for Import: --size, when given
   std::optional<int> spacing;     // for Import: --spacing, when given

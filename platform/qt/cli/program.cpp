@@ -23,6 +23,7 @@
 #include "platform/qt/cli/program_arguments.h"
 #include "platform/qt/cli/startup.h"
 #include "platform/qt/cli/import_command.h"
+#include "platform/qt/editor/editor_folder.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/runtime/file_error.h"
@@ -110,6 +111,30 @@ int RunWindowCommand(int argc, char** argv, const CommandLine& line) {
   GlyphWindow window(appFolder, folder);
   window.show();
   return QApplication::exec();
+}
+
+int RunEditCommand(int argc, char** argv, const CommandLine& line) {
+  if (line.folder) {
+    // As the window does: a FOLDER given is refused before any window.
+    if (const auto problem = FolderProblem(FolderFor(line))) {
+      std::fprintf(stderr, "glyphdot: %s\n", problem->c_str());
+      return 2;
+    }
+  }
+  if (DisplayMissing(argc, argv)) {
+    std::fprintf(stderr, "%s\n", kNoDisplayLine);
+    return 1;
+  }
+  StartupGuard guard;
+  QApplication app(argc, argv);
+  guard.Release();
+  QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+  // FOLDER as given; else GLYFS beside the executable, or the folder the author picks.
+  const std::optional<GlyphFolder> folder =
+      line.folder ? std::optional(FolderFor(line))
+                  : EditorFolder(std::nullopt, ToPath(QCoreApplication::applicationDirPath()));
+  if (!folder) return 0;  // the author chose none
+  return RunEditor(*folder, line.glyph);
 }
 
 int RunCheckCommand(char* program, const CommandLine& line) {

@@ -25,6 +25,9 @@ GlyphFolder FolderFor(const CommandLine& line);
 
 // The window on the folder; Qt takes its own options (-display, -platform) from `argv`.
 int RunWindowCommand(int argc, char** argv, const CommandLine& line);
+// The glyph editor on the folder, asking for one when there is none; Qt takes its own
+// options from `argv`.
+int RunEditCommand(int argc, char** argv, const CommandLine& line);
 // --check, without a display or any platform.
 int RunCheckCommand(char* program, const CommandLine& line);
 // --sheet, drawn on Qt's offscreen platform whatever display there is.

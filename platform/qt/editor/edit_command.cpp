@@ -1,0 +1,73 @@
+#include "platform/qt/editor/edit_command.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+namespace glyphdot {
+namespace {
+
+constexpr int kDragId = 1;
+
+using Bytes = std::vector<std::uint8_t>;
+
+// `bytes` with `length` bytes at `at` replaced by `with`.
+Bytes Replaced(const Bytes& bytes, std::size_t at, std::size_t length, const Bytes& with) {
+  Bytes result;
+  result.reserve(bytes.size() - length + with.size());
+  result.insert(result.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+  result.insert(result.end(), with.begin(), with.end());
+  result.insert(result.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at + length), bytes.end());
+  return result;
+}
+
+}  // namespace
+
+ByteChange ByteChange::Between(const Bytes& before, const Bytes& after) {
+  const std::size_t shorter = std::min(before.size(), after.size());
+  std::size_t prefix = 0;
+  while (prefix < shorter && before[prefix] == after[prefix]) ++prefix;
+  std::size_t suffix = 0;
+  while (suffix < shorter - prefix &&
+         before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+    ++suffix;
+  }
+  ByteChange change;
+  change.at = prefix;
+  change.before.assign(before.begin() + static_cast<std::ptrdiff_t>(prefix),
+                       before.end() - static_cast<std::ptrdiff_t>(suffix));
+  change.after.assign(after.begin() + static_cast<std::ptrdiff_t>(prefix),
+                      after.end() - static_cast<std::ptrdiff_t>(suffix));
+  return change;
+}
+
+Bytes ByteChange::Undone(const Bytes& bytes) const { return Replaced(bytes, at, after.size(), before); }
+Bytes ByteChange::Redone(const Bytes& bytes) const { return Replaced(bytes, at, before.size(), after); }
+
+EditCommand::EditCommand(GlyphBytesSink& sink, int k, const QString& text, const Bytes& before,
+                         const Bytes& after, int drag)
+    : sink_(sink), k_(k), change_(ByteChange::Between(before, after)), drag_(drag) {
+  setText(text);
+}
+
+void EditCommand::undo() { sink_.PutBytes(k_, change_.Undone(sink_.BytesOf(k_))); }
+
+void EditCommand::redo() {
+  if (std::exchange(done_, false)) return;
+  sink_.PutBytes(k_, change_.Redone(sink_.BytesOf(k_)));
+}
+
+int EditCommand::id() const { return drag_ != 0 ? kDragId : -1; }
+
+bool EditCommand::mergeWith(const QUndoCommand* other) {
+  const auto* next = static_cast<const EditCommand*>(other);
+  if (next->drag_ != drag_ || next->k_ != k_) return false;
+  // The document holds what `next` made of what this made of the bytes before.
+  const Bytes& now = sink_.BytesOf(k_);
+  change_ = ByteChange::Between(change_.Undone(next->change_.Undone(now)), now);
+  // A drag that came back to where it started is no step at all.
+  setObsolete(change_.None());
+  return true;
+}
+
+}  // namespace glyphdot

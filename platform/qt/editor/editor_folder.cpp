@@ -1,0 +1,47 @@
+#include "platform/qt/editor/editor_folder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+
+#include <cstdio>
+#include <system_error>
+
+#include "platform/qt/editor/editor_window.h"
+#include "platform/runtime/installed_samples.h"
+#include "viewer/glyph_check.h"
+#include "viewer/program_name.h"
+
+namespace glyphdot {
+namespace {
+
+namespace fs = std::filesystem;
+
+QString Text(const fs::path& path) { return QString::fromStdU16String(path.u16string()); }
+fs::path PathOf(const QString& text) { return fs::path(text.toStdU16String()); }
+
+}  // namespace
+
+std::optional<GlyphFolder> EditorFolder(const std::optional<QString>& given, const fs::path& appFolder) {
+  if (given) return GlyphFolder::AsGiven(PathOf(*given));
+  std::error_code ec;
+  if (fs::is_directory(appFolder / "GLYFS", ec)) return GlyphFolder::BesideExecutable(appFolder);
+  const std::optional<fs::path> samples = FindInstalledSamples(appFolder);
+  const QString start = samples ? Text(*samples) : QDir::homePath();
+  const QString chosen = QFileDialog::getExistingDirectory(
+      nullptr, QObject::tr("Choose a glyph folder to edit"), start, QFileDialog::ShowDirsOnly);
+  if (chosen.isEmpty()) return std::nullopt;
+  return GlyphFolder::AsGiven(PathOf(chosen));
+}
+
+int RunEditor(const GlyphFolder& folder, std::optional<int> glyph) {
+  if (const std::optional<std::string> problem = FolderProblem(folder)) {
+    std::fprintf(stderr, "%s: %s\n", kProgramName, problem->c_str());
+    return 2;
+  }
+  EditorWindow window(folder, glyph);
+  window.show();
+  return QApplication::exec();
+}
+
+}  // namespace glyphdot

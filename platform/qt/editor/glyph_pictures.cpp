@@ -1,0 +1,164 @@
+#include "platform/qt/editor/glyph_pictures.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+
+#include "platform/qt/editor/glyph_key.h"
+#include "platform/qt/sheet/contact_sheet.h"
+#include "platform/qt/sheet/sheet_canvas.h"
+#include "platform/qt/window/surface.h"
+#include "platform/runtime/binary_file.h"
+#include "viewer/glyph_check.h"
+#include "viewer/window_layout.h"
+
+namespace glyphdot {
+namespace {
+
+// A picture is the window's drawing area at half its size, its label strip as on the sheet.
+constexpr qreal kScale = 0.5;
+constexpr int kLabelHeight = 20;
+constexpr int kFrame = 3;  // room around the cell for the marks
+
+QSize CellSize() {
+  return QSize(qRound(layout::Pixels(layout::kClientWidth) * kScale),
+               qRound(layout::Pixels(layout::kClientHeight) * kScale));
+}
+
+// Halving a one-pixel outline leaves it half as dark: twice as far from the paper, it reads
+// as the window's ink again.
+void Darken(QImage& image, const QColor& paper) {
+  const auto away = [](int value, int from) { return std::clamp(from - 2 * (from - value), 0, 255); };
+  for (int y = 0; y < image.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = line[x];
+      line[x] = qRgb(away(qRed(p), paper.red()), away(qGreen(p), paper.green()), away(qBlue(p), paper.blue()));
+    }
+  }
+}
+
+QColor LabelColour(GlyphState state, const SheetColours& colours) {
+  switch (state) {
+    case GlyphState::Missing: return colours.missing;
+    case GlyphState::Failed: return colours.error;
+    case GlyphState::Loaded: break;
+  }
+  return colours.ink;
+}
+
+}  // namespace
+
+QColor ErrorMark() { return QColor(0xcc, 0x00, 0x00); }
+QColor WarningMark() { return QColor(0xe0, 0x90, 0x00); }
+QColor UnsavedMark() { return QColor(0x20, 0x60, 0xd0); }
+
+PictureMarks MarksOf(const GlyphDocument& document, bool unsaved) {
+  PictureMarks marks;
+  marks.error = document.Check().state == GlyphState::Failed;
+  for (const Finding& finding : document.Check().findings) {
+    if (finding.severity == Severity::Warning) marks.warning = true;
+  }
+  marks.unsaved = unsaved;
+  return marks;
+}
+
+QSize GlyphPictureSize() {
+  const QSize cell = CellSize();
+  return {cell.width() + 2 * kFrame, cell.height() + kLabelHeight + 2 * kFrame};
+}
+
+QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qreal ratio) {
+  const SheetColours colours = SheetColours::From(QGuiApplication::palette());
+  // The cell, drawn as the sheet draws its cells: the loader on the window's surface, at the
+  // window's own size (a painter does not draw smaller than a pixel ratio of 1), then made
+  // smaller as a whole.
+  Surface cell;
+  cell.Fit(QSize(layout::Pixels(layout::kClientWidth), layout::Pixels(layout::kClientHeight)),
+           std::max<qreal>(1, ratio), colours.paper);
+  SurfaceCanvas canvas(cell, colours.paper, colours.ink);
+  BinaryFile file;
+  file.OpenBytes(document.Path(), document.Bytes());
+  static_cast<void>(CheckGlyph(file, document.Number(), canvas));
+
+  const QSize size = GlyphPictureSize();
+  QImage picture(size * ratio, QImage::Format_RGB32);
+  picture.setDevicePixelRatio(ratio);
+  picture.fill(colours.page);
+  QPainter painter(&picture);
+  const QRect cellRect(QPoint(kFrame, kFrame), CellSize());
+  QImage small = cell.Image().scaled(cellRect.size() * ratio, Qt::IgnoreAspectRatio,
+                                     Qt::SmoothTransformation);
+  if (ratio < 2) Darken(small, colours.paper);
+  painter.drawImage(QRectF(cellRect), small, QRectF(small.rect()));
+  const QRect strip(cellRect.left(), cellRect.bottom() + 1, cellRect.width(), kLabelHeight);
+  const GlyphState state = document.Check().state;
+  PaintLabel(painter, QRectF(strip), SheetLabel(document.Number(), state), LabelColour(state, colours));
+
+  const QRect whole = cellRect.united(strip).adjusted(-kFrame + 1, -kFrame + 1, kFrame - 1, kFrame - 1);
+  if (marks.error || marks.warning) {
+    painter.setPen(QPen(marks.error ? ErrorMark() : WarningMark(), 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(whole).adjusted(0.5, 0.5, -0.5, -0.5));
+  }
+  if (marks.unsaved) {  // a dot at the label's end, as editors mark a changed file
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(UnsavedMark());
+    painter.drawEllipse(QPointF(strip.right() - 8, strip.center().y() + 0.5), 4.5, 4.5);
+  }
+  return picture;
+}
+
+GlyphPictures::GlyphPictures(const GlyphShelf& shelf, QObject* parent)
+    : QAbstractListModel(parent), shelf_(shelf) {}
+
+int GlyphPictures::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kGlyphCount;
+}
+
+QVariant GlyphPictures::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() < 0 || index.row() >= kGlyphCount) return {};
+  const int k = index.row();
+  switch (role) {
+    case Qt::DecorationRole: {
+      QPixmap& picture = pictures_[static_cast<std::size_t>(k)];
+      if (picture.isNull()) {
+        const GlyphDocument& document = shelf_.Document(k);
+        picture = QPixmap::fromImage(GlyphPicture(document, MarksOf(document, shelf_.Unsaved(k)), ratio_));
+        ++drawn_;
+      }
+      return picture;
+    }
+    case Qt::ToolTipRole:
+    case Qt::AccessibleTextRole: {
+      const GlyphDocument& document = shelf_.Document(k);
+      const PictureMarks marks = MarksOf(document, shelf_.Unsaved(k));
+      QString text = GlyphName(k);
+      if (!document.Exists()) text += tr(", no file");
+      if (marks.error) text += tr(", error");
+      if (marks.warning) text += tr(", warning");
+      if (marks.unsaved) text += tr(", unsaved changes");
+      return text;
+    }
+    case Qt::SizeHintRole: return GlyphPictureSize() + QSize(4, 4);
+    default: return {};
+  }
+}
+
+void GlyphPictures::Changed(int k) {
+  pictures_[static_cast<std::size_t>(k)] = QPixmap();
+  const QModelIndex at = index(k);
+  emit dataChanged(at, at);
+}
+
+void GlyphPictures::SetRatio(qreal ratio) {
+  if (ratio == ratio_) return;
+  ratio_ = ratio;
+  for (QPixmap& picture : pictures_) picture = QPixmap();
+  emit dataChanged(index(0), index(kGlyphCount - 1));
+}
+
+}  // namespace glyphdot

@@ -1,0 +1,69 @@
+// The editor's list of the 128 glyphs, each a small picture drawn as the contact sheet
+// draws its cells (the loader's drawing on the window's surface, at a smaller scale) and
+// labelled as the sheet labels them, marked for an error, a warning or unsaved changes.
+// Pictures are drawn when the list first shows them, and again after a change.
+#pragma once
+
+#include <QAbstractListModel>
+#include <QImage>
+#include <QPixmap>
+
+#include <array>
+
+#include "viewer/glyph_document.h"
+#include "viewer/glyph_table.h"
+
+namespace glyphdot {
+
+// What the list shows of each glyph.
+class GlyphShelf {
+public:
+  virtual ~GlyphShelf() = default;
+  virtual const GlyphDocument& Document(int k) const = 0;
+  virtual bool Unsaved(int k) const = 0;
+};
+
+// The marks of a glyph's picture.
+struct PictureMarks {
+  bool error = false;
+  bool warning = false;
+  bool unsaved = false;
+};
+
+PictureMarks MarksOf(const GlyphDocument& document, bool unsaved);
+
+// Glyph `document` as a picture, the cell and its label, `ratio` device pixels a pixel.
+QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qreal ratio);
+
+// The logical size of every picture.
+QSize GlyphPictureSize();
+
+// The colour of each mark.
+QColor ErrorMark();
+QColor WarningMark();
+QColor UnsavedMark();
+
+class GlyphPictures : public QAbstractListModel {
+  Q_OBJECT
+
+public:
+  GlyphPictures(const GlyphShelf& shelf, QObject* parent = nullptr);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  // Glyph k changed: its picture is drawn again when next shown.
+  void Changed(int k);
+  // The pictures for a new device pixel ratio.
+  void SetRatio(qreal ratio);
+  // How many pictures have been drawn so far: the list draws only those it shows.
+  int Drawn() const { return drawn_; }
+
+private:
+  const GlyphShelf& shelf_;
+  qreal ratio_ = 1;
+  mutable std::array<QPixmap, kGlyphCount> pictures_;
+  mutable int drawn_ = 0;
+};
+
+}  // namespace glyphdot

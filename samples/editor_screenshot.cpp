@@ -1,0 +1,45 @@
+// Writes the README's picture of the glyph editor: the editor on a glyph folder, glyph A
+// large with its grid, point numbers and a point selected, drawn on Qt's offscreen platform.
+// Usage: editor_screenshot FOLDER OUT.png
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSaveFile>
+#include <QWindow>
+
+#include <cstdio>
+
+#include "platform/qt/editor/editor_window.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: editor_screenshot FOLDER OUT.png\n");
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  glyphdot::EditorWindow editor(glyphdot::GlyphFolder::AsGiven(argv[1]), 'A');
+  editor.resize(1100, 760);
+  editor.show();
+  while (!editor.windowHandle() || !editor.windowHandle()->isExposed()) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  glyphdot::GlyphView& view = *editor.View();
+  view.SetZoom(2.6);
+  view.SetNumbersShown(true);
+  view.Select({0});
+  // The mouse resting on a place, as the status bar reports it.
+  const QPointF at = view.ScreenOf({44, 62});
+  QMouseEvent move(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton,
+                   Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(view.viewport(), &move);
+  QCoreApplication::processEvents();
+
+  QSaveFile file(QString::fromLocal8Bit(argv[2]));
+  if (!file.open(QIODevice::WriteOnly) || !editor.grab().save(&file, "png") || !file.commit()) {
+    std::fprintf(stderr, "editor_screenshot: cannot write %s: %s\n", argv[2],
+                 qPrintable(file.errorString()));
+    return 1;
+  }
+  return 0;
+}

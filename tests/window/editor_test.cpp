@@ -1,0 +1,877 @@
+// The glyph editor through its real widgets: clicks, drags and keys landing on the right
+// unit at two zoom levels (and, run again with QT_SCALE_FACTOR=2, at two device pixels a
+// pixel), every kind of edit undone and redone to the byte, saving that fails without
+// losing anything, closing with unsaved edits, following the files on disk, a file with an
+// error left alone, and opening that creates nothing.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QListView>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QUndoStack>
+#include <QtTest>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#ifdef __unix__
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#include "box_answerer.h"
+#include "pixels.h"
+#include "platform/qt/editor/editor_folder.h"
+#include "platform/qt/editor/editor_window.h"
+#include "platform/qt/editor/glyph_key.h"
+#include "platform/qt/window/surface.h"
+#include "qt_test_main.h"
+#include "testkit/temp_folder.h"
+#include "viewer/window_layout.h"
+
+namespace glyphdot {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempFolder;
+
+std::string ReadBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+// Every file of `folder` with its bytes: what opening and failing must leave alone.
+std::map<std::string, std::string> Listing(const fs::path& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "(folder)";
+  }
+  return files;
+}
+
+// Puts `bytes` in place as editors save: a new file renamed over the old one.
+void ReplaceByRename(const fs::path& path, const std::string& bytes) {
+  const fs::path temporary = path.parent_path().parent_path() / (path.filename().string() + ".new");
+  testing::WriteFile(temporary, bytes);
+  fs::rename(temporary, path);
+}
+
+std::vector<GlyphPoint> PointsOf(const EditorWindow& editor, int k) { return editor.Document(k).Points(); }
+
+// A glyph folder in a scratch folder, and the editor on it.
+struct Editor {
+  TempFolder scratch;
+  fs::path folder = scratch / "GLYFS";
+  std::unique_ptr<EditorWindow> window;
+
+  explicit Editor(const std::map<int, std::string>& files = {}) {
+    fs::create_directory(folder);
+    for (const auto& [k, bytes] : files) testing::WriteFile(folder / std::to_string(k), bytes);
+  }
+  // The window goes with whatever edits it has unsaved, as it does after "Discard".
+
+  EditorWindow& Open(std::optional<int> glyph = std::nullopt) {
+    window = std::make_unique<EditorWindow>(GlyphFolder::AsGiven(folder), glyph);
+    window->show();
+    QTest::qVerify(QTest::qWaitForWindowActive(window.get()), "qWaitForWindowActive", "", __FILE__,
+                   __LINE__);
+    return *window;
+  }
+  GlyphView& View() { return *window->View(); }
+  QWidget* Viewport() { return window->View()->viewport(); }
+  QPoint At(GlyphPoint unit) { return View().ScreenOf(unit).toPoint(); }
+  fs::path Glyph(int k) const { return folder / std::to_string(k); }
+};
+
+// Two points near the middle of the drawing area, where every zoom shows them.
+constexpr char kTwoPoints[] = "two points\r\n#2\r\n#60 #70 (first)\r\n#64 #72\r\n";
+
+// Answers the next modal dialog of type `Dialog` with `answer`, once it is up.
+template <class Dialog, class Answer>
+void AnswerNext(Answer answer) {
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+    auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+    if (!dialog || !dialog->isVisible()) return;
+    timer->stop();
+    timer->deleteLater();
+    answer(*dialog);
+  });
+  timer->start(1);
+}
+
+void Key(Editor& e, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QTest::keyClick(e.window->View(), key, modifiers);
+}
+
+}  // namespace
+
+class EditorTest : public QObject {
+  Q_OBJECT
+
+private slots:
+  void glyphKeys_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("glyph");  // -1: none
+    QTest::newRow("a number") << "65" << 65;
+    QTest::newRow("zero") << "0" << 0;
+    QTest::newRow("the last") << "127" << 127;
+    QTest::newRow("a lone digit is a number") << "7" << 7;
+    QTest::newRow("a letter") << "A" << 65;
+    QTest::newRow("a space") << " " << 32;
+    QTest::newRow("a tilde") << "~" << 126;
+    QTest::newRow("past the last") << "128" << -1;
+    QTest::newRow("negative") << "-1" << -1;
+    QTest::newRow("a sign") << "+5" << -1;
+    QTest::newRow("two letters") << "AB" << -1;
+    QTest::newRow("not printable") << QString(QChar(9)) << -1;
+    QTest::newRow("not ASCII") << QString(QChar(0xe9)) << -1;
+    QTest::newRow("nothing") << "" << -1;
+  }
+  void glyphKeys() {
+    QFETCH(QString, text);
+    QFETCH(int, glyph);
+    const std::optional<int> key = GlyphKeyOf(text);
+    QCOMPARE(key.value_or(-1), glyph);
+  }
+
+  // An undo step keeps only the bytes that differ, and gives back both versions from it.
+  void byteChanges_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<int>("kept");  // bytes the change holds, both versions together
+    QTest::newRow("the same") << QByteArray("#1\n#2 #3\n") << QByteArray("#1\n#2 #3\n") << 0;
+    QTest::newRow("a digit changed") << QByteArray("#1\n#29 #3\n") << QByteArray("#1\n#30 #3\n") << 4;
+    QTest::newRow("added at the end") << QByteArray("#1\n#2 #3\n") << QByteArray("#1\n#2 #3\n#4 #5\n") << 6;
+    QTest::newRow("added at the start") << QByteArray("#2 #3\n") << QByteArray("x#2 #3\n") << 1;
+    QTest::newRow("removed in the middle") << QByteArray("#2\n#1 #1\n#5 #5\n") << QByteArray("#1\n#5 #5\n") << 6;
+    QTest::newRow("a run grown") << QByteArray("aaaa") << QByteArray("aaaaaa") << 2;
+    QTest::newRow("a run shrunk to nothing") << QByteArray("abab") << QByteArray("") << 4;
+    QTest::newRow("from nothing") << QByteArray("") << QByteArray("#1\r\n#0 #0\r\n") << 11;
+  }
+  void byteChanges() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(int, kept);
+    const std::vector<std::uint8_t> a(before.begin(), before.end());
+    const std::vector<std::uint8_t> b(after.begin(), after.end());
+    const ByteChange change = ByteChange::Between(a, b);
+    QCOMPARE(static_cast<int>(change.before.size() + change.after.size()), kept);
+    QCOMPARE(change.Undone(b), a);
+    QCOMPARE(change.Redone(a), b);
+    QCOMPARE(change.None(), before == after);
+  }
+
+  // A click, a drag and a key each land on the unit they aim at, at the fitted zoom and
+  // zoomed in (and at two device pixels a pixel when run with QT_SCALE_FACTOR=2).
+  void inputLandsOnTheRightUnit_data() {
+    QTest::addColumn<double>("zoom");  // 0: fitted to the window
+    QTest::newRow("fitted") << 0.0;
+    QTest::newRow("zoomed in 5 times") << 5.0;
+  }
+  void inputLandsOnTheRightUnit() {
+    QFETCH(double, zoom);
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") == "2") QCOMPARE(e.Viewport()->devicePixelRatioF(), 2.0);
+    if (zoom > 0) e.View().SetZoom(zoom);
+    QCOMPARE(e.View().Fitted(), zoom == 0);
+    QVERIFY(e.View().Zoom() >= 1);
+
+    // A click on an empty place adds a point there, at the end.
+    const GlyphPoint empty{56, 66};
+    QVERIFY(e.Viewport()->rect().contains(e.At(empty)));
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At(empty));
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{60, 70}, {64, 72}, {56, 66}}));
+    QCOMPARE(e.View().Selection(), std::vector<int>{2});
+
+    // A click a little off a unit snaps to the nearest; between two circles, it is empty.
+    const QPointF offUnit = e.View().ScreenOf({70, 60}) + QPointF(0.6, -0.6) * e.View().Zoom();
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, offUnit.toPoint());
+    QCOMPARE(PointsOf(editor, 65).back(), (GlyphPoint{70, 60}));
+
+    // A drag moves a point by whole units, and is one step to undo.
+    const int steps = editor.Stack(65)->count();
+    QTest::mousePress(e.Viewport(), Qt::LeftButton, {}, e.At({60, 70}));
+    QTest::mouseMove(e.Viewport(), e.At({59, 72}));
+    QTest::mouseMove(e.Viewport(), e.At({58, 75}));
+    QTest::mouseRelease(e.Viewport(), Qt::LeftButton, {}, e.At({58, 75}));
+    QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{58, 75}));
+    QCOMPARE(editor.Stack(65)->count(), steps + 1);
+
+    // The keys move the selection, one unit or ten.
+    QCOMPARE(e.View().Selection(), std::vector<int>{0});
+    Key(e, Qt::Key_Right);
+    Key(e, Qt::Key_Up);
+    QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{59, 74}));
+    Key(e, Qt::Key_Down, Qt::ShiftModifier);
+    Key(e, Qt::Key_Left, Qt::ShiftModifier);
+    QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{49, 84}));
+
+    // The status bar says where the mouse is, in file units.
+    // Sent as the window system would: QTest's moves without a button go through the
+    // cursor, which the offscreen platform does not scale.
+    const QPointF hover = e.View().ScreenOf({52, 80});
+    QMouseEvent move(QEvent::MouseMove, hover, e.Viewport()->mapToGlobal(hover), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(e.Viewport(), &move);
+    QCOMPARE(editor.CursorLabel()->text(), QStringLiteral("x 52, y 80"));
+  }
+
+  // Shift+click adds a point to the selection or takes it out; a rubber band from an empty
+  // place selects what it covers, with Shift added to what was selected.
+  void selectingSeveralPoints() {
+    Editor e({{65, "#3\n#60 #70\n#64 #72\n#80 #60\n"}});
+    EditorWindow& editor = e.Open(65);
+    e.View().SetZoom(4);
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At({60, 70}));
+    QCOMPARE(e.View().Selection(), std::vector<int>{0});
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, Qt::ShiftModifier, e.At({80, 60}));
+    QCOMPARE(e.View().Selection(), (std::vector<int>{0, 2}));
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, Qt::ShiftModifier, e.At({60, 70}));
+    QCOMPARE(e.View().Selection(), std::vector<int>{2});
+
+    const auto band = [&](GlyphPoint from, GlyphPoint to, Qt::KeyboardModifiers modifiers) {
+      QTest::mousePress(e.Viewport(), Qt::LeftButton, modifiers, e.At(from));
+      QTest::mouseMove(e.Viewport(), e.At({static_cast<Int16>((from.x + to.x) / 2), static_cast<Int16>((from.y + to.y) / 2)}));
+      QTest::mouseMove(e.Viewport(), e.At(to));
+      QTest::mouseRelease(e.Viewport(), Qt::LeftButton, modifiers, e.At(to));
+    };
+    band({57, 67}, {66, 74}, Qt::NoModifier);
+    QCOMPARE(e.View().Selection(), (std::vector<int>{0, 1}));
+    band({78, 58}, {82, 62}, Qt::ShiftModifier);
+    QCOMPARE(e.View().Selection(), (std::vector<int>{0, 1, 2}));
+    QCOMPARE(PointsOf(editor, 65).size(), std::size_t{3});  // a band adds no point
+    Key(e, Qt::Key_Down);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{60, 71}, {64, 73}, {80, 61}}));
+    QCOMPARE(editor.Stack(65)->count(), 1);
+  }
+
+  // Ctrl+wheel zooms about the mouse, the place under it staying put; Ctrl++, Ctrl+- and
+  // Ctrl+0 zoom in, out and fit the window again.
+  void zooming() {
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    const double fitted = e.View().Zoom();
+    const QPointF under = e.View().ScreenOf({64, 72});
+    QWheelEvent wheel(under, e.Viewport()->mapToGlobal(under), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::ControlModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(e.Viewport(), &wheel);
+    QVERIFY(e.View().Zoom() > fitted * 1.5);
+    QVERIFY(!e.View().Fitted());
+    const QPointF now = e.View().ScreenOf({64, 72});
+    QVERIFY2(std::abs(now.x() - under.x()) <= 1 && std::abs(now.y() - under.y()) <= 1,
+             qPrintable(QStringLiteral("%1,%2 moved to %3,%4").arg(under.x()).arg(under.y()).arg(now.x()).arg(now.y())));
+    const double wheeled = e.View().Zoom();
+    QTest::keyClick(editor.View(), Qt::Key_Minus, Qt::ControlModifier);
+    QVERIFY(e.View().Zoom() < wheeled);
+    QTest::keyClick(editor.View(), Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(e.View().Zoom(), wheeled);
+    QTest::keyClick(editor.View(), Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(e.View().Fitted());
+    QCOMPARE(e.View().Zoom(), fitted);
+    QCOMPARE(editor.Stack(65)->count(), 0);
+  }
+
+  // The view draws the circles exactly as the window's surface does, at the view's scale.
+  void theViewDrawsTheCirclesAsTheWindow() {
+    // Clear of Command1 and its label, and one outside the area, drawn in the unseen colour.
+    Editor e({{3, "#3\n#0 #20\n#40 #55\n#-30 #40\n"}});
+    e.Open(3);
+    e.View().SetZoom(2);
+    e.View().horizontalScrollBar()->setValue(0);
+    e.View().verticalScrollBar()->setValue(0);
+    const QImage shown = e.Viewport()->grab().toImage();
+    const QPointF corner = e.View().Geometry().ToScreen(QPointF(0, 0));
+    QCOMPARE(corner, corner.toPoint().toPointF());  // whole pixels, so that both raster alike
+
+    Surface surface;
+    const QColor paper = e.View().palette().color(QPalette::Window);
+    const QColor ink = e.View().palette().color(QPalette::WindowText);
+    surface.Fit(QSize(312, 213), 2 * shown.devicePixelRatio(), paper);
+    SurfaceCanvas canvas(surface, paper, ink);
+    for (const GlyphPoint p : e.window->Document(3).Points()) {
+      const layout::Twips c = layout::CircleCentre(p.x, p.y);
+      canvas.Circle(float(c.x), float(c.y), layout::kCircleRadius);
+    }
+    const qreal ratio = shown.devicePixelRatio();
+    int inked = 0;
+    for (int y = 0; y < surface.Image().height(); ++y) {
+      for (int x = 0; x < surface.Image().width(); ++x) {
+        const bool drawn = surface.Image().pixelColor(x, y) == ink;
+        const QColor there = shown.pixelColor(qRound(corner.x() * ratio) + x, qRound(corner.y() * ratio) + y);
+        if (drawn != (there == ink)) QFAIL(qPrintable(QStringLiteral("pixel %1, %2 differs").arg(x).arg(y)));
+        inked += drawn;
+      }
+    }
+    QVERIFY(inked > 0);
+    // The point left of the area is there too, marked as unseen.
+    const QPointF unseen = e.View().ScreenOf({-30, 40});
+    QVERIFY(testing::ColorNear(shown, unseen + QPointF(3.33 * 2, 0), GlyphView::UnseenInk(), 1.5));
+  }
+
+  // After an edit the view draws again only where points left and arrived, or all of it
+  // when many moved; either way it shows what drawing everything afresh shows.
+  void aRedrawAfterAnEditIsTheWholeDrawing_data() {
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("all");  // move every point, not one
+    QTest::newRow("one of a few, among circles it overlaps") << 40 << false;
+    QTest::newRow("all of many, drawn again whole") << 600 << true;
+  }
+  void aRedrawAfterAnEditIsTheWholeDrawing() {
+    QFETCH(int, points);
+    QFETCH(bool, all);
+    std::string text = "#" + std::to_string(points) + "\n";
+    // Three units apart, so that each circle just overlaps its neighbours.
+    for (int k = 0; k < points; ++k) {
+      text += "#" + std::to_string(20 + 3 * (k % 30)) + " #" + std::to_string(30 + 3 * (k / 30)) + "\n";
+    }
+    Editor e({{65, text}});
+    EditorWindow& editor = e.Open(65);
+    e.View().SetZoom(3);
+    QCoreApplication::processEvents();
+    Key(e, Qt::Key_Tab);
+    for (int k = 0; k < 7; ++k) Key(e, Qt::Key_Tab);
+    if (all) Key(e, Qt::Key_A, Qt::ControlModifier);
+    Key(e, Qt::Key_Right);
+    Key(e, Qt::Key_Down);
+    e.View().Select({});
+    QCOMPARE(editor.Stack(65)->count(), 2);
+    const QImage edited = e.Viewport()->grab().toImage();
+    e.View().SetZoom(e.View().Zoom());  // everything drawn afresh
+    const QImage afresh = e.Viewport()->grab().toImage();
+    QCOMPARE(edited, afresh);
+  }
+
+  // Each kind of edit is one step, undone and redone to the byte.
+  void undoAndRedoEveryKindOfEdit() {
+    const std::string original = "header ; a comment\n#3\n#60 #70 first\n#62 #72\n#64 #74 // end\n#9 #9 never read\n";
+    Editor e({{65, original}});
+    EditorWindow& editor = e.Open(65);
+    QApplication::clipboard()->clear();
+
+    std::vector<std::string> states{original};
+    std::vector<QString> names;
+    const auto done = [&] {
+      const std::string now = Text(editor.Document(65).Bytes());
+      QVERIFY2(now != states.back(), qPrintable(editor.Stack(65)->text(editor.Stack(65)->count() - 1)));
+      states.push_back(now);
+      names.push_back(editor.Stack(65)->undoText());
+    };
+
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At({50, 60}));  // add
+    done();
+    Key(e, Qt::Key_Tab);  // the selection wraps to the first point
+    Key(e, Qt::Key_Right);  // move by key
+    done();
+    QTest::mousePress(e.Viewport(), Qt::LeftButton, {}, e.At({62, 72}));  // drag
+    QTest::mouseMove(e.Viewport(), e.At({63, 72}));
+    QTest::mouseMove(e.Viewport(), e.At({66, 69}));
+    QTest::mouseRelease(e.Viewport(), Qt::LeftButton, {}, e.At({66, 69}));
+    done();
+    Key(e, Qt::Key_Insert);  // insert right of the selection
+    done();
+    Key(e, Qt::Key_Delete);  // delete
+    done();
+    Key(e, Qt::Key_Tab, Qt::ShiftModifier);
+    editor.Copy();
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("#66 #69\n"));
+    editor.Paste();  // paste
+    done();
+    editor.Cut();  // cut
+    done();
+    Key(e, Qt::Key_A, Qt::ControlModifier);  // every point at once
+    Key(e, Qt::Key_Down, Qt::ShiftModifier);
+    done();
+    QCOMPARE(editor.Stack(65)->count(), static_cast<int>(states.size()) - 1);
+    QVERIFY(editor.Unsaved(65));
+
+    for (std::size_t i = states.size() - 1; i > 0; --i) {
+      QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+      QCOMPARE(Text(editor.Document(65).Bytes()), states[i - 1]);
+    }
+    QVERIFY(!editor.Unsaved(65));
+    QVERIFY(!editor.isWindowModified());
+    for (std::size_t i = 1; i < states.size(); ++i) {
+      if (i % 2 == 0) {
+        QTest::keyClick(editor.View(), Qt::Key_Y, Qt::ControlModifier);
+      } else {
+        QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+      }
+      QCOMPARE(Text(editor.Document(65).Bytes()), states[i]);
+    }
+    QCOMPARE(ReadBytes(e.Glyph(65)), original);  // nothing saved meanwhile
+  }
+
+  // A drag is one step however far it goes, and none when it comes back to where it began.
+  void aDragIsOneStep() {
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    e.View().SetZoom(4);
+    const auto drag = [&](std::vector<GlyphPoint> path) {
+      QTest::mousePress(e.Viewport(), Qt::LeftButton, {}, e.At(path.front()));
+      for (std::size_t i = 1; i < path.size(); ++i) QTest::mouseMove(e.Viewport(), e.At(path[i]));
+      QTest::mouseRelease(e.Viewport(), Qt::LeftButton, {}, e.At(path.back()));
+    };
+    drag({{64, 72}, {66, 72}, {70, 75}, {71, 80}});
+    QCOMPARE(PointsOf(editor, 65).back(), (GlyphPoint{71, 80}));
+    QCOMPARE(editor.Stack(65)->count(), 1);
+    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
+    drag({{60, 70}, {62, 70}, {63, 73}, {60, 70}});
+    QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
+    QVERIFY(!editor.Undo().canUndo());
+    QVERIFY(!editor.Unsaved(65));
+  }
+
+  // Ctrl+G asks for a glyph by number or character.
+  void goingToAGlyphByItsName() {
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    for (const auto& [answer, glyph] : std::vector<std::pair<QString, int>>{{"B", 66}, {"7", 7}, {"200", 7}}) {
+      AnswerNext<QInputDialog>([answer = answer](QInputDialog& dialog) {
+        dialog.setTextValue(answer);
+        dialog.accept();
+      });
+      QVERIFY(QTest::qWaitForWindowActive(&editor));
+      QTest::keyClick(editor.View(), Qt::Key_G, Qt::ControlModifier);
+      QCOMPARE(editor.Current(), glyph);
+    }
+    QVERIFY2(editor.statusBar()->currentMessage().contains("\"200\""), qPrintable(editor.statusBar()->currentMessage()));
+    QCOMPARE(editor.focusWidget(), editor.View());
+  }
+
+  // Without a folder and without GLYFS beside the executable, the standard dialog asks for
+  // one, starting at the installed samples; with GLYFS there, that is the folder.
+  void theFolderToEdit() {
+    TempFolder install;
+    const fs::path bin = install / "bin";
+    const fs::path samples = install / "share" / "glyphdot" / "samples" / "GLYFS";
+    fs::create_directories(bin);
+    fs::create_directories(samples);
+    QString started;
+    AnswerNext<QFileDialog>([&started](QFileDialog& dialog) {
+      started = dialog.directory().absolutePath();
+      dialog.reject();
+    });
+    QVERIFY(!EditorFolder(std::nullopt, bin));
+    QCOMPARE(started, QString::fromStdString(fs::canonical(samples).string()));
+
+    fs::create_directory(bin / "GLYFS");
+    const std::optional<GlyphFolder> beside = EditorFolder(std::nullopt, bin);
+    QVERIFY(beside);
+    QCOMPARE(beside->path, bin / "GLYFS");
+    QCOMPARE(EditorFolder(QStringLiteral("elsewhere"), bin)->path, fs::path("elsewhere"));
+  }
+
+  // A file that becomes unreadable shows why, and cannot be edited; readable again, it is.
+  void anUnreadableFileIsFollowed() {
+#ifdef __unix__
+    if (geteuid() == 0) {
+      RerunAsNobody("anUnreadableFileIsFollowed");
+      return;
+    }
+#else
+    QSKIP("no permission bits to make a file unreadable");
+#endif
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    fs::permissions(e.Glyph(65), fs::perms::none);
+    editor.LookAtDisk();
+    QVERIFY(!editor.Document(65).Editable());
+    QVERIFY(editor.Banner()->isVisible());
+    QVERIFY2(editor.Findings()->item(0)->text().contains("cannot be"), qPrintable(editor.Findings()->item(0)->text()));
+    fs::permissions(e.Glyph(65), fs::perms::owner_read | fs::perms::owner_write);
+    editor.LookAtDisk();
+    QVERIFY(editor.Document(65).Editable());
+    QCOMPARE(PointsOf(editor, 65).size(), std::size_t{2});
+  }
+
+  // The check's warnings follow the edits: a point moved out of sight is named, and no
+  // longer once it is back; the picture in the list is marked meanwhile.
+  void warningsFollowTheEdits() {
+    Editor e({{65, "#1\n#10 #40\n"}});
+    EditorWindow& editor = e.Open(65);
+    QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("no findings"));
+    Key(e, Qt::Key_Tab);
+    for (int i = 0; i < 3; ++i) Key(e, Qt::Key_Up, Qt::ShiftModifier);
+    QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{10, 10}));
+    QVERIFY2(editor.Findings()->item(0)->text().contains("lies wholly outside the 312 x 213 drawing area"),
+             qPrintable(editor.Findings()->item(0)->text()));
+    QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("0 errors, 1 warning"));
+    QVERIFY(editor.CountLabel()->text().contains("unseen"));
+    const QImage marked = GlyphPicture(editor.Document(65), MarksOf(editor.Document(65), true), 1);
+    QVERIFY(testing::CountColor(marked, marked.rect(), WarningMark()) > 0);
+    QVERIFY(testing::CountColor(marked, marked.rect(), UnsavedMark()) > 0);
+    QVERIFY(editor.List()->model()->index(65, 0).data(Qt::ToolTipRole).toString().contains("warning"));
+    for (int i = 0; i < 3; ++i) Key(e, Qt::Key_Down, Qt::ShiftModifier);
+    QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("no findings"));
+  }
+
+  // A file with an error has its picture framed in the error's colour, its label saying so.
+  void anErrorIsMarkedInTheList() {
+    Editor e({{66, "#2\n#10 #40\n#x"}});
+    EditorWindow& editor = e.Open(65);
+    const GlyphDocument& bad = editor.Document(66);
+    const QImage picture = GlyphPicture(bad, MarksOf(bad, false), 1);
+    QVERIFY(testing::CountColor(picture, picture.rect(), ErrorMark()) > 0);
+    QVERIFY(testing::CountColor(picture, picture.rect(), UnsavedMark()) == 0);
+    QVERIFY(editor.List()->model()->index(66, 0).data(Qt::ToolTipRole).toString().contains("error"));
+  }
+
+  // Pasting text that holds no points is refused, and says so.
+  void pastingWhatIsNoPoints() {
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    for (const char* text : {"no numbers here", "#1 #2 #3", "#5000 #1"}) {
+      QApplication::clipboard()->setText(QString::fromLatin1(text));
+      QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
+      QVERIFY2(editor.statusBar()->currentMessage().startsWith("Nothing to paste"),
+               qPrintable(editor.statusBar()->currentMessage()));
+    }
+    QApplication::clipboard()->setText("#1 #2\n#3 #4\n");
+    QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{60, 70}, {64, 72}, {1, 2}, {3, 4}}));
+    QCOMPARE(editor.View()->Selection(), (std::vector<int>{2, 3}));
+  }
+
+  // A point that could not be drawn is refused, with the reason, and nothing changes.
+  void anUndrawablePointIsRefused() {
+    Editor e({{65, "#1\n#1075 #0\n"}});
+    EditorWindow& editor = e.Open(65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{1075, 0}));
+    QCOMPARE(editor.Stack(65)->count(), 0);
+    QVERIFY2(editor.statusBar()->currentMessage().contains("1075"), qPrintable(editor.statusBar()->currentMessage()));
+  }
+
+  // A glyph holds 16383 points at most: one more is refused, and the author told why.
+  void aFullGlyphTakesNoMorePoints() {
+    std::string text = "#16383\n";
+    for (int k = 0; k < 16383; ++k) text += "#" + std::to_string(k % 140) + " #" + std::to_string(18 + k / 140 % 100) + "\n";
+    Editor e({{65, text}});
+    EditorWindow& editor = e.Open(65);
+    QCOMPARE(PointsOf(editor, 65).size(), std::size_t{16383});
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Insert);
+    QCOMPARE(PointsOf(editor, 65).size(), std::size_t{16383});
+    QCOMPARE(editor.Stack(65)->count(), 0);
+    QVERIFY2(editor.statusBar()->currentMessage().contains("at most 16,383 points"), qPrintable(editor.statusBar()->currentMessage()));
+    Key(e, Qt::Key_Delete);
+    Key(e, Qt::Key_Insert);
+    QCOMPARE(PointsOf(editor, 65).size(), std::size_t{16383});
+    QVERIFY(editor.CountLabel()->text().startsWith("16,383 points"));
+  }
+
+  // The title names the folder and the glyph, and marks unsaved changes the Qt way.
+  void theTitleMarksUnsavedChanges() {
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    QVERIFY2(editor.windowTitle().contains("65 A[*]"), qPrintable(editor.windowTitle()));
+    QVERIFY(editor.windowTitle().contains(QString::fromStdString(e.folder.string())));
+    QVERIFY(!editor.isWindowModified());
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Down);
+    QVERIFY(editor.isWindowModified());
+    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QVERIFY(!editor.isWindowModified());
+    QCOMPARE(ReadBytes(e.Glyph(65)), std::string("two points\r\n#2\r\n#60 #71 (first)\r\n#64 #72\r\n"));
+  }
+
+  // Page Down and Page Up go to the next and the previous glyph; the list follows.
+  void goingFromGlyphToGlyph() {
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open();
+    QCOMPARE(editor.Current(), 65);  // the first glyph with points
+    QCOMPARE(editor.focusWidget(), editor.View());
+    QTest::keyClick(editor.View(), Qt::Key_PageDown);
+    QCOMPARE(editor.Current(), 66);
+    QCOMPARE(editor.List()->currentIndex().row(), 66);
+    QTest::keyClick(editor.View(), Qt::Key_PageUp);
+    QTest::keyClick(editor.View(), Qt::Key_PageUp);
+    QCOMPARE(editor.Current(), 64);
+    editor.List()->setCurrentIndex(editor.List()->model()->index(3, 0));
+    QCOMPARE(editor.Current(), 3);
+  }
+
+  // Play draws the glyph again point by point, and ends with all of it.
+  void playDrawsPointByPoint() {
+    Editor e({{65, kTwoPoints}});
+    e.Open(65);
+    e.View().Play();
+    QVERIFY(e.View().Playing());
+    QCOMPARE(e.View().PlayedPoints(), 0);
+    QTRY_COMPARE(e.View().PlayedPoints(), 1);
+    QTRY_VERIFY(!e.View().Playing());
+  }
+
+  // A save that fails says which file and why, keeps the edits unsaved and leaves the
+  // folder as it was.
+  void aFailedSaveLosesNothing_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("read-only folder") << "read-only";
+    QTest::newRow("the glyph became a folder") << "folder";
+  }
+  void aFailedSaveLosesNothing() {
+    QFETCH(QString, how);
+#ifdef __unix__
+    if (how == "read-only" && geteuid() == 0) {
+      RerunAsNobody("aFailedSaveLosesNothing:read-only folder");
+      return;
+    }
+#else
+    if (how == "read-only") QSKIP("no permission bits to make a folder read-only");
+#endif
+    Editor e({{65, kTwoPoints}, {66, "#1\n#5 #5\n"}});
+    EditorWindow& editor = e.Open(65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    const std::string edited = Text(editor.Document(65).Bytes());
+    if (how == "read-only") {
+      fs::permissions(e.folder, fs::perms::owner_read | fs::perms::owner_exec);
+    } else {
+      fs::remove(e.Glyph(65));
+      fs::create_directory(e.Glyph(65));
+    }
+    const auto before = Listing(e.folder);
+
+    testing::BoxAnswerer answerer(editor, testing::ClickOk);
+    QVERIFY(!editor.SaveAll());
+    QCOMPARE(answerer.boxes.size(), std::size_t{1});
+    const QString said = answerer.boxes[0].text;
+    QVERIFY2(said.contains(QString::fromStdString(e.Glyph(65).string())), qPrintable(said));
+    QVERIFY2(said.contains(how == "read-only" ? "ermission" : "folder"), qPrintable(said));
+    QCOMPARE(Text(editor.Document(65).Bytes()), edited);
+    QVERIFY(editor.Unsaved(65));
+    QVERIFY(editor.isWindowModified());
+    QCOMPARE(Listing(e.folder), before);
+    fs::permissions(e.folder, fs::perms::owner_all);
+  }
+
+  // Closing with unsaved edits asks: saving writes them, discarding drops them, cancelling
+  // keeps the window.
+  void closingWithUnsavedEdits_data() {
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+  }
+  void closingWithUnsavedEdits() {
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    QFETCH(bool, written);
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    const std::string edited = Text(editor.Document(65).Bytes());
+    testing::BoxAnswerer answerer(editor, [answer](QMessageBox& box) {
+      box.button(static_cast<QMessageBox::StandardButton>(answer))->click();
+    });
+    QCOMPARE(editor.close(), closed);
+    QCOMPARE(answerer.boxes.size(), std::size_t{1});
+    QVERIFY2(answerer.boxes[0].text.contains("65 A"), qPrintable(answerer.boxes[0].text));
+    QCOMPARE(answerer.boxes[0].buttons,
+             QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+    QCOMPARE(ReadBytes(e.Glyph(65)), written ? edited : std::string(kTwoPoints));
+    QCOMPARE(editor.isVisible(), !closed);
+    if (!closed) QCOMPARE(Text(editor.Document(65).Bytes()), edited);
+  }
+
+  // Closing without unsaved edits asks nothing.
+  void closingWithoutEditsAsksNothing() {
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    testing::BoxAnswerer answerer(editor);
+    QVERIFY(editor.close());
+    QVERIFY(answerer.boxes.empty());
+  }
+
+  // A file changed on disk is shown again when it has no unsaved edits; with some, a bar
+  // offers to reload it or to keep the edits. Files that appear and go are followed too.
+  void followingTheFilesOnDisk() {
+    Editor e({{65, kTwoPoints}});
+    EditorWindow& editor = e.Open(65);
+    ReplaceByRename(e.Glyph(65), "#1\n#10 #10\n");
+    QTRY_COMPARE_WITH_TIMEOUT(PointsOf(editor, 65), (std::vector<GlyphPoint>{{10, 10}}), 5000);
+    // Once more: the watch survives the file being replaced.
+    ReplaceByRename(e.Glyph(65), "#1\n#11 #11\n");
+    QTRY_COMPARE_WITH_TIMEOUT(PointsOf(editor, 65), (std::vector<GlyphPoint>{{11, 11}}), 5000);
+    // Written in place, as some editors do.
+    testing::WriteFile(e.Glyph(65), "#1\n#12 #12\n");
+    QTRY_COMPARE_WITH_TIMEOUT(PointsOf(editor, 65), (std::vector<GlyphPoint>{{12, 12}}), 5000);
+    QVERIFY(!editor.Unsaved(65));
+
+    // With unsaved edits: the bar asks, and keeping the edits keeps them.
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    ReplaceByRename(e.Glyph(65), "#1\n#20 #20\n");
+    QTRY_VERIFY_WITH_TIMEOUT(editor.ReloadBar()->isVisible(), 5000);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{13, 12}}));
+    QTest::mouseClick(editor.KeepButton(), Qt::LeftButton);
+    QVERIFY(!editor.ReloadBar()->isVisible());
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{13, 12}}));
+    QVERIFY(editor.Unsaved(65));
+    // Changed again: asked again; reloading takes the file as it is now.
+    ReplaceByRename(e.Glyph(65), "#1\n#21 #21\n");
+    QTRY_VERIFY_WITH_TIMEOUT(editor.ReloadBar()->isVisible(), 5000);
+    QTest::mouseClick(editor.ReloadButton(), Qt::LeftButton);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{21, 21}}));
+    QVERIFY(!editor.Unsaved(65));
+    QVERIFY(!editor.ReloadBar()->isVisible());
+
+    // A file that appears, and one that goes.
+    testing::WriteFile(e.Glyph(66), "#1\n#-5 #-5\n");
+    QTRY_COMPARE_WITH_TIMEOUT(PointsOf(editor, 66), (std::vector<GlyphPoint>{{-5, -5}}), 5000);
+    QVERIFY(editor.Document(66).Exists());
+    fs::remove(e.Glyph(66));
+    QTRY_VERIFY_WITH_TIMEOUT(!editor.Document(66).Exists(), 5000);
+    QVERIFY(PointsOf(editor, 66).empty());
+    // One that turns bad shows its error.
+    testing::WriteFile(e.Glyph(65), "#1\n#x\n");
+    QTRY_VERIFY_WITH_TIMEOUT(!editor.Document(65).Editable(), 5000);
+    QVERIFY(editor.Banner()->isVisible());
+    QVERIFY(editor.Findings()->item(0)->text().contains(":2:1: error:"));
+  }
+
+  // A file with an error is shown up to it, with the error, and is not edited.
+  void anErrorFileStaysUneditable() {
+    const std::string bad = "#3\n#60 #70\n#61 #71\n#62 #x\n";
+    Editor e({{65, bad}});
+    EditorWindow& editor = e.Open(65);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{60, 70}, {61, 71}}));
+    QVERIFY(editor.Banner()->isVisible());
+    QVERIFY2(editor.Banner()->text().contains("cannot be edited"), qPrintable(editor.Banner()->text()));
+    QVERIFY2(editor.Findings()->item(0)->text().endsWith("65:4:5: error: \"#\" is not followed by a number"),
+             qPrintable(editor.Findings()->item(0)->text()));
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    Key(e, Qt::Key_Delete);
+    Key(e, Qt::Key_Insert);
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At({50, 50}));
+    QTest::mousePress(e.Viewport(), Qt::LeftButton, {}, e.At({60, 70}));
+    QTest::mouseMove(e.Viewport(), e.At({55, 75}));
+    QTest::mouseRelease(e.Viewport(), Qt::LeftButton, {}, e.At({55, 75}));
+    QApplication::clipboard()->setText("#1 #1\n");
+    editor.Paste();
+    QCOMPARE(Text(editor.Document(65).Bytes()), bad);
+    QCOMPARE(editor.Stack(65)->count(), 0);
+    QVERIFY(editor.statusBar()->currentMessage().contains("cannot be edited"));
+    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(e.Glyph(65)), bad);
+  }
+
+  // Opening, going through every glyph and closing create and change nothing.
+  void openingCreatesNothing() {
+    Editor e({{65, kTwoPoints}, {3, "#2"}, {7, ""}});
+    const auto before = Listing(e.folder);
+    const auto stamp = fs::last_write_time(e.Glyph(65));
+    EditorWindow& editor = e.Open();
+    for (int k = 0; k < kGlyphCount; ++k) QTest::keyClick(editor.View(), Qt::Key_PageDown);
+    editor.View()->Play();
+    QTest::qWait(50);
+    QVERIFY(editor.close());
+    QCOMPARE(Listing(e.folder), before);
+    QCOMPARE(fs::last_write_time(e.Glyph(65)), stamp);
+    // The pictures are drawn as the list shows them, not all at once.
+    QVERIFY2(editor.Pictures().Drawn() < kGlyphCount, qPrintable(QString::number(editor.Pictures().Drawn())));
+  }
+
+  // A missing glyph that is edited and saved becomes a file in the samples' layout.
+  void aMissingGlyphIsCreatedOnSave() {
+    Editor e;
+    EditorWindow& editor = e.Open(66);
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At({40, 50}));
+    QVERIFY(!fs::exists(e.Glyph(66)));
+    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(e.Glyph(66)), GlyphFileText(std::vector<GlyphPoint>{{40, 50}}));
+    QVERIFY(editor.Document(66).Exists());
+    QCOMPARE(Listing(e.folder).size(), std::size_t{1});
+  }
+
+  // What a user of the sample folder does first: A, Tab, Right, Ctrl+S changes one number;
+  // Ctrl+Z, Ctrl+S gives the file back byte for byte.
+  void theSampleFolderRoundTrip() {
+    Editor e;
+    for (const auto& entry : fs::directory_iterator(GLYPHDOT_SAMPLE_GLYFS)) {
+      fs::copy_file(entry.path(), e.folder / entry.path().filename());
+    }
+    const std::string original = ReadBytes(e.Glyph(65));
+    const std::vector<GlyphPoint> points = GlyphDocument::Read(GlyphFolder::AsGiven(e.folder), 65).Points();
+    EditorWindow& editor = e.Open(GlyphKeyOf("A"));
+    QCOMPARE(editor.Current(), 65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+
+    std::vector<GlyphPoint> moved = points;
+    moved[0].x = static_cast<Int16>(moved[0].x + 1);
+    QCOMPARE(GlyphDocument::Read(GlyphFolder::AsGiven(e.folder), 65).Points(), moved);
+    const std::string saved = ReadBytes(e.Glyph(65));
+    const std::string oldNumber = "#" + std::to_string(points[0].x);
+    const std::string newNumber = "#" + std::to_string(moved[0].x);
+    std::string expected = original;
+    expected.replace(expected.find(oldNumber, expected.find('\n')), oldNumber.size(), newNumber);
+    QCOMPARE(saved, expected);
+
+    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(e.Glyph(65)), original);
+  }
+
+private:
+#ifdef __unix__
+  // Runs `testAndRow` of this binary again as user 65534, for whom permission bits hold, in
+  // a scratch folder that user owns; fails when the run fails, skips when it cannot run.
+  void RerunAsNobody(const QString& testAndRow) {
+    if (std::system("command -v setpriv >/dev/null 2>&1") != 0) QSKIP("running as root, and setpriv is not there");
+    TempFolder home;
+    const fs::path binary = home / "editor_test";
+    fs::copy_file(fs::read_symlink("/proc/self/exe"), binary);
+    fs::permissions(home.Path(), fs::perms::all);
+    if (chown(home.Path().c_str(), 65534, 65534) != 0) QSKIP("cannot hand a folder to user 65534");
+    const std::string command = "cd '" + home.Path().string() + "' && setpriv --reuid=65534 --regid=65534 "
+                                "--clear-groups env -u LSAN_OPTIONS HOME='" + home.Path().string() +
+                                "' TMPDIR='" + home.Path().string() + "' XDG_RUNTIME_DIR='" +
+                                home.Path().string() + "' QT_QPA_PLATFORM=offscreen '" + binary.string() +
+                                "' '" + testAndRow.toStdString() + "' 2>&1";
+    std::FILE* child = popen(command.c_str(), "r");
+    QVERIFY(child != nullptr);
+    std::string output;
+    char chunk[4096];
+    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, child)) > 0;) output.append(chunk, got);
+    const int status = pclose(child);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, output.c_str());
+    const std::string function = testAndRow.section(':', 0, 0).toStdString();
+    const std::string row = testAndRow.section(':', 1).toStdString();
+    const std::string passed = "PASS   : glyphdot::EditorTest::" + function + (row.empty() ? "()" : "(" + row + ")");
+    QVERIFY2(output.find(passed) != std::string::npos, output.c_str());
+  }
+#endif
+};
+
+}  // namespace glyphdot
+
+GLYPHDOT_QTEST_MAIN(glyphdot::EditorTest)
+#include "editor_test.moc"

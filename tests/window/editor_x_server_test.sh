@@ -1,0 +1,108 @@
+#!/bin/sh
+# glyphdot --edit on a real X server (Xvfb, no window manager), driven with real input, on a
+# copy of the sample folder: it opens on A; Tab, Right, Ctrl+S moves the first point one
+# unit and changes only that number; Ctrl+Z, Ctrl+S brings back the file byte for byte; a
+# change on disk shows; a click adds a point and marks the title; closing asks, Escape
+# cancels, Ctrl+S saves, and the next close ends the program with status 0.
+# Usage: editor_x_server_test.sh GLYPHDOT X_PROBE SAMPLE_FOLDER
+set -eu
+
+if [ -z "${GLYPHDOT_UNDER_XVFB:-}" ]; then
+  GLYPHDOT_UNDER_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x900x24 -nolisten tcp" sh "$0" "$@"
+fi
+
+exe=$1
+probe=$2
+samples=$3
+work=$(mktemp -d)
+app=
+cleanup() {
+  if [ -n "$app" ] && kill -0 "$app" 2>/dev/null; then kill "$app"; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  if [ -s "$work/stderr" ]; then sed 's/^/glyphdot: /' "$work/stderr" >&2; fi
+  exit 1
+}
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
+wait_for() {
+  tries=$(($1 * 20))
+  shift
+  while ! "$@" >/dev/null 2>&1; do
+    tries=$((tries - 1))
+    [ "$tries" -gt 0 ] || return 1
+    sleep 0.05
+  done
+}
+
+visible() { xdotool search --onlyvisible --name "$1" | head -n 1; }
+has_window() { [ -n "$(visible "$1")" ]; }
+title() { xdotool getwindowname "$window"; }
+title_has() { title | grep -q "$1"; }
+title_lacks() { ! title | grep -q "$1"; }
+ink() { "$probe" ink "$window" 0 0 "$WIDTH" "$HEIGHT"; }
+ink_is_not() { [ "$(ink)" -ne "$1" ]; }
+same() { cmp -s "$1" "$2"; }
+
+# With no window manager, the window gets the keyboard only when given it.
+keys() {
+  xdotool windowfocus --sync "$window"
+  xdotool key --delay 30 "$@"
+}
+
+mkdir "$work/GLYFS"
+cp "$samples"/* "$work/GLYFS/"
+cp "$work/GLYFS/65" "$work/original"
+glyph="$work/GLYFS/65"
+
+"$exe" --edit "$work/GLYFS" --glyph A 2>"$work/stderr" &
+app=$!
+wait_for 20 has_window ' 65 A' || fail "no editor window on glyph 65 A appeared"
+window=$(visible ' 65 A')
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$(ls "$work/GLYFS" | wc -l)" -eq 95 ] || fail "opening the editor changed the folder's files"
+
+# The first point of A, one unit right: only its x changes in the file.
+first=$(sed -n 2p "$glyph" | cut -d ' ' -f 1)
+x=${first#\#}
+sed "2s/^#$x /#$((x + 1)) /" "$work/original" >"$work/expected"
+keys Tab Right ctrl+s
+wait_for 5 same "$glyph" "$work/expected" || fail "Tab, Right, Ctrl+S did not move x of the first point from $x to $((x + 1)) alone: $(cmp "$glyph" "$work/expected" 2>&1)"
+keys ctrl+z ctrl+s
+wait_for 5 same "$glyph" "$work/original" || fail "Ctrl+Z, Ctrl+S did not bring back the file's bytes"
+
+# A change on disk, written as editors write: a new file renamed over the old one.
+before=$(ink)
+awk 'BEGIN { printf "#120\r\n"; for (k = 0; k < 120; ++k) printf "#%d #%d\r\n", 2 * (k % 30), 20 + 4 * int(k / 30) }' >"$work/65.new"
+mv "$work/65.new" "$glyph"
+wait_for 5 ink_is_not "$before" || fail "the editor did not show the change of the file on disk"
+
+# A click on an empty place of the view adds a point; the title marks the change.
+xdotool mousemove --window "$window" $((WIDTH - 120)) $((HEIGHT / 2)) click 1
+wait_for 5 title_has '\*' || fail "a click in the view did not mark the title as changed: $(title)"
+
+# Closing asks; Escape cancels it, and the window stays with its edit.
+"$probe" close "$window"
+wait_for 5 has_window '^glyphdot$' || fail "closing with an unsaved edit asked nothing"
+box=$(visible '^glyphdot$')
+xdotool windowfocus --sync "$box"
+xdotool key Escape
+wait_for 5 sh -c "! xdotool search --onlyvisible --name '^glyphdot\$' | grep -qx $box" || fail "Escape did not dismiss the box"
+kill -0 "$app" || fail "cancelling the close ended the program"
+head -n 1 "$glyph" | grep -q '^#120' || fail "the file changed before it was saved"
+keys ctrl+s
+wait_for 5 title_lacks '\*' || fail "Ctrl+S did not clear the changed mark: $(title)"
+head -n 1 "$glyph" | grep -q '^#121' || fail "the saved file does not count the added point: $(head -n 1 "$glyph")"
+
+"$probe" close "$window"
+wait_for 5 sh -c "! kill -0 $app" || fail "glyphdot did not end when its window was closed"
+status=0
+wait "$app" || status=$?
+app=
+[ "$status" -eq 0 ] || fail "glyphdot ended with status $status"
+[ "$(ls "$work/GLYFS" | wc -l)" -eq 95 ] || fail "a file was left behind in the folder: $(ls "$work/GLYFS" | tr '\n' ' ')"
+echo "PASS"
