@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds glyphdot and runs every test: the suite on a release build, warnings as errors;
-# the suite again under the sanitizers; then a minute of fuzzing the loader and the Hershey
-# font reader; the core without its window built for Windows and its tests run under Wine;
+# the suite again under the sanitizers; then a minute of fuzzing the loader, the Hershey
+# font reader, the editor's model, the command line and the contact sheet; the core without its window built for Windows and its tests run under Wine;
 # last, the install and the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,8 +25,10 @@ ctest --test-dir build/release --output-on-failure -j "$(nproc)"
   ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
 )
 
-# About a minute of fuzzing the loader and the Hershey font reader, seeded with the samples,
-# the test inputs and Debian's Hershey fonts; any finding fails it and is printed in hex.
+# About a minute of fuzzing, split between the targets: the loader, the Hershey font reader,
+# the editor's model, and (Qt being installed) the command line and the contact sheet; seeded
+# with the samples, the test inputs and Debian's Hershey fonts. Any finding fails it and is
+# printed in hex.
 fuzz/run.sh build/fuzz 60
 
 # The core built for Windows with MinGW-w64, statically, and its headless tests run under Wine

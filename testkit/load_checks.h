@@ -53,30 +53,28 @@ inline std::vector<std::string_view> SplitIntoGlyphs(std::string_view bytes) {
 }
 
 // The GLYFS folder of an application folder, made once with all 128 files empty, so that a
-// load does not create files. Write() fills it for one input and empties what the previous
-// input left.
+// load does not create files. Write() fills it for one input: it rewrites in place the files
+// whose bytes differ from the last input's, and empties what that input left in the others.
 class ScratchGlyphFolder {
 public:
   explicit ScratchGlyphFolder(fs::path appFolder) : app_(std::move(appFolder)) {
     fs::create_directories(app_ / "GLYFS");
+    for (int k = 0; k < kGlyphCount; ++k) paths_[static_cast<std::size_t>(k)] = app_ / "GLYFS" / std::to_string(k);
     for (int k = 0; k < kGlyphCount; ++k) Put(k, {});
   }
 
   const fs::path& App() const { return app_; }
-  fs::path Glyph(int k) const { return app_ / "GLYFS" / std::to_string(k); }
+  const fs::path& Glyph(int k) const { return paths_[static_cast<std::size_t>(k)]; }
 
   void Write(const std::vector<std::string_view>& files) {
     for (int k = 0; k < kGlyphCount; ++k) {
       const auto index = static_cast<std::size_t>(k);
-      if (index < files.size()) {
-        Put(k, files[index]);
-      } else if (sizes_[index] != 0) {
-        Put(k, {});
-      }
+      const std::string_view bytes = index < files.size() ? files[index] : std::string_view();
+      if (bytes != contents_[index]) Put(k, bytes);
     }
   }
 
-  std::uint64_t Size(int k) const { return sizes_[static_cast<std::size_t>(k)]; }
+  std::uint64_t Size(int k) const { return contents_[static_cast<std::size_t>(k)].size(); }
 
 private:
   void Put(int k, std::string_view bytes) {
@@ -91,11 +89,12 @@ private:
       Fail("cannot write " + PathText(Glyph(k)));
     }
     std::fclose(out);
-    sizes_[static_cast<std::size_t>(k)] = bytes.size();
+    contents_[static_cast<std::size_t>(k)].assign(bytes);
   }
 
   fs::path app_;
-  std::array<std::uint64_t, kGlyphCount> sizes_{};
+  std::array<fs::path, kGlyphCount> paths_;
+  std::array<std::string, kGlyphCount> contents_;  // what each file holds
 };
 
 // A loaded entry holds n >= 0 at index 0, 2n+2 values in all, and a 0 at the end.
@@ -116,6 +115,12 @@ struct CountingCanvas final : Canvas {
   long circles = 0;
 };
 
+// How a load ended: its error, if any, and the circles it drew (a nested load's included).
+struct LoadOutcome {
+  std::optional<FileError> error;
+  long circles = 0;
+};
+
 // How a load is run: alone, or with the button pressed again at the first yield, which
 // runs a whole nested load while the first one waits in its point loop.
 enum class Press { Once, AgainInTheFirstYield };
@@ -125,9 +130,9 @@ enum class Press { Once, AgainInTheFirstYield };
 // entries before that file loaded and (for a lone load) those after it untouched. Anything
 // else that escapes the load (another exception, a crash) is a fault in itself. Returns
 // the error, if any.
-inline std::optional<FileError> LoadAndCheck(const ScratchGlyphFolder& folder, Press press = Press::Once) {
+inline LoadOutcome LoadAndCheck(const ScratchGlyphFolder& folder, Press press = Press::Once) {
   HeadlessForm form;
-  NoCanvas canvas;
+  CountingCanvas canvas;
   GView view(form.With(canvas), GlyphFolder::BesideExecutable(folder.App()));
   if (press == Press::AgainInTheFirstYield) {
     form.onYield = [&form, &view] {
@@ -157,30 +162,22 @@ inline std::optional<FileError> LoadAndCheck(const ScratchGlyphFolder& folder, P
   }
   for (int k = 0; k < stoppedAt; ++k) CheckEntry(view.Glyphs, k);
   // A nested load may have gone further than the outer one.
-  if (press == Press::AgainInTheFirstYield) return error;
+  if (press == Press::AgainInTheFirstYield) return {error, canvas.circles};
   // Entry 128 no load fills.
   for (int k = std::min(stoppedAt + 1, kGlyphCount); k < static_cast<int>(view.Glyphs.size()); ++k) {
     if (!view.Glyphs[static_cast<std::size_t>(k)].Coords.empty()) {
       Fail("entry " + std::to_string(k) + " was filled after the load stopped");
     }
   }
-  return error;
+  return {error, canvas.circles};
 }
 
-// Runs the check over `folder` and holds it to what a lone load of the same folder does:
-// the same circles for every file the load reached, and the load's error, if any, as the
-// check's error for that file at the same place; no error before it. Every finding must
-// name its file and format without fault.
-inline void CheckAgreesWithLoad(const ScratchGlyphFolder& folder) {
-  HeadlessForm form;
-  CountingCanvas loadCircles;
-  GView view(form.With(loadCircles), GlyphFolder::BesideExecutable(folder.App()));
-  std::optional<FileError> loadError;
-  try {
-    view.LoadGlyphs(view.Glyphs);
-  } catch (const FileError& e) {
-    loadError = e;
-  }
+// Runs the check over `folder` and holds it to what a lone load of the same folder did
+// (`load`, from LoadAndCheck with one press): the same circles for every file the load
+// reached, and the load's error, if any, as the check's error for that file at the same
+// place; no error before it. Every finding must name its file and format without fault.
+inline void CheckAgreesWithLoad(const ScratchGlyphFolder& folder, const LoadOutcome& load) {
+  const std::optional<FileError>& loadError = load.error;
 
   const GlyphFolder glyphs = GlyphFolder::BesideExecutable(folder.App());
   CountingCanvas checkCircles;
@@ -195,9 +192,9 @@ inline void CheckAgreesWithLoad(const ScratchGlyphFolder& folder) {
     if (k == stoppedAt + 1) circlesBeforeTheStop = checkCircles.circles;
   });
   if (circlesBeforeTheStop < 0) circlesBeforeTheStop = checkCircles.circles;
-  if (circlesBeforeTheStop != loadCircles.circles) {
+  if (circlesBeforeTheStop != load.circles) {
     Fail("the check drew " + std::to_string(circlesBeforeTheStop) + " circles where the load drew " +
-         std::to_string(loadCircles.circles));
+         std::to_string(load.circles));
   }
   for (const Finding& finding : result.findings) {
     const std::string line = FormatFinding(finding, glyphs);
@@ -215,6 +212,72 @@ inline void CheckAgreesWithLoad(const ScratchGlyphFolder& folder) {
   if (loadError) Fail("the check does not find the load's error: " + loadError->Describe());
 }
 
+// ---- One glyph file alone: what a load of the folder does with glyph 0, without the 127
+// other files, which a one-file input leaves empty and which would cost most of the time.
+
+// Loads glyph 0 of `folder` as a load of the whole folder would (into a fresh window, its
+// file opened as a press opens it) and checks how it ended: the entry loaded, or a FileError
+// that names the file, at a place inside it; no other entry touched.
+inline LoadOutcome LoadGlyphZeroAndCheck(const ScratchGlyphFolder& folder) {
+  HeadlessForm form;
+  CountingCanvas canvas;
+  const GlyphFolder glyphs = GlyphFolder::BesideExecutable(folder.App());
+  GView view(form.With(canvas), glyphs);
+  std::optional<FileError> error;
+  try {
+    BinaryFile f;
+    f.Open(glyphs.Glyph(0), glyphs.missing);
+    (void)view.LoadGlyph(view.Glyphs, 0, f);
+  } catch (const FileError& e) {
+    error = e;
+    if (e.Path() != folder.Glyph(0)) Fail("the error names another file: " + e.Describe());
+    if (e.Reason().empty()) Fail("the error gives no reason: " + e.Describe());
+    if (e.Offset() && *e.Offset() > folder.Size(0)) {
+      Fail("the error lies past the end of the file: " + e.Describe());
+    }
+    const std::string shown = e.Describe(folder.App());
+    if (shown.rfind("GLYFS/0", 0) != 0) Fail("the error is shown as \"" + shown + "\"");
+  }
+  if (!error) CheckEntry(view.Glyphs, 0);
+  for (std::size_t k = 1; k < view.Glyphs.size(); ++k) {
+    if (!view.Glyphs[k].Coords.empty()) Fail("entry " + std::to_string(k) + " was filled");
+  }
+  return {error, canvas.circles};
+}
+
+// Checks glyph 0 of `folder` as the check of the folder would, and holds it to what the load
+// of it did (`load`, from LoadGlyphZeroAndCheck): the same circles, and the load's error,
+// if any, as the check's one error at the same place. Every finding must name the file and
+// format without fault.
+inline void CheckGlyphZeroAgreesWithLoad(const ScratchGlyphFolder& folder, const LoadOutcome& load) {
+  const GlyphFolder glyphs = GlyphFolder::BesideExecutable(folder.App());
+  CountingCanvas circles;
+  BinaryFile f;
+  f.Open(glyphs.Glyph(0), MissingFile::ReadAsEmpty);
+  const GlyphCheck check = CheckGlyph(f, 0, circles);
+  if (circles.circles != load.circles || check.points != load.circles) {
+    Fail("the check drew " + std::to_string(circles.circles) + " circles where the load drew " +
+         std::to_string(load.circles));
+  }
+  int errors = 0;
+  for (const Finding& finding : check.findings) {
+    const std::string line = FormatFinding(finding, glyphs);
+    if (line.rfind("GLYFS/0:", 0) != 0) {
+      Fail("a finding is shown as \"" + line + "\"");
+    }
+    if (finding.severity != Severity::Error) continue;
+    ++errors;
+    if (!load.error) Fail("the check finds an error the load passed: " + line);
+    if (finding.offset != load.error->Offset() || finding.text != load.error->Reason()) {
+      Fail("the check says \"" + line + "\" where the load says \"" + load.error->Describe() + "\"");
+    }
+  }
+  if (load.error && errors != 1) {
+    Fail("the check finds " + std::to_string(errors) + " errors where the load stops at " +
+         load.error->Describe());
+  }
+}
+
 // ---- The number reader against a plain one that reads the bytes from memory, one at a
 // time, exactly as the format is defined: what a faster reader must still give.
 
@@ -223,6 +286,7 @@ struct ReferenceToken {
   bool error = false;
   double value = 0;
   std::uint64_t offset = 0;
+  std::uint64_t end = 0;  // where the byte that ended the run stands, or the file's end
 };
 
 class ReferenceReader {
@@ -235,13 +299,16 @@ public:
     if (hash == std::string_view::npos) {
       pos_ = bytes_.size();
       eof_ = true;
-      return {false, false, 0, pos_};
+      return {false, false, 0, pos_, pos_};
     }
     const std::uint64_t offset = hash;
     pos_ = hash + 1;
     std::string text;
+    text.reserve(16);
     for (std::uint8_t b = Read(); FileInput::IsNumberChar(b); b = Read()) text += static_cast<char>(b);
-    return Convert(text, offset);
+    ReferenceToken token = Convert(text, offset);
+    token.end = eof_ ? pos_ : pos_ - 1;
+    return token;
   }
   std::uint64_t Position() const { return pos_; }
   bool Eof() const { return eof_; }
@@ -283,10 +350,12 @@ private:
 };
 
 // Reads every number of `path`, which holds `bytes`, with FileInput::ReadToken and with the
-// reference, and aborts at the first difference: value, place, error, position or end of
-// file. Stops after the first error, and after a few reads past the end.
-inline void CompareTokens(const fs::path& path, std::string_view bytes) {
-  BinaryFile file;
+// reference, and aborts at the first difference: value, place, where its text ends, error,
+// position or end of file. Stops after the first error, and after a few reads past the end.
+// The file reads ahead `blockSize` bytes at a time, so that a short file can have many edges.
+inline void CompareTokens(const fs::path& path, std::string_view bytes,
+                          std::size_t blockSize = BinaryFile::kDefaultBlockSize) {
+  BinaryFile file(blockSize);
   file.Open(path);
   ReferenceReader reference(bytes);
   for (int pastTheEnd = 0; pastTheEnd < 2;) {
@@ -306,11 +375,13 @@ inline void CompareTokens(const fs::path& path, std::string_view bytes) {
     }
     if (error) Fail("an error where the reference reads a number: " + error->Describe() + at);
     if (got->found != expected.found || got->offset != expected.offset ||
-        got->value != expected.value || std::signbit(got->value) != std::signbit(expected.value)) {
+        got->end != expected.end || got->value != expected.value || std::signbit(got->value) != std::signbit(expected.value)) {
       char text[160];
-      std::snprintf(text, sizeof text, "read %.17g (found %d) at %llu, the reference %.17g (found %d)",
+      std::snprintf(text, sizeof text,
+                    "read %.17g (found %d) at %llu to %llu, the reference %.17g (found %d) to %llu",
                     got->value, got->found, static_cast<unsigned long long>(got->offset),
-                    expected.value, expected.found);
+                    static_cast<unsigned long long>(got->end), expected.value, expected.found,
+                    static_cast<unsigned long long>(expected.end));
       Fail(text + at);
     }
     if (file.Position() != reference.Position() || file.Eof() != reference.Eof()) {

@@ -64,6 +64,29 @@ TEST(BinaryFile, ReadsAcrossBufferBoundaries) {
   EXPECT_EQ(f.Position(), bytes.size());
 }
 
+// A short read-ahead block, as the fuzzers use, reads the same bytes at the same offsets, the
+// buffer never holding more than the block; the end comes only after a read finds nothing,
+// also when the file ends on a block's edge.
+TEST(BinaryFile, ShortBlocksReadTheSame) {
+  TempFolder dir;
+  const std::string bytes = "#12 #-3.5\n#7#8 ";  // 16 bytes
+  WriteFile(dir / "f", bytes);
+  for (const std::size_t block : {1u, 2u, 3u, 8u, 16u, 17u}) {
+    SCOPED_TRACE("block " + std::to_string(block));
+    BinaryFile f(block);
+    f.Open(dir / "f");
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+      ASSERT_EQ(f.Position(), k);
+      ASSERT_EQ(f.ReadByte(), static_cast<std::uint8_t>(bytes[k])) << "at " << k;
+      ASSERT_LE(f.Buffered().size(), block - 1) << "at " << k;
+      ASSERT_FALSE(f.Eof()) << "at " << k;
+    }
+    EXPECT_EQ(f.ReadByte(), 0);
+    EXPECT_TRUE(f.Eof());
+    EXPECT_EQ(f.Position(), bytes.size());
+  }
+}
+
 TEST(BinaryFile, ReopeningStartsAfresh) {
   TempFolder dir;
   WriteFile(dir / "a", "x");
@@ -244,6 +267,21 @@ TEST(BinaryFile, MovedFileKeepsItsPlace) {
   EXPECT_FALSE(f.IsOpen());
   EXPECT_EQ(g.ReadByte(), 'b');
   EXPECT_EQ(g.Position(), 2u);
+}
+
+// A moved file keeps its read-ahead block: the next refill reads as many bytes as before.
+TEST(BinaryFile, MovedFileKeepsItsBlock) {
+  TempFolder dir;
+  WriteFile(dir / "f", "abcdefgh");
+  BinaryFile f(3);
+  f.Open(dir / "f");
+  (void)f.ReadByte();
+  BinaryFile g = std::move(f);
+  EXPECT_EQ(g.Buffered().size(), 2u);
+  (void)g.ReadByte();
+  (void)g.ReadByte();
+  EXPECT_EQ(g.ReadByte(), 'd');
+  EXPECT_EQ(g.Buffered().size(), 2u) << "the refill read one block of 3";
 }
 
 TEST(BinaryFile, OpenFailuresNameTheFile) {

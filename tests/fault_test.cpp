@@ -477,6 +477,9 @@ void ReplayAcrossBufferEdges(testing::ScratchGlyphFolder& folder, const std::str
   }
 }
 
+// Read-ahead blocks short enough to put an edge at every few bytes of an input.
+constexpr std::size_t kSmallBlocks[] = {1, 2, 3, 7, 16, 31};
+
 class FuzzInputs : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(FuzzInputs, LoadOrFileError) {
@@ -498,13 +501,16 @@ TEST_P(FuzzInputs, LoadOrFileError) {
         (void)testing::LoadAndCheck(folder, testing::Press::AgainInTheFirstYield);
       } else if (mode == "many-files") {
         folder.Write(testing::SplitIntoGlyphs(bytes));
-        (void)testing::LoadAndCheck(folder);
-        testing::CheckAgreesWithLoad(folder);
+        testing::CheckAgreesWithLoad(folder, testing::LoadAndCheck(folder));
       } else {
         folder.Write({bytes});
-        (void)testing::LoadAndCheck(folder);
-        testing::CheckAgreesWithLoad(folder);
+        testing::CheckAgreesWithLoad(folder, testing::LoadAndCheck(folder));
+        // What the fuzzer itself runs: glyph 0 alone.
+        testing::CheckGlyphZeroAgreesWithLoad(folder, testing::LoadGlyphZeroAndCheck(folder));
         testing::CompareTokens(folder.Glyph(0), bytes);
+        for (const std::size_t block : kSmallBlocks) {
+          testing::CompareTokens(folder.Glyph(0), bytes, block);
+        }
         ReplayAcrossBufferEdges(folder, bytes);
       }
       ++replayed;

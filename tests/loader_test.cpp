@@ -2,6 +2,7 @@
 // in order, for glyph folders made on the spot.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -272,6 +273,7 @@ struct ShrinkCase {
   friend void PrintTo(const ShrinkCase& c, std::ostream* os) { *os << c.name; }
   std::string rewrite;  // glyph 65 as the nested load finds it
   std::string reason;
+  std::uint64_t offset;  // where the outer load's file stands: before the number it would read
 };
 
 class NestedLoadShrinkingTheGlyph : public ::testing::TestWithParam<ShrinkCase> {};
@@ -294,16 +296,17 @@ TEST_P(NestedLoadShrinkingTheGlyph, TheOuterLoadStops) {
     FAIL() << "the outer load went through";
   } catch (const FileError& e) {
     EXPECT_EQ(e.Reason(), c.reason);
+    EXPECT_EQ(e.Offset(), c.offset);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rewrites, NestedLoadShrinkingTheGlyph,
     ::testing::Values(
-        ShrinkCase{"ToNoPoints", "#0", "index 3 lies outside the 2 values of glyph 65"},
+        ShrinkCase{"ToNoPoints", "#0", "index 3 lies outside the 2 values of glyph 65", 11},
         // One point has 4 values, and the outer load's y of point 2 is index 4: just past.
         ShrinkCase{"ToOnePointJustPastTheNextIndex", "#1 #5 #5 ",
-                   "index 4 lies outside the 4 values of glyph 65"}),
+                   "index 4 lies outside the 4 values of glyph 65", 15}),
     testing::CaseName());
 
 }  // namespace

@@ -111,18 +111,14 @@ void SizeEntry(GlyphTable& table, Int16 i, const Count& count, const BinaryFile&
   Element(table, i, 0, f, count.token.offset) = count.n;
 }
 
-// Reads the next number of `f` into element `index` of entry `i`, the index tested before
-// the number is read. Returns the number's token: where it stood, whether there was one.
-inline Token ReadCoordinate(GlyphTable& table, Int16 i, Int16 index, BinaryFile& f, Int16 point,
-                            const char* axis) {
-  Int16& element = Element(table, i, index, f, f.Position());
-  const Token token = ReadToken(f);
+// A coordinate's number rounded to 16 bits, or the FileError that says it does not fit.
+inline Int16 RoundCoordinate(const Token& token, const BinaryFile& f, Int16 point,
+                             const char* axis) {
   try {
-    element = RoundToInt16(token.value);  // reading the number touched no table
+    return RoundToInt16(token.value);
   } catch (const Int16Overflow& overflow) {
     ThrowCoordinateRange(f, token.offset, point, axis, overflow);
   }
-  return token;
 }
 
 constexpr NumberPlace PlaceOf(const Token& token) {
@@ -201,21 +197,42 @@ GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f,
   }
   Cls();
   report.pointsInFile = count.n;  // until the file runs out
-  const Int16 last = Subtract(count.n, 1);
-  for (Int16 j = 0; j <= last; j = Add(j, 1)) {
-    const Int16 xIndex = Add(Multiply(2, j), 1);
-    const Int16 yIndex = Add(Multiply(2, j), 2);
-    const Token xToken = ReadCoordinate(table, i, xIndex, f, j, "x");
-    const Token yToken = ReadCoordinate(table, i, yIndex, f, j, "y");
+  // The entry's values, held here rather than looked up for every number. Only a nested load
+  // can replace them, and only in a yield: they are fetched again after each one.
+  std::vector<Int16>& coords = table.at(static_cast<std::size_t>(i)).Coords;
+  Int16* values = coords.data();
+  std::size_t size = coords.size();
+  // The count is at most 16383 (the entry could not be sized otherwise), so j, 2j + 1 and
+  // 2j + 2 stay in 16 bits: the checked steps cannot fail here and are left out.
+  for (Int16 j = 0; j < count.n; ++j) {
+    const auto xIndex = static_cast<Int16>(2 * j + 1);
+    const auto yIndex = static_cast<Int16>(2 * j + 2);
+    // Each index is tested before its number is read: a nested load may have shrunk the entry.
+    if (static_cast<std::size_t>(xIndex) >= size) [[unlikely]] {
+      ThrowOutside(f, f.Position(), i, xIndex, size);
+    }
+    const Token xToken = ReadToken(f);
+    const Int16 x = RoundCoordinate(xToken, f, j, "x");
+    values[xIndex] = x;
+    if (static_cast<std::size_t>(yIndex) >= size) [[unlikely]] {
+      ThrowOutside(f, f.Position(), i, yIndex, size);
+    }
+    const Token yToken = ReadToken(f);
+    const Int16 y = RoundCoordinate(yToken, f, j, "y");
+    values[yIndex] = y;
     if (!yToken.found && report.pointsInFile == count.n) [[unlikely]] report.pointsInFile = j;
 
-    // Both values are read back from the table, as they stand now.
-    const Int16 x = Element(table, i, xIndex, f, xToken.offset);
-    const Int16 y = Element(table, i, yIndex, f, yToken.offset);
-    const Centre centre = CircleCentre(j, x, xToken.offset, y, yToken.offset, f);
+    // x and y are what the table holds now: nothing ran between storing and here. The
+    // centre's checked steps become one range test; they run only to word a failure.
+    const int cx = x * layout::kTwipsPerUnit;
+    const int cy = y * layout::kTwipsPerUnit;
+    if (!(detail::FitsInt16(cx) && detail::FitsInt16(cx + layout::kOriginX) &&
+          detail::FitsInt16(cy) && detail::FitsInt16(cy + layout::kOriginY))) [[unlikely]] {
+      (void)CircleCentre(j, x, xToken.offset, y, yToken.offset, f);  // throws
+    }
     report.readTo = f.Position();
     if (observer != nullptr) observer->Point(j, x, y, PlaceOf(xToken), PlaceOf(yToken));
-    Circle(static_cast<float>(centre.X), static_cast<float>(centre.Y),
+    Circle(static_cast<float>(cx + layout::kOriginX), static_cast<float>(cy + layout::kOriginY),
            static_cast<float>(layout::kCircleRadius));
 
     form_.events.Yield();
@@ -223,6 +240,8 @@ GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f,
       report.closed = true;
       return report;
     }
+    values = coords.data();
+    size = coords.size();
   }
   return report;
 }

@@ -182,8 +182,9 @@ int Run(int runs) {
   }
   const double loadPerRead = loadTimes.Best() / byteTimes.Best();
   const double loadPerBlock = loadTimes.Best() / blockTimes.Best();
-  std::printf("targets: load/read <= 4, load/block <= 25, check/load <= 1.2, peak memory < 64 MB\n");
+  std::printf("targets: load/read <= 4, load/block <= 18, check/load <= 1.2, peak memory < 64 MB\n");
   std::printf("load/block ratio: %.2f\n", loadPerBlock);
+  std::printf("check/block ratio: %.2f\n", checkTimes.Best() / blockTimes.Best());
   std::printf("check/load ratio: %.2f\n", checkTimes.Best() / loadTimes.Best());
   std::printf("load/read ratio: %.2f\n", loadPerRead);
   return 0;

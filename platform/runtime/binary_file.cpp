@@ -151,6 +151,7 @@ BinaryFile::BinaryFile(BinaryFile&& other) noexcept { *this = std::move(other); 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
   if (this != &other) {
     Close();
+    blockSize_ = other.blockSize_;
     file_ = std::exchange(other.file_, nullptr);
     open_ = std::exchange(other.open_, false);
     eof_ = std::exchange(other.eof_, false);
@@ -201,7 +202,8 @@ void BinaryFile::Open(const fs::path& path, MissingFile missing) {
   // The stream's own buffer would only copy bytes twice: ours is the one that counts.
   std::setvbuf(stream, nullptr, _IONBF, 0);
   try {
-    if (!buffer_) buffer_ = std::make_unique<std::uint8_t[]>(kBufferSize);
+    // Not zeroed: every byte read is written by the system first.
+    if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize_);
   } catch (...) {
     std::fclose(stream);
     throw;
@@ -251,7 +253,7 @@ std::uint8_t BinaryFile::Refill() {
     return 0;
   }
   bufferOffset_ = Position();
-  const std::size_t got = std::fread(buffer_.get(), 1, kBufferSize, file_);
+  const std::size_t got = std::fread(buffer_.get(), 1, blockSize_, file_);
   if (got == 0) {
     if (std::ferror(file_)) {
       ThrowSystemError(path_, bufferOffset_, "cannot be read: ", errno);

@@ -31,7 +31,12 @@ std::optional<std::string> WhyNotAFolder(const std::filesystem::path& folder, co
 
 class BinaryFile {
 public:
+  static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
+
   BinaryFile() = default;  // no file open
+  // Reads ahead `blockSize` bytes at a time (at least 1) instead of the usual 64 KiB: for
+  // tests and fuzzers that put a buffer's edge at many places of a short file.
+  explicit BinaryFile(std::size_t blockSize) : blockSize_(blockSize > 0 ? blockSize : 1) {}
   ~BinaryFile();
   BinaryFile(BinaryFile&& other) noexcept;
   BinaryFile& operator=(BinaryFile&& other) noexcept;
@@ -84,10 +89,9 @@ public:
   }
 
 private:
-  static constexpr std::size_t kBufferSize = 64 * 1024;
-
   std::uint8_t Refill();
 
+  std::size_t blockSize_ = kDefaultBlockSize;
   std::FILE* file_ = nullptr;  // null for a missing file that could not be created
   bool open_ = false;
   bool eof_ = false;

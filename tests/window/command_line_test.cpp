@@ -44,6 +44,12 @@ private slots:
     QTest::newRow("a second folder")
         << QStringList{"--check", "a", "b"} << Action::UsageError << none
         << "glyphdot: one folder only, but 2 were given: \"a\", \"b\"; see glyphdot --help";
+    QTest::newRow("a line feed in a folder's name stays on the error's one line")
+        << QStringList{"a", "b\nc\x01"} << Action::UsageError << none
+        << "glyphdot: one folder only, but 2 were given: \"a\", \"b\\nc\\x01\"; see glyphdot --help";
+    QTest::newRow("a line feed in an unknown option too")
+        << QStringList{"--x\r\ty"} << Action::UsageError << none
+        << "glyphdot: unknown option 'x\\r\\ty'; see glyphdot --help";
     QTest::newRow("Qt's -display is let through")
         << QStringList{"-display", ":87", "glyphs"} << Action::Window << "glyphs" << none;
     QTest::newRow("Qt's --display with two dashes is let through")

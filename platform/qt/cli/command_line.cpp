@@ -89,8 +89,32 @@ struct Parser {
   }
 };
 
+// `text` on one line, whatever the arguments quoted in it hold: a control character (a line
+// feed in a folder's name, say) or a line separator is written as \n, \r, \t, \xNN or \uNNNN.
+QString OneLine(const QString& text) {
+  QString line;
+  for (const QChar c : text) {
+    const char16_t u = c.unicode();
+    const bool control = u < 0x20 || (u >= 0x7f && u < 0xa0) || u == 0x2028 || u == 0x2029;
+    if (!control) {
+      line += c;
+    } else if (u == '\n') {
+      line += QStringLiteral("\\n");
+    } else if (u == '\r') {
+      line += QStringLiteral("\\r");
+    } else if (u == '\t') {
+      line += QStringLiteral("\\t");
+    } else {
+      line += u <= 0xff ? QStringLiteral("\\x%1").arg(static_cast<int>(u), 2, 16, QChar('0'))
+                        : QStringLiteral("\\u%1").arg(static_cast<int>(u), 4, 16, QChar('0'));
+    }
+  }
+  return line;
+}
+
 // "glyphdot: unknown option 'x'; see glyphdot --help", from Qt's "Unknown option 'x'.".
 QString UsageError(QString problem) {
+  problem = OneLine(problem);
   if (problem.endsWith(QChar('.'))) problem.chop(1);
   if (!problem.isEmpty()) problem[0] = problem[0].toLower();
   return kProgram + QStringLiteral(": ") + problem + QStringLiteral("; see glyphdot --help");
