@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <string_view>
 
@@ -93,6 +95,27 @@ TEST(FindTextPosition, LineAndColumnOfAnOffset) {
     EXPECT_EQ(FindTextPosition(dir / c.file, c.offset), c.at) << c.file << " at " << c.offset;
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+
+  // One walk over a file gives the same places for many offsets: asked in rising order it
+  // goes on from the last (past a byte-order mark, a buffer's edge, a byte after the end),
+  // asked in falling order it starts again, and asked twice it gives the same.
+  for (const bool rising : {true, false}) {
+    for (const char* file : {"short", "long", "byte-order mark", "line feed at the edge"}) {
+      std::vector<Case> ofFile;
+      for (const Case& c : cases) {
+        if (std::string_view(c.file) == file) ofFile.push_back(c);
+      }
+      if (!rising) std::reverse(ofFile.begin(), ofFile.end());
+      BinaryFile opened;
+      opened.Open(dir / file, MissingFile::ReadAsEmpty);
+      TextPositionWalk walk(opened);
+      for (const Case& c : ofFile) {
+        for (int twice = 0; twice < 2; ++twice) {
+          EXPECT_EQ(walk.At(c.offset), c.at) << file << " at " << c.offset << (rising ? ", rising" : ", falling");
+        }
+      }
+    }
+  }
 }
 
 // How messages write a path: as written, never normalised ("./f", "g/../g" stay), relative

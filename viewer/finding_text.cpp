@@ -1,8 +1,12 @@
 #include "viewer/finding_text.h"
 
 #include <optional>
+#include <filesystem>
 #include <ostream>
+#include <vector>
 
+#include "platform/runtime/binary_file.h"
+#include "platform/runtime/file_error.h"
 #include "platform/runtime/text_position.h"
 
 namespace glyphdot {
@@ -41,11 +45,20 @@ std::string FormatFinding(const Finding& finding, const GlyphFolder& folder) {
 
 std::string FormatFinding(const Finding& finding, const GlyphFolder& folder,
                           std::span<const std::uint8_t> bytes) {
-  return Formatted(finding, folder, [&](std::uint64_t offset) {
-    BinaryFile file;
-    file.OpenBytes(finding.file, bytes);
-    return FindTextPosition(file, offset);
-  });
+  return FormatFindings(std::span(&finding, 1), folder, bytes).front();
+}
+
+std::vector<std::string> FormatFindings(std::span<const Finding> findings, const GlyphFolder& folder,
+                                        std::span<const std::uint8_t> bytes) {
+  std::vector<std::string> lines;
+  if (findings.empty()) return lines;
+  BinaryFile file;
+  file.OpenBytes(findings.front().file, bytes);
+  TextPositionWalk walk(file);  // the findings come in file order: one pass for them all
+  for (const Finding& finding : findings) {
+    lines.push_back(Formatted(finding, folder, [&](std::uint64_t offset) { return walk.At(offset); }));
+  }
+  return lines;
 }
 
 std::string FormatSummary(const CheckResult& result, const GlyphFolder& folder) {
@@ -57,7 +70,29 @@ std::string FormatSummary(const CheckResult& result, const GlyphFolder& folder) 
 }
 
 void PrintFindings(const CheckResult& result, const GlyphFolder& folder, std::ostream& out) {
-  for (const Finding& finding : result.findings) out << FormatFinding(finding, folder) << '\n';
+  // Each file is read once for all its findings, which come in file order, however many.
+  std::filesystem::path walked;
+  BinaryFile file;
+  std::optional<TextPositionWalk> walk;
+  const auto place = [&](const Finding& finding, std::uint64_t offset) -> std::optional<TextPosition> {
+    if (!walk || finding.file != walked) {
+      walk.reset();
+      walked = finding.file;
+      try {
+        file.Open(walked, MissingFile::ReadAsEmpty);
+      } catch (const ResourceError&) {
+        throw;
+      } catch (const FileError&) {
+        return std::nullopt;
+      }
+      walk.emplace(file);
+    }
+    return walk->At(offset);
+  };
+  for (const Finding& finding : result.findings) {
+    out << Formatted(finding, folder, [&](std::uint64_t offset) { return place(finding, offset); })
+        << '\n';
+  }
   out << FormatSummary(result, folder) << '\n';
 }
 

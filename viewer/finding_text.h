@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "viewer/glyph_check.h"
 #include "viewer/glyph_folder.h"
@@ -21,6 +22,10 @@ std::string FormatFinding(const Finding& finding, const GlyphFolder& folder);
 // The same, the line and column counted in `bytes`, the file's text held in memory.
 std::string FormatFinding(const Finding& finding, const GlyphFolder& folder,
                           std::span<const std::uint8_t> bytes);
+
+// The lines of `findings`, all of one file whose text is `bytes`, placed in one pass over it.
+std::vector<std::string> FormatFindings(std::span<const Finding> findings, const GlyphFolder& folder,
+                                        std::span<const std::uint8_t> bytes);
 
 // "glyphs: 95 glyphs, 1,311 points, 33 files missing; 1 error, 2 warnings".
 std::string FormatSummary(const CheckResult& result, const GlyphFolder& folder);

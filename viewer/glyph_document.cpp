@@ -198,11 +198,7 @@ GlyphDocument::GlyphDocument(fs::path path, int k, ByteText bytes, bool exists)
 }
 
 std::vector<std::string> GlyphDocument::FindingLines(const GlyphFolder& folder) const {
-  std::vector<std::string> lines;
-  for (const Finding& finding : check_.findings) {
-    lines.push_back(FormatFinding(finding, folder, bytes_));
-  }
-  return lines;
+  return FormatFindings(check_.findings, folder, bytes_);
 }
 
 void GlyphDocument::SetBytes(ByteText bytes) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <span>
 
 #include "platform/runtime/binary_file.h"
@@ -14,8 +15,10 @@ namespace {
 // as a column.
 constexpr std::array<std::uint8_t, 3> kByteOrderMark{0xEF, 0xBB, 0xBF};
 
+}  // namespace
+
 // The first bytes of a file as they pass, to tell whether it opens with the mark.
-class Head {
+class TextPositionWalk::Head {
 public:
   void Note(std::span<const std::uint8_t> bytes) {
     const std::size_t take = std::min(bytes.size(), kByteOrderMark.size() - size_);
@@ -28,8 +31,6 @@ private:
   std::array<std::uint8_t, 3> head_{};
   std::size_t size_ = 0;
 };
-
-}  // namespace
 
 std::optional<TextPosition> FindTextPosition(const std::filesystem::path& path,
                                              std::uint64_t offset) {
@@ -45,41 +46,57 @@ std::optional<TextPosition> FindTextPosition(const std::filesystem::path& path,
 }
 
 std::optional<TextPosition> FindTextPosition(BinaryFile& file, std::uint64_t offset) {
+  return TextPositionWalk(file).At(offset);
+}
+
+TextPositionWalk::TextPositionWalk(BinaryFile& file) : file_(file), head_(std::make_unique<Head>()) {}
+
+TextPositionWalk::~TextPositionWalk() = default;
+
+std::optional<TextPosition> TextPositionWalk::At(std::uint64_t offset) {
   try {
-    TextPosition at;
-    Head head;
+    if (offset < file_.Position()) {  // behind the walk: from the start again
+      file_.Rewind();
+      at_ = TextPosition{};
+      *head_ = Head{};
+    }
     // Whole buffers at a time, so that an error deep in a large file is placed quickly.
-    while (file.Position() < offset) {
-      std::span<const std::uint8_t> bytes = file.Buffered();
+    while (file_.Position() < offset) {
+      std::span<const std::uint8_t> bytes = file_.Buffered();
       if (bytes.empty()) {  // the next byte comes from the system, and fills the buffer
-        const std::uint8_t b = file.ReadByte();
-        if (file.Eof()) return std::nullopt;
-        head.Note(std::span(&b, 1));
-        at = b == '\n' ? TextPosition{at.line + 1, 1} : TextPosition{at.line, at.column + 1};
+        const std::uint8_t b = file_.ReadByte();
+        if (file_.Eof()) return std::nullopt;
+        Pass(std::span(&b, 1));
         continue;
       }
       bytes = bytes.first(static_cast<std::size_t>(
-          std::min<std::uint64_t>(bytes.size(), offset - file.Position())));
-      head.Note(bytes);
-      const auto lastBreak = std::find(bytes.rbegin(), bytes.rend(), std::uint8_t{'\n'});
-      if (lastBreak == bytes.rend()) {
-        at.column += bytes.size();
-      } else {
-        at.line += static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-        at.column = static_cast<std::uint64_t>(lastBreak - bytes.rbegin()) + 1;
-      }
-      file.Skip(bytes.size());
+          std::min<std::uint64_t>(bytes.size(), offset - file_.Position())));
+      Pass(bytes);
+      file_.Skip(bytes.size());
     }
-    // The byte itself must still be there.
-    (void)file.ReadByte();
-    if (file.Eof()) return std::nullopt;
+    TextPosition found = at_;
+    // The byte itself must still be there; the walk goes on past it.
+    const std::uint8_t b = file_.ReadByte();
+    if (file_.Eof()) return std::nullopt;
+    Pass(std::span(&b, 1));
     // Line 1's columns count from after a byte-order mark, as editors count them.
-    if (at.line == 1 && head.IsByteOrderMark()) at.column -= kByteOrderMark.size();
-    return at;
+    if (found.line == 1 && head_->IsByteOrderMark()) found.column -= kByteOrderMark.size();
+    return found;
   } catch (const ResourceError&) {
     throw;  // the program's shortage, not the file's: no place to give up on
   } catch (const FileError&) {
     return std::nullopt;
+  }
+}
+
+void TextPositionWalk::Pass(std::span<const std::uint8_t> bytes) {
+  head_->Note(bytes);
+  const auto lastBreak = std::find(bytes.rbegin(), bytes.rend(), std::uint8_t{'\n'});
+  if (lastBreak == bytes.rend()) {
+    at_.column += bytes.size();
+  } else {
+    at_.line += static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+    at_.column = static_cast<std::uint64_t>(lastBreak - bytes.rbegin()) + 1;
   }
 }
 
