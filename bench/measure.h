@@ -11,8 +11,8 @@
 
 namespace glyphdot::bench {
 
-using testing::PeakMemory;
-using testing::ResetPeakMemory;
+using testkit::PeakMemory;
+using testkit::ResetPeakMemory;
 
 // How long one piece of work took over the timed rounds.
 class Timings {

@@ -11,6 +11,6 @@
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  glyphdot::testing::RunEdits({data, size});
+  glyphdot::testkit::RunEdits({data, size});
   return 0;
 }

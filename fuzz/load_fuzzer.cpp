@@ -22,11 +22,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using glyphdot::testing::ScratchGlyphFolder;
+using glyphdot::testkit::ScratchGlyphFolder;
 
 fs::path MakeScratchFolder() {
   std::string pattern = (fs::temp_directory_path() / "glyphdot-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) glyphdot::testing::Fail("cannot make a scratch folder");
+  if (mkdtemp(pattern.data()) == nullptr) glyphdot::testkit::Fail("cannot make a scratch folder");
   return pattern;
 }
 
@@ -64,18 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   ScratchGlyphFolder& folder = Folder();
 #if GLYPHDOT_FUZZ_NESTED
-  folder.Write(glyphdot::testing::SplitIntoGlyphs(bytes));
-  (void)glyphdot::testing::LoadAndCheck(folder, glyphdot::testing::Press::AgainInTheFirstYield);
+  folder.Write(glyphdot::testkit::SplitIntoGlyphs(bytes));
+  (void)glyphdot::testkit::LoadAndCheck(folder, glyphdot::testkit::Press::AgainInTheFirstYield);
 #elif GLYPHDOT_FUZZ_MANY_FILES
-  folder.Write(glyphdot::testing::SplitIntoGlyphs(bytes));
-  glyphdot::testing::CheckAgreesWithLoad(folder, glyphdot::testing::LoadAndCheck(folder));
+  folder.Write(glyphdot::testkit::SplitIntoGlyphs(bytes));
+  glyphdot::testkit::CheckAgreesWithLoad(folder, glyphdot::testkit::LoadAndCheck(folder));
 #else
   folder.Write({bytes});
-  glyphdot::testing::CheckGlyphZeroAgreesWithLoad(folder,
-                                                  glyphdot::testing::LoadGlyphZeroAndCheck(folder));
+  glyphdot::testkit::CheckGlyphZeroAgreesWithLoad(folder,
+                                                  glyphdot::testkit::LoadGlyphZeroAndCheck(folder));
   // The load read the numbers as the program reads them; against the reference they are read
   // with short blocks, which put them in place, across an edge and after a refill alike.
-  glyphdot::testing::CompareTokens(folder.Glyph(0), bytes, ShortBlock(bytes.size()));
+  glyphdot::testkit::CompareTokens(folder.Glyph(0), bytes, ShortBlock(bytes.size()));
 #endif
   return 0;
 }

@@ -38,8 +38,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using glyphdot::SheetLayout;
-using glyphdot::testing::Fail;
-using glyphdot::testing::ScratchGlyphFolder;
+using glyphdot::testkit::Fail;
+using glyphdot::testkit::ScratchGlyphFolder;
 
 constexpr double kLargestPngScale = 0.5;
 
@@ -265,7 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        (glyphdot::kLargestSheetScale - glyphdot::kSmallestSheetScale) * raw / 65535.0;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
   ScratchGlyphFolder& folder = Folder();
-  folder.Write(glyphdot::testing::SplitIntoGlyphs(bytes));
+  folder.Write(glyphdot::testkit::SplitIntoGlyphs(bytes));
   const glyphdot::GlyphFolder glyphs = glyphdot::GlyphFolder::BesideExecutable(folder.App());
   const glyphdot::SheetColours colours = glyphdot::SheetColours::From(QGuiApplication::palette());
 

@@ -16,7 +16,7 @@
 #include "viewer/headless_form.h"
 #include "viewer/window_layout.h"
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 struct Drawn {
   std::vector<GlyphPoint> points;
@@ -54,4 +54,4 @@ inline Drawn DrawnPoints(const std::string& text) {
   return DrawnPoints({reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

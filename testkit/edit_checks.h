@@ -19,7 +19,7 @@
 #include "testkit/drawn_points.h"
 #include "viewer/glyph_document.h"
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 [[noreturn]] inline void EditFail(const std::string& what, const std::vector<std::uint8_t>& bytes) {
   std::fprintf(stderr, "edit: %s\nthe bytes now: \"", what.c_str());
@@ -195,4 +195,4 @@ inline void RunEdits(std::span<const std::uint8_t> input) {
   if (document.Points() != first.points) EditFail("undoing every edit did not give back the points", document.Bytes());
 }
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

@@ -25,7 +25,7 @@
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 namespace fs = std::filesystem;
 
@@ -393,4 +393,4 @@ inline void CompareTokens(const fs::path& path, std::string_view bytes,
   }
 }
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

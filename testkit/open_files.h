@@ -5,7 +5,7 @@
 #include <iterator>
 #include <system_error>
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 // The number of open file descriptors; 0 where the system does not tell (not Linux).
 inline long OpenFileCount() {
@@ -21,4 +21,4 @@ inline long OpenFileCount() {
 #endif
 }
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 // Starts a new peak of resident memory, so that the next PeakMemory covers what follows.
 // False where the system cannot (not Linux): the peak is then the process's since its start.
@@ -33,4 +33,4 @@ inline std::optional<std::uint64_t> PeakMemory() {
   return std::nullopt;
 }
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

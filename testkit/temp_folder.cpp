@@ -11,7 +11,7 @@
 
 #include "platform/runtime/path_text.h"
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() {
@@ -76,4 +76,4 @@ std::map<fs::path, std::string> Snapshot(const fs::path& folder) {
   return files;
 }
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

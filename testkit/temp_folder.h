@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 // A fresh, empty folder under the system's temporary folder, removed with its contents
 // when the object goes.
@@ -42,4 +42,4 @@ std::vector<std::filesystem::path> Listing(const std::filesystem::path& folder);
 // to compare before and after, to show that nothing changed.
 std::map<std::filesystem::path, std::string> Snapshot(const std::filesystem::path& folder);
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

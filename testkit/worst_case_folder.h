@@ -27,7 +27,7 @@ public:
   std::int64_t ValueSum() const { return valueSum_; }
 
 private:
-  testing::TempFolder app_;
+  testkit::TempFolder app_;
   std::uint64_t bytes_ = 0;
   std::int64_t valueSum_ = 0;
 };

@@ -27,8 +27,8 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
-using testing::WriteFile;
+using testkit::TempFolder;
+using testkit::WriteFile;
 
 TEST(BinaryFile, EndOfFileOnlyAfterAReadFindsNothing) {
   TempFolder dir;
@@ -233,13 +233,13 @@ TEST(BinaryFile, AGlyphSwappedForAPipeNeverHangs) {
 // Out of file descriptors, no file is to blame: the open says so with a ResourceError, which
 // the check lets through, whether the glyph is there or is to be created.
 TEST(BinaryFile, NoDescriptorLeftIsAResourceError) {
-  if (testing::kSanitizersNeedDescriptors) GTEST_SKIP() << testing::kSanitizersNeedDescriptorsWhy;
+  if (testkit::kSanitizersNeedDescriptors) GTEST_SKIP() << testkit::kSanitizersNeedDescriptorsWhy;
   TempFolder dir;
   WriteFile(dir / "plain", "#1 #2 #3 ");
   for (const char* name : {"plain", "missing"}) {
     BinaryFile f;
     try {
-      const testing::NoDescriptorsLeft full;
+      const testkit::NoDescriptorsLeft full;
       f.Open(dir / name);
       ADD_FAILURE() << name << ": opened";
     } catch (const ResourceError& e) {

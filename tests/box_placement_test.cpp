@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Above would reach 18 rows into the task bar over the screen's top 40 rows.
         PlaceCase{"AboveIntoATaskBarIsNoRoom", {0, 40, 1024, 728}, {100, 150, 312, 540}, kWidth,
                   kHeight, 420, 150}),
-    testing::CaseName());
+    testkit::CaseName());
 
 }  // namespace
 }  // namespace glyphdot::layout

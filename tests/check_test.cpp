@@ -24,9 +24,9 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
-using testing::Snapshot;
-using testing::WriteFile;
+using testkit::TempFolder;
+using testkit::Snapshot;
+using testkit::WriteFile;
 using Lines = std::vector<std::string>;
 
 // What a check printed, line by line, and its verdict: 1 when a file has an error, else 0.
@@ -269,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "glyphs/12:1:1: error: the point count -1 is negative",
                     "glyphs: 4 glyphs, 3 points, 124 files missing; 2 errors, 0 warnings"},
                    1}),
-    testing::CaseName());
+    testkit::CaseName());
 
 TEST(CheckFolder, AGlyphThatIsAFolderHasNoPosition) {
   TempFolder scratch;
@@ -330,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
     Folders, CheckFolderProblem,
     ::testing::Values(ProblemCase{"Missing", false, "the folder \"glyphs\" does not exist"},
                       ProblemCase{"AFile", true, "\"glyphs\" is not a folder"}),
-    testing::CaseName());
+    testkit::CaseName());
 
 // Files that look like glyph files but are not read: one line each, saying where a press
 // reads that glyph from; other files, and folders, are no concern of the check.
@@ -384,12 +384,12 @@ TEST(CheckGlyph, FindsSlipsInBytesInMemory) {
 // Out of file descriptors, the check blames no file: it ends with the shortage, which the
 // command line reports in one line, rather than with a finding on every glyph.
 TEST(CheckGlyphs, NoDescriptorLeftEndsTheCheckBlamingNoFile) {
-  if (testing::kSanitizersNeedDescriptors) GTEST_SKIP() << testing::kSanitizersNeedDescriptorsWhy;
+  if (testkit::kSanitizersNeedDescriptors) GTEST_SKIP() << testkit::kSanitizersNeedDescriptorsWhy;
   TempFolder scratch;
   fs::create_directory(scratch / "glyphs");
   WriteFile(scratch / "glyphs" / "65", kWorkedExample);
   try {
-    const testing::NoDescriptorsLeft full;
+    const testkit::NoDescriptorsLeft full;
     const CheckResult result = CheckGlyphs(Glyphs(scratch));
     ADD_FAILURE() << "the check went through, with " << result.errors << " errors";
   } catch (const ResourceError& e) {
@@ -412,7 +412,7 @@ TEST(CheckGlyphs, DrawsLikeAPressAndTellsEachGlyphsState) {
   WriteFile(scratch / "glyphs" / "2", "#2 #1 #20 #1076 #0 ");
   WriteFile(scratch / "glyphs" / "3", "#3");
 
-  testing::RecordingForm recorder;  // drawn on as a canvas only
+  testkit::RecordingForm recorder;  // drawn on as a canvas only
   const CheckResult result = CheckGlyphs(Glyphs(scratch), &recorder, [&](int k) {
     if (k >= 1 && k <= 3) recorder.requests.push_back("glyph " + std::to_string(k));
   });

@@ -16,8 +16,8 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
-using testing::WriteFile;
+using testkit::TempFolder;
+using testkit::WriteFile;
 
 struct CheckCommandCase {
   const char* name;
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "glyphdot: the folder \"glyphs\" does not exist\n"},
         CheckCommandCase{"AFileIsTwo", Folder::AFile, {}, kExitProblem, "",
                          "glyphdot: \"glyphs\" is not a folder\n"}),
-    testing::CaseName());
+    testkit::CaseName());
 
 }  // namespace
 }  // namespace glyphdot

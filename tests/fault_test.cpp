@@ -42,10 +42,10 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
-using testing::Viewer;
-using testing::WriteFile;
-using testing::WriteGlyph;
+using testkit::TempFolder;
+using testkit::Viewer;
+using testkit::WriteFile;
+using testkit::WriteGlyph;
 using Coords = std::vector<Int16>;
 
 const char* const kGoodGlyph = "#1 #2 #3 ";
@@ -157,8 +157,8 @@ TEST_P(FolderFault, StopsAtTheBadFileOrReadsEmpty) {
   Viewer v;
   c.setup(v.app.Path());
   if (IsSkipped()) return;
-  const auto before = testing::Listing(v.app.Path());
-  const auto openBefore = testing::OpenFileCount();
+  const auto before = testkit::Listing(v.app.Path());
+  const auto openBefore = testkit::OpenFileCount();
 
   const std::optional<FileError> error = Load(v);
   const int stoppedAt = c.badGlyph.value_or(128);
@@ -174,8 +174,8 @@ TEST_P(FolderFault, StopsAtTheBadFileOrReadsEmpty) {
     EXPECT_EQ(v.Entry(k), (k <= 4 ? Coords{1, 2, 3, 0} : Coords{0, 0})) << "entry " << k;
   }
   for (int k = stoppedAt + 1; k <= 128; ++k) EXPECT_TRUE(v.Entry(k).empty()) << "entry " << k;
-  EXPECT_EQ(testing::Listing(v.app.Path()), before);
-  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+  EXPECT_EQ(testkit::Listing(v.app.Path()), before);
+  EXPECT_EQ(testkit::OpenFileCount(), openBefore);
 
   v.form.requests.clear();
   v.view.Command1Click();
@@ -187,7 +187,7 @@ TEST_P(FolderFault, StopsAtTheBadFileOrReadsEmpty) {
                             [](const std::string& r) { return r.rfind("error", 0) == 0; }),
               0);
   }
-  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+  EXPECT_EQ(testkit::OpenFileCount(), openBefore);
 }
 
 // A glyph file that is a pipe or a device: made on POSIX systems, skipped on Windows.
@@ -245,7 +245,7 @@ std::vector<FolderCase> FolderCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, FolderFault, ::testing::ValuesIn(FolderCases()),
-                         testing::CaseName());
+                         testkit::CaseName());
 
 #ifdef GLYPHDOT_POSIX
 // A glyph folder from elsewhere cannot make a press write outside it: links to nowhere
@@ -258,7 +258,7 @@ TEST(GlyphFolderLinks, NothingIsCreatedOutside) {
   fs::create_symlink(v.app / "outside", v.Glyph(5));
   fs::create_symlink("../also-outside", v.Glyph(6));
   fs::create_symlink(v.app / "elsewhere", v.Glyph(7));
-  const auto openBefore = testing::OpenFileCount();
+  const auto openBefore = testkit::OpenFileCount();
 
   ASSERT_FALSE(Load(v));
   EXPECT_FALSE(fs::exists(fs::symlink_status(v.app / "outside")));
@@ -273,8 +273,8 @@ TEST(GlyphFolderLinks, NothingIsCreatedOutside) {
       EXPECT_TRUE(fs::is_regular_file(v.Glyph(k))) << "file " << k;
     }
   }
-  EXPECT_EQ(testing::Listing(v.app.Path()).size(), 1 + 128 + 1u);  // GLYFS, its files, "elsewhere"
-  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+  EXPECT_EQ(testkit::Listing(v.app.Path()).size(), 1 + 128 + 1u);  // GLYFS, its files, "elsewhere"
+  EXPECT_EQ(testkit::OpenFileCount(), openBefore);
 }
 #else
 TEST(GlyphFolderLinks, NothingIsCreatedOutside) {
@@ -285,9 +285,9 @@ TEST(GlyphFolderLinks, NothingIsCreatedOutside) {
 
 // ---- Large and hostile glyph files: memory stays flat whatever their size.
 
-// The process's peak resident memory in KiB since the last testing::ResetPeakMemory(); 0 where the
+// The process's peak resident memory in KiB since the last testkit::ResetPeakMemory(); 0 where the
 // system does not tell (not Linux).
-long PeakMemoryKiB() { return static_cast<long>(testing::PeakMemory().value_or(0) / 1024); }
+long PeakMemoryKiB() { return static_cast<long>(testkit::PeakMemory().value_or(0) / 1024); }
 
 // `size` bytes of text with digits, "-", "." and line breaks but no "#", written in chunks.
 void WriteFiller(const fs::path& path, std::size_t size) {
@@ -345,14 +345,14 @@ TEST_P(LargeFile, LoadsOrFailsInFlatMemory) {
   Viewer v;
   fs::create_directories(v.Folder());
   c.write(v.Glyph(0));
-  const auto openBefore = testing::OpenFileCount();
-  testing::ResetPeakMemory();
+  const auto openBefore = testkit::OpenFileCount();
+  testkit::ResetPeakMemory();
   const long peakBefore = PeakMemoryKiB();
 
   const std::optional<FileError> error = Load(v);
 
   EXPECT_LT(PeakMemoryKiB() - peakBefore, kFlatKiB) << "peak KiB before " << peakBefore;
-  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+  EXPECT_EQ(testkit::OpenFileCount(), openBefore);
   if (!c.reason.empty()) {
     ASSERT_TRUE(error) << "the load went through";
     EXPECT_EQ(error->Path(), v.Glyph(0));
@@ -400,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
         LargeCase{"HashThenAMegabyteOfMinus",
                   [](const fs::path& glyph) { WriteFile(glyph, "#" + std::string(1 << 20, '-')); },
                   "\"#------------------------...\" is not a number", 0}),
-    testing::CaseName());
+    testkit::CaseName());
 
 TEST(LargeFile, FullGlyphHoldsEveryPoint) {
   Viewer v;
@@ -426,7 +426,7 @@ TEST(FailedLoads, AThousandInARowLeaveNoFileOpen) {
   GoodGlyphsBefore5(viewers[3].app.Path());
   fs::create_directory(viewers[3].Glyph(5));
 
-  const auto openBefore = testing::OpenFileCount();
+  const auto openBefore = testkit::OpenFileCount();
   for (int load = 0; load < 1000; ++load) {
     Viewer& v = viewers[static_cast<std::size_t>(load) % viewers.size()];
     v.form.requests.clear();
@@ -435,7 +435,7 @@ TEST(FailedLoads, AThousandInARowLeaveNoFileOpen) {
     ASSERT_EQ(v.form.requests.back().rfind("error GLYFS/", 0), 0u)
         << "load " << load << ": " << v.form.requests.back();
   }
-  EXPECT_LE(testing::OpenFileCount(), openBefore);
+  EXPECT_LE(testkit::OpenFileCount(), openBefore);
 }
 
 // ---- Every input a fuzzer ever found a fault with, and the fuzzers' seeds: each loads or
@@ -463,15 +463,15 @@ std::set<std::size_t> EdgeCuts(std::string_view bytes) {
 // those places: behind spaces only, so that the load reads its count across the edge; and
 // behind a number at the start of each block, so that the reader meets the edge with the
 // buffer full and would read the input's first number in place if it lay there whole.
-void ReplayAcrossBufferEdges(testing::ScratchGlyphFolder& folder, const std::string& bytes) {
-  for (const std::size_t edge : {testing::kFileBlock, 2 * testing::kFileBlock}) {
+void ReplayAcrossBufferEdges(testkit::ScratchGlyphFolder& folder, const std::string& bytes) {
+  for (const std::size_t edge : {testkit::kFileBlock, 2 * testkit::kFileBlock}) {
     for (const std::size_t cut : EdgeCuts(bytes)) {
-      if (cut + testing::kLeadToken.size() > testing::kFileBlock) continue;
+      if (cut + testkit::kLeadToken.size() > testkit::kFileBlock) continue;
       for (const bool leads : {false, true}) {
-        const std::string laidOut = testing::AheadOfEdge(edge, cut, leads) + bytes;
+        const std::string laidOut = testkit::AheadOfEdge(edge, cut, leads) + bytes;
         folder.Write({laidOut});
-        if (!leads) (void)testing::LoadAndCheck(folder);
-        testing::CompareTokens(folder.Glyph(0), laidOut);
+        if (!leads) (void)testkit::LoadAndCheck(folder);
+        testkit::CompareTokens(folder.Glyph(0), laidOut);
       }
     }
   }
@@ -486,30 +486,30 @@ TEST_P(FuzzInputs, LoadOrFileError) {
   const std::string mode = GetParam();
   const fs::path source = GLYPHDOT_SOURCE_DIR;
   TempFolder app;
-  testing::ScratchGlyphFolder folder(app.Path());
+  testkit::ScratchGlyphFolder folder(app.Path());
   int replayed = 0;
   const std::string corpus = mode == "nested" ? "many-files" : mode;
   for (const fs::path& dir : {source / "tests" / "fixtures" / "fuzz" / mode, source / "fuzz" / "corpus" / corpus}) {
     if (!fs::is_directory(dir)) continue;
-    for (const auto& input : testing::Listing(dir)) {
-      const std::string bytes = testing::ReadFile(input);
+    for (const auto& input : testkit::Listing(dir)) {
+      const std::string bytes = testkit::ReadFile(input);
       std::cout << "replaying " << input.lexically_relative(source).generic_string() << std::endl;
       if (mode == "edit") {
-        testing::RunEdits({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+        testkit::RunEdits({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
       } else if (mode == "nested") {
-        folder.Write(testing::SplitIntoGlyphs(bytes));
-        (void)testing::LoadAndCheck(folder, testing::Press::AgainInTheFirstYield);
+        folder.Write(testkit::SplitIntoGlyphs(bytes));
+        (void)testkit::LoadAndCheck(folder, testkit::Press::AgainInTheFirstYield);
       } else if (mode == "many-files") {
-        folder.Write(testing::SplitIntoGlyphs(bytes));
-        testing::CheckAgreesWithLoad(folder, testing::LoadAndCheck(folder));
+        folder.Write(testkit::SplitIntoGlyphs(bytes));
+        testkit::CheckAgreesWithLoad(folder, testkit::LoadAndCheck(folder));
       } else {
         folder.Write({bytes});
-        testing::CheckAgreesWithLoad(folder, testing::LoadAndCheck(folder));
+        testkit::CheckAgreesWithLoad(folder, testkit::LoadAndCheck(folder));
         // What the fuzzer itself runs: glyph 0 alone.
-        testing::CheckGlyphZeroAgreesWithLoad(folder, testing::LoadGlyphZeroAndCheck(folder));
-        testing::CompareTokens(folder.Glyph(0), bytes);
+        testkit::CheckGlyphZeroAgreesWithLoad(folder, testkit::LoadGlyphZeroAndCheck(folder));
+        testkit::CompareTokens(folder.Glyph(0), bytes);
         for (const std::size_t block : kSmallBlocks) {
-          testing::CompareTokens(folder.Glyph(0), bytes, block);
+          testkit::CompareTokens(folder.Glyph(0), bytes, block);
         }
         ReplayAcrossBufferEdges(folder, bytes);
       }

@@ -17,12 +17,12 @@
 namespace glyphdot {
 namespace {
 
-using testing::TempFolder;
-using testing::WriteFile;
+using testkit::TempFolder;
+using testkit::WriteFile;
 
 TEST(FileError, NamesFileLineColumnAndReason) {
   TempFolder app;
-  testing::WriteGlyph(app.Path(), 65, "#2\n#10 #40\n#20 # 50\n");
+  testkit::WriteGlyph(app.Path(), 65, "#2\n#10 #40\n#20 # 50\n");
   const FileError error(app / "GLYFS" / "65", 15, "\"#\" is not followed by a number");
   EXPECT_EQ(error.Describe(app.Path()), "GLYFS/65, line 3, column 5: \"#\" is not followed by a number");
 }

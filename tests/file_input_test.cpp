@@ -22,10 +22,10 @@
 namespace glyphdot::FileInput {
 namespace {
 
-using testing::AheadOfEdge;
-using testing::kFileBlock;
-using testing::TempFolder;
-using testing::WriteFile;
+using testkit::AheadOfEdge;
+using testkit::kFileBlock;
+using testkit::TempFolder;
+using testkit::WriteFile;
 
 // ---- Where a case's bytes lie in the file it is read from. The reader takes a number in
 // place from the file's buffer when the number and the byte that ends it lie there whole,
@@ -270,7 +270,7 @@ std::vector<ReadCase> ReadCases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ReadNumberTest, ::testing::ValuesIn(ReadCases()), testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, ReadNumberTest, ::testing::ValuesIn(ReadCases()), testkit::CaseName());
 
 struct BadCase {
   const char* name;
@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"#111111111111111111111111...\" is not a number"},
         BadCase{"SecondPointEndsARunOf65Bytes", "#1." + std::string(62, '1') + ". ", 0,
                 "\"#1.1111111111111111111111...\" is not a number"}),
-    testing::CaseName());
+    testkit::CaseName());
 
 TEST(IsNumberChar, DigitsMinusAndPointOnly) {
   for (int b = 0; b < 256; ++b) {

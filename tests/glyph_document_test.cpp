@@ -20,7 +20,7 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DrawnPoints;
+using testkit::DrawnPoints;
 using Points = std::vector<GlyphPoint>;
 
 std::vector<std::uint8_t> BytesOf(const std::string& text) { return {text.begin(), text.end()}; }
@@ -280,7 +280,7 @@ TEST_P(RoundTripTest, EachEditWritesOnlyWhatItChangesAndUndoesByTheBytes) {
 
     // What the model says it shows, and what a press draws from the bytes, are the edit.
     EXPECT_EQ(document.Points(), expected);
-    const testing::Drawn drawn = DrawnPoints(after);
+    const testkit::Drawn drawn = DrawnPoints(after);
     EXPECT_FALSE(drawn.failed);
     EXPECT_EQ(drawn.points, expected);
     EXPECT_EQ(drawn.count, static_cast<int>(expected.size()));
@@ -348,7 +348,7 @@ TEST_P(RoundTripTest, EachEditWritesOnlyWhatItChangesAndUndoesByTheBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, RoundTripTest, ::testing::ValuesIn(kRoundTrips),
-                         testing::CaseName{});
+                         testkit::CaseName{});
 
 TEST(GlyphDocumentTest, EditsInTurnUndoneInReverseGiveBackEveryByte) {
   GlyphDocument document = Document("glyph\r\n#3\r\n#10 #40\r\n#20 #50 ; c\r\n#30 #60\r\n#9\r\n");
@@ -500,10 +500,10 @@ TEST(GlyphDocumentTest, WarningsFollowTheEdits) {
 }
 
 TEST(GlyphDocumentTest, ReadsFromAFolderCreatingNothing) {
-  testing::TempFolder scratch;
+  testkit::TempFolder scratch;
   const GlyphFolder folder = GlyphFolder::AsGiven(scratch / "glyphs");
   fs::create_directories(folder.path);
-  testing::WriteFile(folder.Glyph(65), "#1\r\n#10 #40\r\n");
+  testkit::WriteFile(folder.Glyph(65), "#1\r\n#10 #40\r\n");
   const GlyphDocument a = GlyphDocument::Read(folder, 65);
   EXPECT_TRUE(a.Exists());
   EXPECT_EQ(a.Path(), folder.Glyph(65));
@@ -517,7 +517,7 @@ TEST(GlyphDocumentTest, ReadsFromAFolderCreatingNothing) {
     large += "#" + std::to_string(100 + j % 900) + " #" + std::to_string(-100 - j % 900) + "\n";
   }
   ASSERT_GT(large.size(), 2u * 64 * 1024);
-  testing::WriteFile(folder.Glyph(64), large);
+  testkit::WriteFile(folder.Glyph(64), large);
   EXPECT_EQ(TextOf(GlyphDocument::Read(folder, 64).Bytes()), large);
   EXPECT_EQ(GlyphDocument::Read(folder, 64).Points().size(), 16000u);
 
@@ -548,7 +548,7 @@ TEST(GlyphDocumentTest, ReadsFromAFolderCreatingNothing) {
 
 #if defined(__unix__) || defined(__APPLE__)
 TEST(GlyphDocumentTest, ALinkToNothingIsAnEmptyGlyphAndSaysSo) {
-  testing::TempFolder scratch;
+  testkit::TempFolder scratch;
   const GlyphFolder folder{scratch / "glyphs", scratch.Path()};  // "glyphs/5" in messages
   fs::create_directories(folder.path);
   fs::create_symlink(scratch / "nowhere", folder.Glyph(5));
@@ -639,7 +639,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"not_16_bits", "#40000 #0\n", std::nullopt,
          "point 1: 40000 does not fit in -32768 to 32767"},
     }),
-    testing::CaseName{});
+    testkit::CaseName{});
 
 }  // namespace
 }  // namespace glyphdot

@@ -13,8 +13,8 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
-using testing::WriteFile;
+using testkit::TempFolder;
+using testkit::WriteFile;
 
 // The install destinations, relative to the prefix, as the build's install rules have them.
 const fs::path kBinDir = GLYPHDOT_INSTALL_BINDIR;

@@ -18,7 +18,7 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::Viewer;
+using testkit::Viewer;
 using Requests = std::vector<std::string>;
 using Coords = std::vector<Int16>;
 
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{"FileEndsBeforeThePoints", "#2 #7 ", {2, 7, 0, 0, 0, 0},
                   {"message ok", "cls", "circle 710 -500 50", "yield", "circle 500 -500 50",
                    "yield"}}),
-    testing::CaseName());
+    testkit::CaseName());
 
 TEST(LoadGlyphs, MissingFileIsCreatedEmpty) {
   Viewer v;
@@ -128,7 +128,7 @@ TEST_P(LoadError, StopsAtTheBadFile) {
   } else {
     fs::create_directory(v.Glyph(5));
   }
-  const auto openBefore = testing::OpenFileCount();
+  const auto openBefore = testkit::OpenFileCount();
   try {
     v.view.LoadGlyphs(v.view.Glyphs);
     FAIL() << "the load went through";
@@ -137,7 +137,7 @@ TEST_P(LoadError, StopsAtTheBadFile) {
     EXPECT_EQ(e.Offset(), c.offset);
     EXPECT_EQ(e.Reason(), c.reason);
   }
-  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+  EXPECT_EQ(testkit::OpenFileCount(), openBefore);
   EXPECT_EQ(v.Entry(4), (Coords{1, 2, 3, 0}));
   EXPECT_FALSE(fs::exists(v.Glyph(6)));
 }
@@ -170,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "32790 does not fit in -32768 to 32767"},
         ErrorCase{"NotANumber", "#1 #10 # ", 7, "\"#\" is not followed by a number"},
         ErrorCase{"GlyphIsAFolder", std::nullopt, std::nullopt, "is a folder, not a glyph file"}),
-    testing::CaseName());
+    testkit::CaseName());
 
 TEST(LoadGlyphs, NoGlyphFolderIsAnError) {
   Viewer v;
@@ -214,8 +214,8 @@ TEST(LoadGlyphs, AFolderGivenByName) {
   Viewer v;
   const fs::path other = v.app / "my glyphs";
   fs::create_directory(other);
-  testing::WriteFile(other / "65", kWorkedExample);
-  testing::WriteFile(other / "66", "#1 #x ");
+  testkit::WriteFile(other / "65", kWorkedExample);
+  testkit::WriteFile(other / "66", "#1 #x ");
   GView view(v.form.AsForm(), GlyphFolder::AsGiven(other));
   view.Command1Click();
 
@@ -232,11 +232,11 @@ TEST(LoadGlyphs, ClosingTheWindowStopsTheLoad) {
   v.Write(0, kWorkedExample);
   v.Write(1, kWorkedExample);
   v.form.onYield = [&] { v.form.closing = true; };
-  const auto openBefore = testing::OpenFileCount();
+  const auto openBefore = testkit::OpenFileCount();
   v.view.Command1Click();
   EXPECT_EQ(v.form.requests, (Requests{"message ok", "cls", "circle 800 700 50", "yield"}));
   EXPECT_FALSE(fs::exists(v.Glyph(2)));
-  EXPECT_EQ(testing::OpenFileCount(), openBefore);
+  EXPECT_EQ(testkit::OpenFileCount(), openBefore);
 }
 
 TEST(LoadGlyphs, ClosingWhileTheMessageIsUpStopsBeforeDrawing) {
@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
         // One point has 4 values, and the outer load's y of point 2 is index 4: just past.
         ShrinkCase{"ToOnePointJustPastTheNextIndex", "#1 #5 #5 ",
                    "index 4 lies outside the 4 values of glyph 65", 15}),
-    testing::CaseName());
+    testkit::CaseName());
 
 }  // namespace
 }  // namespace glyphdot

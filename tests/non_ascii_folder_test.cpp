@@ -27,10 +27,10 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::RecordingForm;
-using testing::TempFolder;
-using testing::WriteFile;
-using testing::WriteGlyph;
+using testkit::RecordingForm;
+using testkit::TempFolder;
+using testkit::WriteFile;
+using testkit::WriteGlyph;
 using Coords = std::vector<Int16>;
 
 // "glyphs-é-ü-日本", escaped so that the test does not hang on the source file's encoding.

@@ -22,9 +22,9 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::RecordingForm;
-using testing::TempFolder;
-using testing::WriteFile;
+using testkit::RecordingForm;
+using testkit::TempFolder;
+using testkit::WriteFile;
 using Requests = std::vector<std::string>;
 using Points = std::vector<std::pair<Int16, Int16>>;
 
@@ -64,7 +64,7 @@ TEST(SampleGlyphs, CommittedFolderIsWhatTheGeneratorWrites) {
   ASSERT_EQ(FileNames(kCommitted), SampleNames());
   ASSERT_EQ(FileNames(fresh.Path()), SampleNames());
   for (const std::string& name : SampleNames()) {
-    EXPECT_EQ(testing::ReadFile(kCommitted / name), testing::ReadFile(fresh / name)) << "file " << name;
+    EXPECT_EQ(testkit::ReadFile(kCommitted / name), testkit::ReadFile(fresh / name)) << "file " << name;
   }
 }
 
@@ -73,9 +73,9 @@ TEST(SampleGlyphs, GeneratorReplacesItsFilesOnly) {
   WriteFile(folder / "17", "#1 #2 #3\n");
   WriteFile(folder / "65", "stale");
   WriteSampleGlyphs(folder.Path());
-  EXPECT_EQ(testing::ReadFile(folder / "17"), "#1 #2 #3\n");
-  EXPECT_EQ(testing::ReadFile(folder / "65"), SampleGlyphText(65));
-  EXPECT_EQ(testing::ReadFile(folder / "32"), "#0\n");
+  EXPECT_EQ(testkit::ReadFile(folder / "17"), "#1 #2 #3\n");
+  EXPECT_EQ(testkit::ReadFile(folder / "65"), SampleGlyphText(65));
+  EXPECT_EQ(testkit::ReadFile(folder / "32"), "#0\n");
 }
 
 bool IsNumberByte(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.'; }
@@ -84,7 +84,7 @@ bool IsNumberByte(char c) { return (c >= '0' && c <= '9') || c == '-' || c == '.
 // swallows the next, and a file's last number is followed by a line break.
 TEST(SampleGlyphs, EveryNumberIsEndedByASeparator) {
   for (const std::string& name : SampleNames()) {
-    const std::string text = testing::ReadFile(kCommitted / name);
+    const std::string text = testkit::ReadFile(kCommitted / name);
     ASSERT_FALSE(text.empty()) << "file " << name;
     EXPECT_EQ(text.back(), '\n') << "file " << name;
     for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#', at + 1)) {

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"PlatformArgumentAfterAFolder", {kUnset, kUnset, kUnset}, {"GLYFS", "-platform", "offscreen"}, false},
         DisplayCase{"PlatformThemeIsNoPlatform", {kUnset, kUnset, kUnset}, {"-platformtheme", "gtk3"}, true},
         DisplayCase{"PlatformNameAloneIsNoArgument", {kUnset, kUnset, kUnset}, {"offscreen"}, true}),
-    testing::CaseName());
+    testkit::CaseName());
 
 }  // namespace
 }  // namespace glyphdot

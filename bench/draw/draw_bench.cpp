@@ -49,7 +49,7 @@ public:
   const fs::path& App() const { return app_.Path(); }
 
 private:
-  glyphdot::testing::TempFolder app_;
+  glyphdot::testkit::TempFolder app_;
 };
 
 // The window drawn on, with the program's window-less boxes: the message box answered at

@@ -83,12 +83,12 @@ const BdfFont kSmall{6, "ISO10646", {kSpace, kDot, kA, kG}};
 
 class BdfFile {
 public:
-  explicit BdfFile(const BdfFont& font) { testing::WriteFile(Path(), BdfText(font)); }
+  explicit BdfFile(const BdfFont& font) { testkit::WriteFile(Path(), BdfText(font)); }
   std::filesystem::path Path() const { return folder_ / "dots.bdf"; }
-  const testing::TempFolder& Folder() const { return folder_; }
+  const testkit::TempFolder& Folder() const { return folder_; }
 
 private:
-  testing::TempFolder folder_;
+  testkit::TempFolder folder_;
 };
 
 const SourceGlyph* Find(const SourceFont& font, int code) {
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, Pitches,
                                            PitchCase{"twelve_rows", 12, 4},
                                            PitchCase{"six_by_thirteen", 13, 4},
                                            PitchCase{"large", 40, 4}, PitchCase{"none", 0, 4}),
-                         testing::CaseName());
+                         testkit::CaseName());
 
 TEST(BitmapFont, TheFileTextAndTheLoadersDrawingPlaceThePixelsExactly) {
   const BdfFile file(kSmall);
@@ -163,21 +163,21 @@ TEST(BitmapFont, TheFileTextAndTheLoadersDrawingPlaceThePixelsExactly) {
   EXPECT_EQ(plan.files[0].text, "Dots, character 32 (space), 6 px bitmap, 8 units a pixel\n#0\n");
   EXPECT_EQ(plan.files[1].text,
             "Dots, character 46 '.', 6 px bitmap, 8 units a pixel\n#1\n#39 #82\n");
-  testing::WritePlan(plan, file.Folder() / "out");
-  const testing::DrawnFolder drawn = testing::Draw(file.Folder() / "out");
+  testkit::WritePlan(plan, file.Folder() / "out");
+  const testkit::DrawnFolder drawn = testkit::Draw(file.Folder() / "out");
   EXPECT_TRUE(drawn.check.findings.empty());
   EXPECT_EQ(drawn.check.glyphs, 4);
   EXPECT_TRUE(drawn.circles[' '].empty());
-  EXPECT_EQ(testing::PointsOf(drawn.circles['.']), (std::vector<UnitPoint>{{39, 82}}));
+  EXPECT_EQ(testkit::PointsOf(drawn.circles['.']), (std::vector<UnitPoint>{{39, 82}}));
   std::vector<UnitPoint> a = Times(
       8,
       {{1, -5}, {0, -4}, {2, -4}, {0, -3}, {1, -3}, {2, -3}, {0, -2}, {2, -2}, {0, -1}, {2, -1}});
   for (UnitPoint& p : a) p = {p.x + 31, p.y + 90};
-  EXPECT_EQ(testing::PointsOf(drawn.circles['A']), a);
+  EXPECT_EQ(testkit::PointsOf(drawn.circles['A']), a);
   // "g"'s foot one row below the line the other glyphs stand on.
-  EXPECT_EQ(testing::PointsOf(drawn.circles['g']).back(), (UnitPoint{16 + 31, 0 + 90}));
+  EXPECT_EQ(testkit::PointsOf(drawn.circles['g']).back(), (UnitPoint{16 + 31, 0 + 90}));
   for (const auto& glyph : drawn.circles) {
-    for (const auto& circle : glyph) EXPECT_TRUE(testing::WhollyVisibleAndClear(circle));
+    for (const auto& circle : glyph) EXPECT_TRUE(testkit::WhollyVisibleAndClear(circle));
   }
 }
 
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, CharacterSets,
                                            CharsetCase{"latin_2", "ISO8859", "2", true},
                                            CharsetCase{"koi8_r", "KOI8", "R", true},
                                            CharsetCase{"jis_roman", "JISX0201.1976", "0", false}),
-                         testing::CaseName());
+                         testkit::CaseName());
 
 TEST(BitmapFont, SizeChoosesAStrikeOfThatHeight) {
   const BdfFile file(kSmall);
@@ -294,7 +294,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kSmall,
                     {{}, 4},
                     "--spacing is for Hershey stroke fonts (.jhf) only, and this is not one"}),
-    testing::CaseName());
+    testkit::CaseName());
 
 }  // namespace
 }  // namespace glyphdot::fontimport

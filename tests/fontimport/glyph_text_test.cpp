@@ -42,17 +42,17 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"line_break_in_the_name", "Two\nLines\r", 'x',
                    "Two Lines , character 120 'x', 12 px"},
         HeaderCase{"utf8_name_kept", "Caf\xc3\xa9", 'x', "Caf\xc3\xa9, character 120 'x', 12 px"}),
-    testing::CaseName());
+    testkit::CaseName());
 
 TEST(GlyphText, TheLoaderReadsThePointsBackAsWritten) {
   const std::vector<UnitPoint> points = {{-15, 19}, {93, 121}, {0, 50}, {-1, 20}};
   const std::string text = GlyphFileText("Font, character 65 'A', 12 px", points);
   EXPECT_EQ(text, "Font, character 65 'A', 12 px\n#4\n#-15 #19\n#93 #121\n#0 #50\n#-1 #20\n");
-  const testing::TempFolder folder;
-  testing::WriteFile(folder / "65", text);
-  const testing::DrawnFolder drawn = testing::Draw(folder.Path());
+  const testkit::TempFolder folder;
+  testkit::WriteFile(folder / "65", text);
+  const testkit::DrawnFolder drawn = testkit::Draw(folder.Path());
   EXPECT_TRUE(drawn.check.findings.empty());
-  EXPECT_EQ(testing::PointsOf(drawn.circles[65]), points);
+  EXPECT_EQ(testkit::PointsOf(drawn.circles[65]), points);
 }
 
 TEST(GlyphText, AHeaderWithAHashStillLoads) {

@@ -27,16 +27,16 @@ std::string Line(const std::string& pairs) {
 const std::string kLongStroke = Line(">RfR");
 
 struct Imported {
-  testing::TempFolder scratch;
+  testkit::TempFolder scratch;
   ImportPlan plan;
-  testing::DrawnFolder drawn;
+  testkit::DrawnFolder drawn;
 };
 
 void Import(Imported& into, const std::string& jhf, const ImportOptions& options) {
-  testing::WriteFile(into.scratch / "font.jhf", jhf);
+  testkit::WriteFile(into.scratch / "font.jhf", jhf);
   into.plan = PlanImport(into.scratch / "font.jhf", options);
-  testing::WritePlan(into.plan, into.scratch / "out");
-  into.drawn = testing::Draw(into.scratch / "out");
+  testkit::WritePlan(into.plan, into.scratch / "out");
+  into.drawn = testkit::Draw(into.scratch / "out");
 }
 
 struct StrokeCase {
@@ -54,7 +54,7 @@ TEST_P(LongStroke, IsDrawnAsEvenlySpacedPointsNoTwoFartherApartThanTheSpacing) {
   Imported imported;
   Import(imported, kLongStroke, c.options);
   EXPECT_TRUE(imported.drawn.check.findings.empty());
-  const auto points = testing::PointsOf(imported.drawn.circles[32]);
+  const auto points = testkit::PointsOf(imported.drawn.circles[32]);
   ASSERT_GE(points.size(), 2u);
   EXPECT_EQ(points.back().x - points.front().x, c.length);
   int shortest = c.length, longest = 0;
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StrokeCase{"spacing_longer_than_the_stroke", {{}, 100}, 60, 100},
                       StrokeCase{"double_size", {24, {}}, 120, kDefaultSpacing},
                       StrokeCase{"odd_size", {10, 5}, 50, 5}),
-    testing::CaseName());
+    testkit::CaseName());
 
 TEST(HersheyFont, GlyphsMapInFileOrderToCode32AndUpTo127) {
   // 100 glyphs, each a dot further right: the first is 32, the 96th 127, the rest unread.
@@ -92,8 +92,8 @@ TEST(HersheyFont, GlyphsMapInFileOrderToCode32AndUpTo127) {
   EXPECT_EQ(imported.drawn.check.glyphs, 96);
   EXPECT_EQ(imported.drawn.check.warnings, 0);
   // One baseline and one shift: glyph 33's dot is one Hershey unit (1.5 units) right of 32's.
-  const auto first = testing::PointsOf(imported.drawn.circles[32]);
-  const auto second = testing::PointsOf(imported.drawn.circles[33]);
+  const auto first = testkit::PointsOf(imported.drawn.circles[32]);
+  const auto second = testkit::PointsOf(imported.drawn.circles[33]);
   ASSERT_EQ(first.size(), 1u);
   ASSERT_EQ(second.size(), 1u);
   EXPECT_EQ(first[0].y, second[0].y);
@@ -104,7 +104,7 @@ TEST(HersheyFont, StrokesKeepTheirOrderAndAPenUpLeavesTheGapUndotted) {
   // Down the left side, pen up, down the right side, 24 Hershey units apart; then a dot.
   Imported imported;
   Import(imported, Line("FFF^ R^F^^ RRR"), {});
-  const auto points = testing::PointsOf(imported.drawn.circles[32]);
+  const auto points = testkit::PointsOf(imported.drawn.circles[32]);
   ASSERT_GE(points.size(), 4u);
   const int leftX = points.front().x;
   std::size_t i = 0;

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, HersheyLayouts,
                                            GoodCase{"blank_lines_before_and_after",
                                                     "\n   \n" + std::string(kA) + "\n\n \t\n"},
                                            GoodCase{"trailing_blanks", std::string(kA) + "   \n"}),
-                         testing::CaseName());
+                         testkit::CaseName());
 
 TEST(HersheyReader, PenUpsAtTheEdgesAndInARowMakeNoEmptyStroke) {
   // Bounds, pen up, (0, 0), pen up, pen up, (1, 1), (2, 2), pen up.
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "glyph 1: 'X' after its 2 vertices; the vertex count does not match the line"},
         BadCase{"fault_in_the_second_glyph_names_it", std::string(kA) + "\n  502 1x", 34,
                 "glyph 2: 'x' in its vertex count, which is 3 columns of digits"}),
-    testing::CaseName());
+    testkit::CaseName());
 
 // Every font Debian ships reads whole, and every seed of the reader's fuzz target reads or
 // fails with a FileError, nothing else.
@@ -179,8 +179,8 @@ TEST(HersheyReader, ReadsEveryDebianFontAndEveryFuzzSeed) {
 }
 
 TEST(HersheyReader, AFileIsReadWholeAndItsOwnProblemsNamed) {
-  const testing::TempFolder folder;
-  testing::WriteFile(folder / "a.jhf", std::string(kA) + "\n");
+  const testkit::TempFolder folder;
+  testkit::WriteFile(folder / "a.jhf", std::string(kA) + "\n");
   EXPECT_EQ(ReadHersheyFile(folder / "a.jhf", 96).size(), 1u);
 
   const auto reason = [&](const std::filesystem::path& path) {
@@ -193,11 +193,11 @@ TEST(HersheyReader, AFileIsReadWholeAndItsOwnProblemsNamed) {
   };
   EXPECT_EQ(reason(folder / "missing.jhf"), "does not exist");
   EXPECT_EQ(reason(folder.Path()), "is a folder, not a Hershey font");
-  testing::WriteFile(folder / "empty.jhf", "");
+  testkit::WriteFile(folder / "empty.jhf", "");
   EXPECT_EQ(reason(folder / "empty.jhf"), "is empty, not a Hershey font");
-  testing::WriteFile(folder / "huge.jhf", std::string(kMaxHersheyBytes + 1, '\n'));
+  testkit::WriteFile(folder / "huge.jhf", std::string(kMaxHersheyBytes + 1, '\n'));
   EXPECT_EQ(reason(folder / "huge.jhf"), "is larger than 1 MiB, too large for a Hershey font");
-  testing::WriteFile(folder / "largest.jhf",
+  testkit::WriteFile(folder / "largest.jhf",
                      std::string(kA) + std::string(kMaxHersheyBytes - sizeof kA + 1, '\n'));
   EXPECT_EQ(reason(folder / "largest.jhf"), "no error");
 }

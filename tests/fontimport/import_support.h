@@ -14,7 +14,7 @@
 #include "viewer/headless_form.h"
 #include "viewer/window_layout.h"
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 // A circle as the loader asks the window to draw it, in twips.
 struct DrawnCircle {
@@ -74,4 +74,4 @@ inline std::vector<fontimport::UnitPoint> PointsOf(const std::vector<DrawnCircle
   return points;
 }
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

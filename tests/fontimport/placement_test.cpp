@@ -14,14 +14,14 @@
 namespace glyphdot::fontimport {
 namespace {
 
-using testing::Draw;
-using testing::WhollyVisibleAndClear;
+using testkit::Draw;
+using testkit::WhollyVisibleAndClear;
 
 // The circles the loader draws for `points`, written as glyph 65 of a scratch folder.
-std::vector<testing::DrawnCircle> Drawn(const std::vector<UnitPoint>& points) {
-  const testing::TempFolder folder;
-  testing::WriteFile(folder / "65", GlyphFileText("test", points));
-  const testing::DrawnFolder drawn = Draw(folder.Path());
+std::vector<testkit::DrawnCircle> Drawn(const std::vector<UnitPoint>& points) {
+  const testkit::TempFolder folder;
+  testkit::WriteFile(folder / "65", GlyphFileText("test", points));
+  const testkit::DrawnFolder drawn = Draw(folder.Path());
   EXPECT_EQ(drawn.check.errors, 0);
   EXPECT_EQ(drawn.circles[65].size(), points.size());
   return drawn.circles[65];

@@ -30,9 +30,9 @@ TEST_P(RealFonts, ImportCleanlyAndDrawEveryPrintableCharacterInSight) {
       << c.path << " is missing: scripts/install-deps.sh installs " << c.package;
   const ImportPlan plan = PlanImport(c.path, {});
   EXPECT_TRUE(plan.warnings.empty()) << plan.warnings.front().text;
-  const testing::TempFolder scratch;
-  testing::WritePlan(plan, scratch / "out");
-  const testing::DrawnFolder drawn = testing::Draw(scratch / "out");
+  const testkit::TempFolder scratch;
+  testkit::WritePlan(plan, scratch / "out");
+  const testkit::DrawnFolder drawn = testkit::Draw(scratch / "out");
   for (const Finding& finding : drawn.check.findings) ADD_FAILURE() << finding.text;
   EXPECT_EQ(drawn.check.errors, 0);
   EXPECT_EQ(drawn.check.warnings, 0);
@@ -45,7 +45,7 @@ TEST_P(RealFonts, ImportCleanlyAndDrawEveryPrintableCharacterInSight) {
   long circles = 0;
   for (const auto& glyph : drawn.circles) {
     for (const auto& circle : glyph) {
-      EXPECT_TRUE(testing::WhollyVisibleAndClear(circle)) << circle.x << ", " << circle.y;
+      EXPECT_TRUE(testkit::WhollyVisibleAndClear(circle)) << circle.x << ", " << circle.y;
       ++circles;
     }
   }
@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "hershey-fonts-data", 96},
                       FontCase{"hershey_gothic_english", "/usr/share/hershey-fonts/gothiceng.jhf",
                                "hershey-fonts-data", 96}),
-    testing::CaseName());
+    testkit::CaseName());
 
 }  // namespace
 }  // namespace glyphdot::fontimport

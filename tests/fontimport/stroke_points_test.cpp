@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SpacingCase{"large_spacing", {{-100, 3}, {100, -3}}, 25},
                       SpacingCase{"zigzag", {{0, 0}, {9, 9}, {18, 0}, {27, 9}, {36, 0}}, 5},
                       SpacingCase{"halves_everywhere", {{0.5, 1.5}, {2.5, 3.5}, {-7.5, 8.5}}, 2}),
-    testing::CaseName());
+    testkit::CaseName());
 
 }  // namespace
 }  // namespace glyphdot::fontimport

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 // BinaryFile reads ahead in blocks of this size; a test that relies on it checks it through
 // BinaryFile::Buffered().
@@ -35,4 +35,4 @@ inline std::string AheadOfEdge(std::size_t edge, std::size_t cut, bool leads) {
   return bytes;
 }
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

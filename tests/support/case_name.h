@@ -5,7 +5,7 @@
 
 #include <string>
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 struct CaseName {
   template <class Param>
@@ -14,4 +14,4 @@ struct CaseName {
   }
 };
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 // The sanitizers' own checks need descriptors (a pipe to test that memory can be read), so
 // under them a process with none left reports itself rather than running on.
@@ -49,5 +49,5 @@ private:
   std::vector<int> held_;
 };
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit
 #endif

@@ -11,7 +11,7 @@
 
 #include "viewer/headless_form.h"
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 class RecordingForm : public HeadlessForm, public Canvas {
 public:
@@ -42,4 +42,4 @@ public:
   std::vector<std::string> requests;
 };
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

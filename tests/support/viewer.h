@@ -12,7 +12,7 @@
 #include "testkit/temp_folder.h"
 #include "viewer/gview.h"
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 struct Viewer {
   TempFolder app;
@@ -28,4 +28,4 @@ struct Viewer {
   }
 };
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

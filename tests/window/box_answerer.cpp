@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 Dismiss PressKey(Qt::Key key) {
   return [key](QMessageBox& box) {
@@ -47,4 +47,4 @@ void BoxAnswerer::Look() {
   if (afterDismissed) afterDismissed(number);
 }
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

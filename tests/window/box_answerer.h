@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 // What a box showed, and how the viewer window looked while it was up.
 struct SeenBox {
@@ -54,4 +54,4 @@ private:
   std::vector<QMessageBox*> answering_;  // boxes up while this answerer's hooks run
 };
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

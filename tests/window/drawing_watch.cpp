@@ -8,7 +8,7 @@
 
 #include <utility>
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 QImage OnScreen(QWidget& window) {
   return window.screen()->grabWindow(window.winId()).toImage();
@@ -37,4 +37,4 @@ bool PaintLog::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

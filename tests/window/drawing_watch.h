@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 // What the platform shows of `window` now: what was painted and handed to the window
 // system, not, as QWidget::grab() gives, a fresh rendering of the widget.
@@ -48,4 +48,4 @@ private:
   std::function<int()> note_;
 };
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

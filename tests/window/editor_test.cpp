@@ -48,7 +48,7 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::TempFolder;
+using testkit::TempFolder;
 
 std::string ReadBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -69,7 +69,7 @@ std::map<std::string, std::string> Listing(const fs::path& folder) {
 // Puts `bytes` in place as editors save: a new file renamed over the old one.
 void ReplaceByRename(const fs::path& path, const std::string& bytes) {
   const fs::path temporary = path.parent_path().parent_path() / (path.filename().string() + ".new");
-  testing::WriteFile(temporary, bytes);
+  testkit::WriteFile(temporary, bytes);
   fs::rename(temporary, path);
 }
 
@@ -83,7 +83,7 @@ struct Editor {
 
   explicit Editor(const std::map<int, std::string>& files = {}) {
     fs::create_directory(folder);
-    for (const auto& [k, bytes] : files) testing::WriteFile(folder / std::to_string(k), bytes);
+    for (const auto& [k, bytes] : files) testkit::WriteFile(folder / std::to_string(k), bytes);
   }
   // The window goes with whatever edits it has unsaved, as it does after "Discard".
 
@@ -324,7 +324,7 @@ private slots:
     QVERIFY(inked > 0);
     // The point left of the area is there too, marked as unseen.
     const QPointF unseen = e.View().ScreenOf({-30, 40});
-    QVERIFY(testing::ColorNear(shown, unseen + QPointF(3.33 * 2, 0), GlyphView::UnseenInk(), 1.5));
+    QVERIFY(testkit::ColorNear(shown, unseen + QPointF(3.33 * 2, 0), GlyphView::UnseenInk(), 1.5));
   }
 
   // After an edit the view draws again only where points left and arrived, or all of it
@@ -518,8 +518,8 @@ private slots:
     QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("0 errors, 1 warning"));
     QVERIFY(editor.CountLabel()->text().contains("unseen"));
     const QImage marked = GlyphPicture(editor.Document(65), MarksOf(editor.Document(65), true), 1);
-    QVERIFY(testing::CountColor(marked, marked.rect(), WarningMark()) > 0);
-    QVERIFY(testing::CountColor(marked, marked.rect(), UnsavedMark()) > 0);
+    QVERIFY(testkit::CountColor(marked, marked.rect(), WarningMark()) > 0);
+    QVERIFY(testkit::CountColor(marked, marked.rect(), UnsavedMark()) > 0);
     QVERIFY(editor.List()->model()->index(65, 0).data(Qt::ToolTipRole).toString().contains("warning"));
     for (int i = 0; i < 3; ++i) Key(e, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("no findings"));
@@ -531,8 +531,8 @@ private slots:
     EditorWindow& editor = e.Open(65);
     const GlyphDocument& bad = editor.Document(66);
     const QImage picture = GlyphPicture(bad, MarksOf(bad, false), 1);
-    QVERIFY(testing::CountColor(picture, picture.rect(), ErrorMark()) > 0);
-    QVERIFY(testing::CountColor(picture, picture.rect(), UnsavedMark()) == 0);
+    QVERIFY(testkit::CountColor(picture, picture.rect(), ErrorMark()) > 0);
+    QVERIFY(testkit::CountColor(picture, picture.rect(), UnsavedMark()) == 0);
     QVERIFY(editor.List()->model()->index(66, 0).data(Qt::ToolTipRole).toString().contains("error"));
   }
 
@@ -654,7 +654,7 @@ private slots:
     }
     const auto before = Listing(e.folder);
 
-    testing::BoxAnswerer answerer(editor, testing::ClickOk);
+    testkit::BoxAnswerer answerer(editor, testkit::ClickOk);
     QVERIFY(!editor.SaveAll());
     QCOMPARE(answerer.boxes.size(), std::size_t{1});
     const QString said = answerer.boxes[0].text;
@@ -686,7 +686,7 @@ private slots:
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Right);
     const std::string edited = Text(editor.Document(65).Bytes());
-    testing::BoxAnswerer answerer(editor, [answer](QMessageBox& box) {
+    testkit::BoxAnswerer answerer(editor, [answer](QMessageBox& box) {
       box.button(static_cast<QMessageBox::StandardButton>(answer))->click();
     });
     QCOMPARE(editor.close(), closed);
@@ -703,7 +703,7 @@ private slots:
   void closingWithoutEditsAsksNothing() {
     Editor e({{65, kTwoPoints}});
     EditorWindow& editor = e.Open(65);
-    testing::BoxAnswerer answerer(editor);
+    testkit::BoxAnswerer answerer(editor);
     QVERIFY(editor.close());
     QVERIFY(answerer.boxes.empty());
   }
@@ -719,7 +719,7 @@ private slots:
     ReplaceByRename(e.Glyph(65), "#1\n#11 #11\n");
     QTRY_COMPARE_WITH_TIMEOUT(PointsOf(editor, 65), (std::vector<GlyphPoint>{{11, 11}}), 5000);
     // Written in place, as some editors do.
-    testing::WriteFile(e.Glyph(65), "#1\n#12 #12\n");
+    testkit::WriteFile(e.Glyph(65), "#1\n#12 #12\n");
     QTRY_COMPARE_WITH_TIMEOUT(PointsOf(editor, 65), (std::vector<GlyphPoint>{{12, 12}}), 5000);
     QVERIFY(!editor.Unsaved(65));
 
@@ -742,14 +742,14 @@ private slots:
     QVERIFY(!editor.ReloadBar()->isVisible());
 
     // A file that appears, and one that goes.
-    testing::WriteFile(e.Glyph(66), "#1\n#-5 #-5\n");
+    testkit::WriteFile(e.Glyph(66), "#1\n#-5 #-5\n");
     QTRY_COMPARE_WITH_TIMEOUT(PointsOf(editor, 66), (std::vector<GlyphPoint>{{-5, -5}}), 5000);
     QVERIFY(editor.Document(66).Exists());
     fs::remove(e.Glyph(66));
     QTRY_VERIFY_WITH_TIMEOUT(!editor.Document(66).Exists(), 5000);
     QVERIFY(PointsOf(editor, 66).empty());
     // One that turns bad shows its error.
-    testing::WriteFile(e.Glyph(65), "#1\n#x\n");
+    testkit::WriteFile(e.Glyph(65), "#1\n#x\n");
     QTRY_VERIFY_WITH_TIMEOUT(!editor.Document(65).Editable(), 5000);
     QVERIFY(editor.Banner()->isVisible());
     QVERIFY(editor.Findings()->item(0)->text().contains(":2:1: error:"));

@@ -24,16 +24,16 @@
 #include "shown_window.h"
 #include "testkit/temp_folder.h"
 
-Q_DECLARE_METATYPE(glyphdot::testing::Dismiss)
+Q_DECLARE_METATYPE(glyphdot::testkit::Dismiss)
 
 namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BoxAnswerer;
-using testing::CountColor;
-using testing::HasCircle;
-using testing::SeenBox;
+using testkit::BoxAnswerer;
+using testkit::CountColor;
+using testkit::HasCircle;
+using testkit::SeenBox;
 using Coords = std::vector<Int16>;
 
 const char* const kWorkedExample = "#2\n#10 #40\n#20 #50\n";
@@ -57,8 +57,8 @@ std::string Row(int count) {
 QPointF RowPoint(int k) { return QPointF((RowX(k) * 30 + 500) / 15.0, 700 / 15.0); }
 
 // A shown window over a scratch application folder, and what the tests ask of it.
-struct Viewer : testing::ShownWindow {
-  void Write(int number, const std::string& bytes) { testing::WriteGlyph(app.Path(), number, bytes); }
+struct Viewer : testkit::ShownWindow {
+  void Write(int number, const std::string& bytes) { testkit::WriteGlyph(app.Path(), number, bytes); }
   bool Exists(int number) const { return fs::exists(app / "GLYFS" / std::to_string(number)); }
   const Coords& Entry(int number) { return window.View().Glyphs[static_cast<std::size_t>(number)].Coords; }
   // A click on Command1 through the window system, which holds it back while a modal box
@@ -165,16 +165,16 @@ private slots:
   }
 
   void dismissingTheBox_data() {
-    QTest::addColumn<testing::Dismiss>("dismiss");
-    QTest::newRow("Return") << testing::PressKey(Qt::Key_Return);
-    QTest::newRow("Enter") << testing::PressKey(Qt::Key_Enter);
-    QTest::newRow("Space") << testing::PressKey(Qt::Key_Space);
-    QTest::newRow("Escape") << testing::PressKey(Qt::Key_Escape);
-    QTest::newRow("a click on OK") << testing::Dismiss(testing::ClickOk);
+    QTest::addColumn<testkit::Dismiss>("dismiss");
+    QTest::newRow("Return") << testkit::PressKey(Qt::Key_Return);
+    QTest::newRow("Enter") << testkit::PressKey(Qt::Key_Enter);
+    QTest::newRow("Space") << testkit::PressKey(Qt::Key_Space);
+    QTest::newRow("Escape") << testkit::PressKey(Qt::Key_Escape);
+    QTest::newRow("a click on OK") << testkit::Dismiss(testkit::ClickOk);
   }
 
   void dismissingTheBox() {
-    QFETCH(testing::Dismiss, dismiss);
+    QFETCH(testkit::Dismiss, dismiss);
     Viewer v;
     v.Write(0, kWorkedExample);
     BoxAnswerer answerer(v.window, dismiss);
@@ -342,7 +342,7 @@ private slots:
     Viewer v;
     v.Write(0, Grid(kGridPoints));
     v.Write(1, next.toStdString());
-    testing::ScreenAtEachBox atBox(v.window);
+    testkit::ScreenAtEachBox atBox(v.window);
     BoxAnswerer answerer(v.window);
     v.Press();
 
@@ -373,7 +373,7 @@ private slots:
         QTest::qSleep(static_cast<int>(2 * frame));
       }
     });
-    std::optional<testing::PaintLog> log;
+    std::optional<testkit::PaintLog> log;
     QElapsedTimer drawing;
     qint64 drawingMs = 0;
     BoxAnswerer answerer(v.window);
@@ -396,7 +396,7 @@ private slots:
     const QRect button = v.window.Command1()->geometry();
     int drawnBefore = 0;  // circles drawn by the repaint before
     int whileDrawn = 0;
-    for (const testing::PaintLog::Paint& paint : log->paints) {
+    for (const testkit::PaintLog::Paint& paint : log->paints) {
       // The button's own repaints show the window beneath it.
       if (button.contains(paint.area.boundingRect())) continue;
       for (int k = drawnBefore; k < paint.note && k < kGridPoints; ++k) {
@@ -428,7 +428,7 @@ private slots:
       clickedAt = read;
       QueueClick(v.window);
     });
-    testing::ScreenAtEachBox atBox(v.window);
+    testkit::ScreenAtEachBox atBox(v.window);
     BoxAnswerer answerer(v.window);
     answerer.afterDismissed = [&](int number) {
       if (number == 0) watch.start(0);
@@ -458,8 +458,8 @@ private slots:
     v.Press();
     QCOMPARE(answerer.boxes.size(), 1u);
     QVERIFY(v.Exists(127));
-    QTRY_VERIFY(HasCircle(testing::OnScreen(v.window), GridPoint(kGridPoints - 1), kRadius, v.Ink()));
-    const QImage screen = testing::OnScreen(v.window);
+    QTRY_VERIFY(HasCircle(testkit::OnScreen(v.window), GridPoint(kGridPoints - 1), kRadius, v.Ink()));
+    const QImage screen = testkit::OnScreen(v.window);
     for (int k = 0; k < kGridPoints; ++k) {
       QVERIFY2(HasCircle(screen, GridPoint(k), kRadius, v.Ink()), qPrintable(QString::number(k)));
     }
@@ -468,11 +468,11 @@ private slots:
   // The window on a folder given by name: its glyphs are shown, its errors named as the
   // folder was written; GLYFS beside the executable is left alone.
   void aFolderGivenByName() {
-    testing::TempFolder app;
+    testkit::TempFolder app;
     const fs::path other = app / "my glyphs";
     fs::create_directory(other);
-    testing::WriteFile(other / "0", kWorkedExample);
-    testing::WriteFile(other / "1", "#1 #x ");
+    testkit::WriteFile(other / "0", kWorkedExample);
+    testkit::WriteFile(other / "1", "#1 #x ");
     GlyphWindow window(app.Path(), GlyphFolder::AsGiven(other));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

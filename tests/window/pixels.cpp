@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 namespace {
 
 // The device-pixel rectangle of `image` that covers the logical rectangle `rect`.
@@ -66,4 +66,4 @@ QRect BoundsOf(const QImage& image, const QColor& color) {
       .toAlignedRect();
 }
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

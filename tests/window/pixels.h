@@ -6,7 +6,7 @@
 #include <QPointF>
 #include <QRect>
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 // How many pixels of `color` lie in the logical rectangle `rect` of `image`.
 int CountColor(const QImage& image, const QRect& rect, const QColor& color);
@@ -24,4 +24,4 @@ bool HasCircle(const QImage& image, QPointF centre, qreal radius, const QColor& 
 // The logical bounding rectangle of every pixel of `color` in `image`; empty if none.
 QRect BoundsOf(const QImage& image, const QColor& color);
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

@@ -53,8 +53,8 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::BoxAnswerer;
-using testing::TempFolder;
+using testkit::BoxAnswerer;
+using testkit::TempFolder;
 
 QString Text(const fs::path& path) { return QString::fromStdString(path.string()); }
 
@@ -296,7 +296,7 @@ struct Scratch {
   TempFolder root;
   fs::path glyphs = root / "glyphs";
   Scratch() { fs::create_directory(glyphs); }
-  void Write(int k, const std::string& text) { testing::WriteFile(glyphs / std::to_string(k), text); }
+  void Write(int k, const std::string& text) { testkit::WriteFile(glyphs / std::to_string(k), text); }
   Run Sheet(const QString& name, const QStringList& more = {}) {
     return Glyphdot(QStringList{QStringLiteral("--sheet"), Text(root / name.toStdString()), Text(glyphs)} + more);
   }
@@ -356,8 +356,8 @@ private slots:
   void aCellIsTheWindowsDrawing() {
     QFETCH(int, number);
     QFETCH(QByteArray, glyph);
-    testing::ShownWindow shown;
-    testing::WriteGlyph(shown.app.Path(), number, glyph.toStdString());
+    testkit::ShownWindow shown;
+    testkit::WriteGlyph(shown.app.Path(), number, glyph.toStdString());
     const qreal ratio = shown.window.devicePixelRatioF();
     const fs::path sheet = shown.app / "sheet.png";
     const Run run = Glyphdot({QStringLiteral("--sheet"), Text(sheet), QStringLiteral("--scale"),
@@ -373,7 +373,7 @@ private slots:
     QCOMPARE(image.size(), SheetLayout(ratio).Size());
     const QImage cell = Plain(image.copy(SheetLayout(ratio).Cell(number)));
     const QImage window = Plain(shown.window.DrawingSurface().Image());
-    QVERIFY(testing::CountColor(window, window.rect(), QApplication::palette().color(QPalette::WindowText)) > 0);
+    QVERIFY(testkit::CountColor(window, window.rect(), QApplication::palette().color(QPalette::WindowText)) > 0);
     const QString difference = FirstDifference(cell, window);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
   }
@@ -395,11 +395,11 @@ private slots:
     const SheetLayout layout(1);
     const QColor paper = QApplication::palette().color(QPalette::Window);
     const QColor ink = QApplication::palette().color(QPalette::WindowText);
-    QVERIFY(testing::HasCircle(image, layout.Cell(3).topLeft() + Centre({10, 40}), 50 / 15.0, ink));
-    QVERIFY(testing::HasCircle(image, layout.Cell(3).topLeft() + Centre({20, 50}), 50 / 15.0, ink));
-    QVERIFY(testing::HasCircle(image, layout.Cell(6).topLeft() + Centre({10, 40}), 50 / 15.0, ink));
+    QVERIFY(testkit::HasCircle(image, layout.Cell(3).topLeft() + Centre({10, 40}), 50 / 15.0, ink));
+    QVERIFY(testkit::HasCircle(image, layout.Cell(3).topLeft() + Centre({20, 50}), 50 / 15.0, ink));
+    QVERIFY(testkit::HasCircle(image, layout.Cell(6).topLeft() + Centre({10, 40}), 50 / 15.0, ink));
     for (const int blank : {0, 4, 5, 7}) {
-      QVERIFY2(testing::AllOf(image, layout.Cell(blank), paper), qPrintable(QString::number(blank)));
+      QVERIFY2(testkit::AllOf(image, layout.Cell(blank), paper), qPrintable(QString::number(blank)));
     }
     for (int k = 0; k < kSheetGlyphs; ++k) {
       const QRect label = layout.Label(k);
@@ -442,7 +442,7 @@ private slots:
     QCOMPARE(image.size(), layout.Size());
     const QColor grid = SheetColours::From(QApplication::palette()).grid;
     for (const QRect& line : layout.GridLines()) {
-      QVERIFY2(testing::AllOf(image, line, grid),
+      QVERIFY2(testkit::AllOf(image, line, grid),
                qPrintable(QStringLiteral("the line at %1,%2 is not whole").arg(line.x()).arg(line.y())));
     }
   }
@@ -506,7 +506,7 @@ private slots:
     Scratch s;
     const fs::path folder = s.root / name.toStdString();
     fs::create_directories(folder);  // the slashes of a closing tag make folders in folders
-    testing::WriteFile(folder / "65", SampleGlyphText(65));
+    testkit::WriteFile(folder / "65", SampleGlyphText(65));
     const Run run = Glyphdot({QStringLiteral("--sheet"), Text(s.root / "sheet.svg"), Text(folder)});
     QCOMPARE(run.status, 0);
     const SvgContent svg = ReadSvg(s.root / "sheet.svg");  // fails the test where it does not parse
@@ -543,13 +543,13 @@ private slots:
                               QRect(cell.left() - 3, cell.top(), 3, cell.height()),
                               QRect(cell.right() + 1, cell.top(), 3, cell.height()),
                               QRect(cell.left() + 40, cell.bottom() + 1, cell.width() - 40, 5)}) {
-      QVERIFY(testing::AllOf(png, ring, page));
-      QVERIFY(testing::AllOf(drawn, ring, page));
+      QVERIFY(testkit::AllOf(png, ring, page));
+      QVERIFY(testkit::AllOf(drawn, ring, page));
     }
     // The cut circles are there inside the cell.
     const QColor ink = QApplication::palette().color(QPalette::WindowText);
     const QRect leftCut(cell.left(), cell.top() + 82, 3, 10);  // the circle at -0.7, 86.7
-    QVERIFY(testing::CountColor(png, leftCut, ink) > 0);
+    QVERIFY(testkit::CountColor(png, leftCut, ink) > 0);
     QVERIFY(CountIf(drawn, leftCut, [](QRgb p) { return qGray(p) < 160; }) > 0);
   }
 
@@ -619,12 +619,12 @@ private slots:
         const QPointF at = cell.topLeft() + Centre(p) * scale;
         const QRect around =
             QRect(qFloor(at.x()) - reach, qFloor(at.y()) - reach, 2 * reach + 1, 2 * reach + 1) & cell;
-        QVERIFY2(testing::CountColor(image, around, ink) > 0,
+        QVERIFY2(testkit::CountColor(image, around, ink) > 0,
                  qPrintable(QStringLiteral("no circle at (%1, %2) in cell %3").arg(p.x).arg(p.y).arg(k)));
-        inked += testing::CountColor(image, around, ink);
+        inked += testkit::CountColor(image, around, ink);
       }
       // Nothing but the circles.
-      QCOMPARE(testing::CountColor(image, cell, ink), inked);
+      QCOMPARE(testkit::CountColor(image, cell, ink), inked);
     }
   }
 
@@ -748,7 +748,7 @@ private slots:
     fs::create_directory(s.root / "folder.png");
     fs::create_directory(s.root / "read-only");
     fs::permissions(s.root / "read-only", fs::perms::owner_read | fs::perms::owner_exec);
-    testing::WriteFile(s.root / "read-only.png", "the old sheet");
+    testkit::WriteFile(s.root / "read-only.png", "the old sheet");
     fs::permissions(s.root / "read-only.png", fs::perms::owner_read);
 #ifdef Q_OS_UNIX
     if (where.startsWith(QStringLiteral("read-only")) && geteuid() == 0) {
@@ -790,7 +790,7 @@ private slots:
     Scratch s;
     s.Write(65, SampleGlyphText(65));
     fs::create_directory(s.root / "out");
-    testing::WriteFile(s.root / "victim.txt", "the victim");
+    testkit::WriteFile(s.root / "victim.txt", "the victim");
     const fs::path out = s.root / "out" / "c.png";
     if (kind == QStringLiteral("link to victim")) fs::create_symlink("../victim.txt", out);
     if (kind == QStringLiteral("link to glyph")) fs::create_symlink("../glyphs/65", out);
@@ -853,7 +853,7 @@ private slots:
       // the file nameless (Linux's O_TMPFILE), that is found at the commit, and else at the open.
       sheet = s.root / (std::string(246, 's') + ".png");
     }
-    testing::WriteFile(sheet, "the old sheet");
+    testkit::WriteFile(sheet, "the old sheet");
     const QStringList before = Listing(s.root.Path());
     const Run run = Glyphdot({QStringLiteral("--sheet"), Text(sheet), Text(s.glyphs)}, setting);
     QCOMPARE(run.status, 2);
@@ -986,7 +986,7 @@ private slots:
     Scratch s;
     for (int k = 32; k <= 126; ++k) s.Write(k, SampleGlyphText(k));
     const fs::path sheet = s.root / name.toStdString();
-    if (oldSheet) testing::WriteFile(sheet, "the old sheet");
+    if (oldSheet) testkit::WriteFile(sheet, "the old sheet");
     const QStringList before = Listing(s.root.Path());
 
     // Files may grow to 16 KiB, less than the sheet; past it a write fails.

@@ -6,7 +6,7 @@
 #include "platform/qt/window/glyph_window.h"
 #include "testkit/temp_folder.h"
 
-namespace glyphdot::testing {
+namespace glyphdot::testkit {
 
 struct ShownWindow {
   TempFolder app;
@@ -21,4 +21,4 @@ struct ShownWindow {
   QImage Screen() { return window.grab().toImage(); }
 };
 
-}  // namespace glyphdot::testing
+}  // namespace glyphdot::testkit

@@ -16,16 +16,16 @@
 namespace glyphdot {
 namespace {
 
-using testing::AllOf;
-using testing::BoundsOf;
-using testing::CountColor;
-using testing::HasCircle;
+using testkit::AllOf;
+using testkit::BoundsOf;
+using testkit::CountColor;
+using testkit::HasCircle;
 
 QColor Ink(const QWidget& w) { return w.palette().color(QPalette::WindowText); }
 QColor Paper(const QWidget& w) { return w.palette().color(QPalette::Window); }
 
 // A shown window on a scratch application folder, and its backing image.
-struct Shown : testing::ShownWindow {
+struct Shown : testkit::ShownWindow {
   const QImage& Backing() const { return window.DrawingSurface().Image(); }
 };
 

@@ -17,7 +17,7 @@
 namespace glyphdot {
 namespace {
 
-using testing::TempFolder;
+using testkit::TempFolder;
 
 bool CaptionFits(const QPushButton& button) {
   return QFontMetrics(button.font()).horizontalAdvance(button.text()) <= CaptionRoom(button);
