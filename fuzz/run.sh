@@ -2,7 +2,7 @@
 # Builds the fuzz targets with clang and runs each for a bounded time.
 #   fuzz/run.sh BUILD_DIR SECONDS
 # SECONDS is the time for all targets together, split evenly between them. New inputs go to
-# a fresh temporary folder, the seeds (fuzz/corpus, the sample glyphs, the test fixtures, and
+# a fresh temporary folder, the seeds (testkit/inputs, the sample glyphs, the test fixtures, and
 # for the Hershey reader Debian's Hershey fonts) are read after it. Exits non-zero on any
 # finding, printing the input's path and its bytes in hex.
 set -euo pipefail
@@ -59,7 +59,7 @@ for mode in "${targets[@]}"; do
   corpus=$mode
   # The same inputs, another way to load them; for the sheet, its first two bytes the scale.
   [[ $mode == nested || $mode == sheet ]] && corpus=many-files
-  seeds=(fuzz/corpus/"$corpus")
+  seeds=(testkit/inputs/"$corpus")
   [[ -d tests/fixtures/fuzz/$mode ]] && seeds+=(tests/fixtures/fuzz/"$mode")
   mkdir -p "$work/$mode/new" "$work/$mode/found" "$work/$mode/samples"
   # One glyph file of up to 4 KiB holds every kind of run there is (the longest seed, 20 KB of

@@ -489,7 +489,7 @@ TEST_P(FuzzInputs, LoadOrFileError) {
   testkit::ScratchGlyphFolder folder(app.Path());
   int replayed = 0;
   const std::string corpus = mode == "nested" ? "many-files" : mode;
-  for (const fs::path& dir : {source / "tests" / "fixtures" / "fuzz" / mode, source / "fuzz" / "corpus" / corpus}) {
+  for (const fs::path& dir : {source / "tests" / "fixtures" / "fuzz" / mode, source / "testkit" / "inputs" / corpus}) {
     if (!fs::is_directory(dir)) continue;
     for (const auto& input : testkit::Listing(dir)) {
       const std::string bytes = testkit::ReadFile(input);

@@ -168,7 +168,7 @@ TEST(HersheyReader, ReadsEveryDebianFontAndEveryFuzzSeed) {
   EXPECT_GE(fonts, 30);
   int seeds = 0;
   for (const auto& entry :
-       fs::directory_iterator(fs::path(GLYPHDOT_SOURCE_DIR) / "fuzz/corpus/hershey")) {
+       fs::directory_iterator(fs::path(GLYPHDOT_SOURCE_DIR) / "testkit/inputs/hershey")) {
     ++seeds;
     try {
       ReadHersheyFile(entry.path(), 96);
