@@ -84,8 +84,6 @@ constexpr int kExactDigits = 15;
 constexpr double kPowersOfTen[kExactDigits + 1] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                    1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
-// Looked up, not branched on: signs come in no order. "-0" is -0.0, as from_chars has it.
-constexpr double kSigns[] = {1.0, -1.0};
 
 // Reads the next token in place from the file's buffer into `token` when it is a short plain
 // decimal ("-12", "12.5", ".5", "7.") that lies in the buffer whole, its terminator included;
@@ -122,7 +120,7 @@ bool ReadBufferedToken(BinaryFile& file, Token& token) {
   // have no fraction and can spare the division's wait.
   double magnitude = static_cast<double>(static_cast<std::int64_t>(mantissa));
   if (fractionDigits != 0) magnitude /= kPowersOfTen[fractionDigits];
-  token.value = magnitude * kSigns[negative];
+  token.value = negative ? -magnitude : magnitude;  // "-0" is -0.0, as from_chars has it
   token.offset = offset;
   token.found = true;
   return true;
@@ -151,9 +149,11 @@ Token ReadTokenByteWise(BinaryFile& file) {
 
 }  // namespace
 
-Token ReadToken(BinaryFile& file) {
+Token ReadToken(BinaryFile& file, ReadPath& took) {
   Token token;
+  took = ReadPath::InPlace;
   if (ReadBufferedToken(file, token)) return token;
+  took = ReadPath::ByteWise;
   return ReadTokenByteWise(file);
 }
 

@@ -25,9 +25,19 @@ struct Token {
   std::uint64_t end = 0;
 };
 
-// The next number and where it stands. Throws FileError when the run after the "#"
-// is not a number: empty, a lone "-" or ".", a "-" after the start, two "." ...
-Token ReadToken(BinaryFile& file);
+// Which way a token was read: in place from the file's buffer (a short plain decimal that
+// lies in the buffer whole, the common case) or byte by byte (everything else). The same
+// token either way; tests ask, to know that their cases reach each.
+enum class ReadPath { InPlace, ByteWise };
+
+// The next number and where it stands, and which way it was read. Throws FileError when the
+// run after the "#" is not a number: empty, a lone "-" or ".", a "-" after the start, two "." ...
+Token ReadToken(BinaryFile& file, ReadPath& took);
+// The same, for those who do not ask which way.
+inline Token ReadToken(BinaryFile& file) {
+  ReadPath took;
+  return ReadToken(file, took);
+}
 
 // The next number of the file, or 0 when no "#" is left.
 inline double ReadNumber(BinaryFile& file) { return ReadToken(file).value; }

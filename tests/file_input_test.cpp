@@ -345,6 +345,43 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"#1.1111111111111111111111...\" is not a number"}),
     testkit::CaseName());
 
+// Which way each kind of token is read: a short plain decimal wholly in the buffer in place,
+// everything else byte by byte. Fails when the in-place reader is switched off, or takes
+// what it should leave alone. The buffer fills on the first read, which therefore goes byte
+// by byte: each case follows a leading number.
+TEST(ReadToken, EachKindTakesItsPath) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    ReadPath path;
+  };
+  const Case cases[] = {
+      {"a whole number", "#12 ", ReadPath::InPlace},
+      {"a negative fraction", "#-3.25\n", ReadPath::InPlace},
+      {"fifteen digits", "#123456789012.345 ", ReadPath::InPlace},
+      {"filler first", "x y #7,", ReadPath::InPlace},
+      {"sixteen digits", "#1234567890123456 ", ReadPath::ByteWise},
+      {"the file ends after the digits", "#12", ReadPath::ByteWise},
+      {"not one number", "#1.2.3 ", ReadPath::ByteWise},
+      {"no digits", "#- ", ReadPath::ByteWise},
+      {"no number at all", "no hash here", ReadPath::ByteWise},
+  };
+  TempFolder dir;
+  for (const Case& c : cases) {
+    WriteFile(dir / "f", "#0 " + c.bytes);
+    BinaryFile f;
+    f.Open(dir / "f");
+    ASSERT_EQ(ReadToken(f).value, 0);
+    ReadPath took = c.path == ReadPath::InPlace ? ReadPath::ByteWise : ReadPath::InPlace;
+    try {
+      (void)ReadToken(f, took);
+    } catch (const FileError&) {
+      // A bad number is an error either way; the path it took still counts.
+    }
+    EXPECT_EQ(took, c.path) << c.name;
+  }
+}
+
 TEST(IsNumberChar, DigitsMinusAndPointOnly) {
   for (int b = 0; b < 256; ++b) {
     const bool expected = (b >= '0' && b <= '9') || b == '-' || b == '.';
