@@ -351,6 +351,14 @@ private slots:
     QTest::newRow("in the second row and column: cell 17")
         << 17 << QByteArray::fromStdString(GlyphOf({{0, 20}, {10, 30}, {20, 40}, {30, 50}}));
     QTest::newRow("what an error left, in cell 40") << 40 << QByteArray("#3\n#10 #40\n#20 #50\n#x");
+    // Circles whose areas add up to more than the cell: the cell is copied whole, not circle
+    // by circle.
+    std::vector<Point> dense;
+    for (int y = 18; y <= 120; y += 3) {
+      for (int x = -10; x <= 135; x += 3) dense.push_back({x, y});
+    }
+    QTest::newRow("so many circles that the whole cell is copied, in cell 90")
+        << 90 << QByteArray::fromStdString(GlyphOf(dense));
   }
 
   void aCellIsTheWindowsDrawing() {
