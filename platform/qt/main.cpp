@@ -3,9 +3,11 @@
 #include <QString>
 
 #include <cstdio>
+#include <iostream>
 #include <new>
 
 #include "platform/qt/cli/command_line.h"
+#include "platform/qt/cli/commands.h"
 #include "platform/qt/cli/parent_console.h"
 #include "platform/qt/cli/program.h"
 #include "platform/qt/cli/program_arguments.h"
@@ -56,7 +58,7 @@ int main(int argc, char* argv[]) {
   try {
     status = Run(argc, argv);
   } catch (const std::bad_alloc&) {  // short of memory outside a check or a sheet: starting Qt, say
-    std::fprintf(stderr, "glyphdot: stopped, out of memory\n");
+    glyphdot::PrintProblem(std::cerr, "stopped, out of memory");
   }
   return glyphdot::FinishOutput(status);
 }

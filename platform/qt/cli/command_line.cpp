@@ -117,7 +117,8 @@ QString UsageError(QString problem) {
   problem = OneLine(problem);
   if (problem.endsWith(QChar('.'))) problem.chop(1);
   if (!problem.isEmpty()) problem[0] = problem[0].toLower();
-  return kProgram + QStringLiteral(": ") + problem + QStringLiteral("; see glyphdot --help");
+  return kProgram + QStringLiteral(": ") + problem + QStringLiteral("; see ") + kProgram +
+         QStringLiteral(" --help");
 }
 
 CommandLine Usage(const QString& problem) {
@@ -242,11 +243,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   Parser p;
   CommandLine line;
   if (const auto problem = QtOptionWithEquals(arguments)) return Usage(*problem);
-  if (!p.parser.parse(arguments)) {
-    line.action = CommandLine::Action::UsageError;
-    line.error = UsageError(p.parser.errorText());
-    return line;
-  }
+  if (!p.parser.parse(arguments)) return Usage(p.parser.errorText());
   if (p.parser.isSet(p.help)) {
     line.action = CommandLine::Action::Help;
     return line;
@@ -257,11 +254,9 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   }
   const QStringList folders = p.parser.positionalArguments();
   if (folders.size() > 1) {
-    line.action = CommandLine::Action::UsageError;
-    line.error = UsageError(QStringLiteral("one folder only, but %1 were given: \"%2\"")
-                                .arg(folders.size())
-                                .arg(folders.join(QStringLiteral("\", \""))));
-    return line;
+    return Usage(QStringLiteral("one folder only, but %1 were given: \"%2\"")
+                     .arg(folders.size())
+                     .arg(folders.join(QStringLiteral("\", \""))));
   }
   if (!folders.isEmpty()) line.folder = folders.front();
   if (p.parser.isSet(p.edit)) return EditLine(p, line);

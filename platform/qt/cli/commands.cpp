@@ -7,11 +7,15 @@
 
 namespace glyphdot {
 
+void PrintProblem(std::ostream& err, std::string_view text) {
+  err << kProgramName << ": " << text << '\n';
+}
+
 int StatusOf(const CheckResult& result) { return result.errors > 0 ? kExitFindings : kExitClean; }
 
 int RunCheck(const GlyphFolder& folder, std::ostream& out, std::ostream& err) {
   if (const auto problem = FolderProblem(folder)) {
-    err << kProgramName << ": " << *problem << '\n';
+    PrintProblem(err, *problem);
     return kExitProblem;
   }
   const CheckResult result = CheckGlyphs(folder);

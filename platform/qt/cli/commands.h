@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string_view>
 
 #include "viewer/glyph_check.h"
 #include "viewer/glyph_folder.h"
@@ -14,6 +15,9 @@ enum ExitStatus : int {
   kExitFindings = 1,  // done, and some file has an error
   kExitProblem = 2,   // a usage error, or a folder, file or resource problem
 };
+
+// Writes one line on `err` for a problem that ends a command: "glyphdot: <text>".
+void PrintProblem(std::ostream& err, std::string_view text);
 
 // kExitFindings when any file of `result` has an error, kExitClean otherwise.
 int StatusOf(const CheckResult& result);

@@ -63,27 +63,26 @@ int RunImport(const fs::path& font, const fs::path& outFolder,
               const fontimport::ImportOptions& options, std::ostream& out, std::ostream& err) {
   const GlyphFolder folder = GlyphFolder::AsGiven(outFolder);
   if (const auto problem = OutFolderProblem(folder)) {
-    err << "glyphdot: " << *problem << '\n';
+    PrintProblem(err, *problem);
     return kExitProblem;
   }
   fontimport::ImportPlan plan;
   try {
     plan = fontimport::PlanImport(font, options);
   } catch (const FileError& error) {
-    err << "glyphdot: " << error.Describe() << '\n';
+    PrintProblem(err, error.Describe());
     return kExitProblem;
   }
   std::error_code ec;
   fs::create_directories(outFolder, ec);
   if (ec) {
-    err << "glyphdot: the folder \"" << folder.Shown() << "\" cannot be made: " << ec.message()
-        << '\n';
+    PrintProblem(err, "the folder \"" + folder.Shown() + "\" cannot be made: " + ec.message());
     return kExitProblem;
   }
   for (const fontimport::PlannedGlyph& glyph : plan.files) {
     const fs::path path = folder.Glyph(glyph.code);
     if (const auto reason = WriteWhole(path, glyph.text)) {
-      err << "glyphdot: \"" << folder.Shown(path) << "\" cannot be written: " << *reason << '\n';
+      PrintProblem(err, "\"" + folder.Shown(path) + "\" cannot be written: " + *reason);
       return kExitProblem;
     }
   }

@@ -43,10 +43,9 @@ int WithoutShortage(const GlyphFolder& folder, Command command) {
   try {
     return command();
   } catch (const ResourceError& error) {
-    std::fprintf(stderr, "glyphdot: stopped, the system is short of resources: %s\n",
-                 error.Describe(folder.base).c_str());
+    PrintProblem(std::cerr, "stopped, the system is short of resources: " + error.Describe(folder.base));
   } catch (const std::bad_alloc&) {
-    std::fprintf(stderr, "glyphdot: stopped, out of memory\n");
+    PrintProblem(std::cerr, "stopped, out of memory");
   }
   return kExitProblem;
 }
@@ -82,8 +81,8 @@ int FinishOutput(int status) {
   const int error = errno;
   std::cout.flush();
   if (flushed && std::cout.good() && !std::ferror(stdout)) return status;
-  std::fprintf(stderr, "glyphdot: cannot write to standard output%s%s\n", flushed ? "" : ": ",
-               flushed ? "" : std::strerror(error));
+  PrintProblem(std::cerr, std::string("cannot write to standard output") +
+                              (flushed ? "" : std::string(": ") + std::strerror(error)));
   return 2;
 }
 
@@ -93,7 +92,7 @@ int RunWindowCommand(int argc, char** argv, const CommandLine& line) {
     // A FOLDER given is refused now, as --check refuses it, not at the first press.
     folder = FolderFor(line);
     if (const auto problem = FolderProblem(*folder)) {
-      std::fprintf(stderr, "glyphdot: %s\n", problem->c_str());
+      PrintProblem(std::cerr, *problem);
       return 2;
     }
   }
@@ -117,7 +116,7 @@ int RunEditCommand(int argc, char** argv, const CommandLine& line) {
   if (line.folder) {
     // As the window does: a FOLDER given is refused before any window.
     if (const auto problem = FolderProblem(FolderFor(line))) {
-      std::fprintf(stderr, "glyphdot: %s\n", problem->c_str());
+      PrintProblem(std::cerr, *problem);
       return 2;
     }
   }

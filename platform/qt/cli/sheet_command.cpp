@@ -77,7 +77,7 @@ std::optional<QString> WriteSheet(const QString& path, const std::string& bytes)
 }
 
 void PrintProblem(std::ostream& err, const QString& text) {
-  err << kProgramName << ": " << text.toUtf8().constData() << '\n';
+  glyphdot::PrintProblem(err, text.toUtf8().toStdString());
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ int RunSheet(const GlyphFolder& folder, const QString& path, double scale, std::
     return kExitProblem;
   }
   if (const auto problem = FolderProblem(folder)) {
-    err << kProgramName << ": " << *problem << '\n';
+    glyphdot::PrintProblem(err, *problem);
     return kExitProblem;
   }
   const auto cannot = [&](const char* what, const QString& why) {
