@@ -70,26 +70,26 @@ GlyphWindow::GlyphWindow(std::filesystem::path appFolder, std::optional<GlyphFol
 }
 
 void GlyphWindow::ShowMessage(std::string_view text) {
-  if (closing_) return;
-  ShowDrawing();
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), FromUtf8(text),
                   QMessageBox::Ok, this);
+  ShowBox(box);
+}
+
+void GlyphWindow::ShowError(std::string_view text) {
+  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
+                  tr("The glyphs could not be loaded."), QMessageBox::Ok, this);
+  box.setInformativeText(FromUtf8(text));
+  ShowBox(box);
+}
+
+void GlyphWindow::ShowBox(QMessageBox& box) {
+  if (closing_) return;
+  ShowDrawing();
   box.setWindowModality(Qt::ApplicationModal);
   PlaceClearOf(box, *this);
   // exec() gives Ok for every way a user dismisses the box. Anything else means the
   // application was told to quit (QCoreApplication::exit) and every event loop, this box's
   // included, now returns at once: the load must stop here.
-  if (box.exec() != QMessageBox::Ok) closing_ = true;
-}
-
-void GlyphWindow::ShowError(std::string_view text) {
-  if (closing_) return;
-  ShowDrawing();
-  QMessageBox box(QMessageBox::Critical, QString::fromLatin1(kApplicationTitle),
-                  tr("The glyphs could not be loaded."), QMessageBox::Ok, this);
-  box.setInformativeText(FromUtf8(text));
-  box.setWindowModality(Qt::ApplicationModal);
-  PlaceClearOf(box, *this);
   if (box.exec() != QMessageBox::Ok) closing_ = true;
 }
 

@@ -15,6 +15,7 @@
 #include "viewer/gview.h"
 #include "viewer/program_name.h"
 
+class QMessageBox;
 class QPushButton;
 
 namespace glyphdot {
@@ -58,6 +59,8 @@ protected:
 private:
   // Keeps the backing image as large as the window, at the screen's pixel ratio.
   void FitSurface();
+  // Shows `box` modal for the whole application, clear of the window, and waits for it.
+  void ShowBox(QMessageBox& box);
 
   std::filesystem::path appFolder_;
   Surface surface_;
