@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <iostream>
 #include <new>
+#include <memory>
 #include <optional>
 
 #ifndef _WIN32
@@ -50,6 +51,21 @@ int WithoutShortage(const GlyphFolder& folder, Command command) {
   return kExitProblem;
 }
 
+// What a window needs before Qt starts: a FOLDER given must be a folder (refused now, as
+// --check refuses it, not at the first press), and there must be a display to show on. The
+// status to end with, when either is missing.
+std::optional<int> WindowCannotStart(int argc, char** argv, const CommandLine& line);
+
+// Qt's application for a window; Qt takes its own options (-display, -platform) from the
+// arguments, and a display it cannot open ends the program with kNoDisplayLine.
+std::unique_ptr<QApplication> StartQt(int& argc, char** argv) {
+  StartupGuard guard;
+  auto app = std::make_unique<QApplication>(argc, argv);
+  guard.Release();
+  QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+  return app;
+}
+
 }  // namespace
 
 GlyphFolder FolderFor(const CommandLine& line) {
@@ -86,25 +102,29 @@ int FinishOutput(int status) {
   return 2;
 }
 
-int RunWindowCommand(int argc, char** argv, const CommandLine& line) {
-  std::optional<GlyphFolder> folder;
+namespace {
+
+std::optional<int> WindowCannotStart(int argc, char** argv, const CommandLine& line) {
   if (line.folder) {
-    // A FOLDER given is refused now, as --check refuses it, not at the first press.
-    folder = FolderFor(line);
-    if (const auto problem = FolderProblem(*folder)) {
+    if (const auto problem = FolderProblem(FolderFor(line))) {
       PrintProblem(std::cerr, *problem);
-      return 2;
+      return kExitProblem;
     }
   }
   if (DisplayMissing(argc, argv)) {
     std::fprintf(stderr, "%s\n", kNoDisplayLine);
     return 1;
   }
-  StartupGuard guard;
-  // Qt takes its own options from the arguments: -display and -platform.
-  QApplication app(argc, argv);
-  guard.Release();
-  QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunWindowCommand(int argc, char** argv, const CommandLine& line) {
+  if (const auto status = WindowCannotStart(argc, argv, line)) return *status;
+  const std::unique_ptr<QApplication> app = StartQt(argc, argv);
+  const std::optional<GlyphFolder> folder =
+      line.folder ? std::optional(FolderFor(line)) : std::nullopt;
 
   const std::filesystem::path appFolder = ToPath(QCoreApplication::applicationDirPath());
   GlyphWindow window(appFolder, folder);
@@ -113,21 +133,8 @@ int RunWindowCommand(int argc, char** argv, const CommandLine& line) {
 }
 
 int RunEditCommand(int argc, char** argv, const CommandLine& line) {
-  if (line.folder) {
-    // As the window does: a FOLDER given is refused before any window.
-    if (const auto problem = FolderProblem(FolderFor(line))) {
-      PrintProblem(std::cerr, *problem);
-      return 2;
-    }
-  }
-  if (DisplayMissing(argc, argv)) {
-    std::fprintf(stderr, "%s\n", kNoDisplayLine);
-    return 1;
-  }
-  StartupGuard guard;
-  QApplication app(argc, argv);
-  guard.Release();
-  QCoreApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+  if (const auto status = WindowCannotStart(argc, argv, line)) return *status;
+  const std::unique_ptr<QApplication> app = StartQt(argc, argv);
   // FOLDER as given; else GLYFS beside the executable, or the folder the author picks.
   const std::optional<GlyphFolder> folder =
       line.folder ? std::optional(FolderFor(line))
