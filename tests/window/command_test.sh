@@ -11,36 +11,9 @@ exe=$1
 samples=$2
 version=$3
 work=$(mktemp -d)
+. "$(dirname "$0")/run_glyphdot.sh"
 trap 'rm -rf "$work"' EXIT
-failed=0
 no_display_line='glyphdot: no display found (set DISPLAY, or run under xvfb-run)'
-
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
-
-# run ARGS...: runs glyphdot from $work with no display named; sets $status, $out and $err.
-run() {
-  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 60 "$exe" "$@" \
-    >"$work/out" 2>"$work/err")
-  status=$?
-  out=$(cat "$work/out")
-  err=$(cat "$work/err")
-}
-
-# expect CASE STATUS OUT ERR: what the last run gave.
-expect() {
-  [ "$status" -eq "$2" ] || fail "$1: status $status, not $2"
-  [ "$out" = "$3" ] || fail "$1: standard output is
-$out
-and not
-$3"
-  [ "$err" = "$4" ] || fail "$1: standard error is
-$err
-and not
-$4"
-}
 
 # The sample folder: clean, and left as it was.
 before=$(ls -l "$samples" | md5sum)

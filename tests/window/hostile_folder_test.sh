@@ -8,36 +8,10 @@ set -u
 exe=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
 build=${2:-plain}
 work=$(mktemp -d)
+run_seconds=20
+. "$(dirname "$0")/run_glyphdot.sh"
 swapper=
 trap '[ -n "$swapper" ] && kill "$swapper" 2>/dev/null; rm -rf "$work"' EXIT
-failed=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
-
-# run ARGS...: runs glyphdot from $work, at most 20 seconds; sets $status, $out and $err.
-run() {
-  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$exe" "$@" \
-    >"$work/out" 2>"$work/err")
-  status=$?
-  out=$(cat "$work/out")
-  err=$(cat "$work/err")
-}
-
-# expect CASE STATUS OUT ERR: what the last run gave.
-expect() {
-  [ "$status" -eq "$2" ] || fail "$1: status $status, not $2"
-  [ "$out" = "$3" ] || fail "$1: standard output is
-$out
-and not
-$3"
-  [ "$err" = "$4" ] || fail "$1: standard error is
-$err
-and not
-$4"
-}
 
 # --- A folder swapped, file by file, between pipes and plain glyphs while it is checked.
 # "swap" is a link to "pipes" or to "plain", turned about as fast as the shell can; every open

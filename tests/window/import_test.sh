@@ -10,41 +10,16 @@ base=$(mktemp -d)
 trap 'chmod -R u+rwx "$base"; rm -rf "$base"' EXIT
 work=$base/work  # the folder glyphdot runs in; its output is kept beside it
 mkdir "$work"
-failed=0
+run_seconds=120
+outputs=$base
+. "$(dirname "$0")/run_glyphdot.sh"
 dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 fixed=/usr/share/fonts/X11/misc/6x13.pcf.gz
 hershey=/usr/share/hershey-fonts/rowmans.jhf
 
-fail() {
-  echo "FAIL: $*" >&2
-  failed=1
-}
-
 for font in "$dejavu" "$fixed" "$hershey"; do
   [ -f "$font" ] || { echo "FAIL: $font is missing; scripts/install-deps.sh installs it" >&2; exit 1; }
 done
-
-# run ARGS...: runs glyphdot from $work with no display; sets $status, $out and $err.
-run() {
-  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 120 "$exe" "$@" \
-    >"$base/out" 2>"$base/err")
-  status=$?
-  out=$(cat "$base/out")
-  err=$(cat "$base/err")
-}
-
-# expect CASE STATUS OUT ERR: what the last run gave.
-expect() {
-  [ "$status" -eq "$2" ] || fail "$1: status $status, not $2"
-  [ "$out" = "$3" ] || fail "$1: standard output is
-$out
-and not
-$3"
-  [ "$err" = "$4" ] || fail "$1: standard error is
-$err
-and not
-$4"
-}
 
 # snapshot PATH: every name below PATH with its bytes, its mode and its time.
 snapshot() {
