@@ -22,25 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  if [ -s "$work/stderr" ]; then sed 's/^/glyphdot: /' "$work/stderr" >&2; fi
-  exit 1
-}
-
-# wait_for SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
-wait_for() {
-  tries=$(($1 * 20))
-  shift
-  while ! "$@" >/dev/null 2>&1; do
-    tries=$((tries - 1))
-    [ "$tries" -gt 0 ] || return 1
-    sleep 0.05
-  done
-}
-
-visible() { xdotool search --onlyvisible --name "$1" | head -n 1; }
-has_window() { [ -n "$(visible "$1")" ]; }
+. "$(dirname "$0")/x_helpers.sh"
 title() { xdotool getwindowname "$window"; }
 title_has() { title | grep -q "$1"; }
 title_lacks() { ! title | grep -q "$1"; }
