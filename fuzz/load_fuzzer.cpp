@@ -24,31 +24,10 @@ namespace {
 namespace fs = std::filesystem;
 using glyphdot::testkit::ScratchGlyphFolder;
 
-fs::path MakeScratchFolder() {
-  std::string pattern = (fs::temp_directory_path() / "glyphdot-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) glyphdot::testkit::Fail("cannot make a scratch folder");
-  return pattern;
-}
-
 // The short read-ahead block for an input: 64 to 127 bytes, by its length, so that the edges
 // fall at other places of the same text as it grows or shrinks. Shorter blocks would read
 // most numbers byte by byte and cost more than all the rest of a run.
 [[maybe_unused]] std::size_t ShortBlock(std::size_t size) { return 64 + size % 64; }
-
-// One folder for the whole process, made on first use and removed at exit.
-ScratchGlyphFolder& Folder() {
-  static const fs::path scratch = MakeScratchFolder();
-  static ScratchGlyphFolder folder(scratch);
-  static const bool removeAtExit = [] {
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(scratch, ec);
-    });
-    return true;
-  }();
-  (void)removeAtExit;
-  return folder;
-}
 
 }  // namespace
 
@@ -62,7 +41,7 @@ extern "C" const char* __asan_default_options() {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  ScratchGlyphFolder& folder = Folder();
+  ScratchGlyphFolder& folder = glyphdot::testkit::ProcessScratchFolder();
 #if GLYPHDOT_FUZZ_NESTED
   folder.Write(glyphdot::testkit::SplitIntoGlyphs(bytes));
   (void)glyphdot::testkit::LoadAndCheck(folder, glyphdot::testkit::Press::AgainInTheFirstYield);

@@ -43,27 +43,6 @@ using glyphdot::testkit::ScratchGlyphFolder;
 
 constexpr double kLargestPngScale = 0.5;
 
-fs::path MakeScratchFolder() {
-  std::string pattern = (fs::temp_directory_path() / "glyphdot-sheet-fuzz-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) Fail("cannot make a scratch folder");
-  return pattern;
-}
-
-// One folder for the whole process, made on first use and removed at exit.
-ScratchGlyphFolder& Folder() {
-  static const fs::path scratch = MakeScratchFolder();
-  static ScratchGlyphFolder folder(scratch);
-  static const bool removeAtExit = [] {
-    std::atexit([] {
-      std::error_code ec;
-      fs::remove_all(scratch, ec);
-    });
-    return true;
-  }();
-  (void)removeAtExit;
-  return folder;
-}
-
 // A circle as the loader asked for it, in twips in its cell.
 struct Asked {
   float x, y, radius;
@@ -264,7 +243,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double scale = glyphdot::kSmallestSheetScale +
                        (glyphdot::kLargestSheetScale - glyphdot::kSmallestSheetScale) * raw / 65535.0;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-  ScratchGlyphFolder& folder = Folder();
+  ScratchGlyphFolder& folder = glyphdot::testkit::ProcessScratchFolder();
   folder.Write(glyphdot::testkit::SplitIntoGlyphs(bytes));
   const glyphdot::GlyphFolder glyphs = glyphdot::GlyphFolder::BesideExecutable(folder.App());
   const glyphdot::SheetColours colours = glyphdot::SheetColours::From(QGuiApplication::palette());

@@ -23,6 +23,7 @@
 #include "viewer/finding_text.h"
 #include "viewer/glyph_check.h"
 #include "viewer/gview.h"
+#include "testkit/temp_folder.h"
 #include "viewer/headless_form.h"
 
 namespace glyphdot::testkit {
@@ -96,6 +97,14 @@ private:
   std::array<fs::path, kGlyphCount> paths_;
   std::array<std::string, kGlyphCount> contents_;  // what each file holds
 };
+
+// One scratch glyph folder for the whole process (a fuzz target's), made on first use under
+// the system's temporary folder and removed at exit.
+inline ScratchGlyphFolder& ProcessScratchFolder() {
+  static const TempFolder scratch;
+  static ScratchGlyphFolder folder(scratch.Path());
+  return folder;
+}
 
 // A loaded entry holds n >= 0 at index 0, 2n+2 values in all, and a 0 at the end.
 inline void CheckEntry(const GlyphTable& table, int k) {
