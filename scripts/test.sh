@@ -37,7 +37,10 @@ fuzz/run.sh build/fuzz 60
 cmake -S . -B build/windows -G Ninja --toolchain cmake/mingw-w64.cmake -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DGLYPHDOT_GUI=OFF -DGLYPHDOT_BENCHMARKS=OFF -DGLYPHDOT_WERROR=ON
 cmake --build build/windows
-ctest --test-dir build/windows --output-on-failure -j "$(nproc)"
+# Under load, Wine now and then starts a test binary that prints nothing and fails at once
+# (seen here at -j 8 beside other builds); such a test is run once more, and one that fails
+# twice is a failure.
+ctest --test-dir build/windows --output-on-failure -j "$(nproc)" --repeat until-pass:2
 
 # What is installed and packaged: a DESTDIR install checked file by file, the installed
 # program run, the desktop files and the man page validated, the Debian package built,
