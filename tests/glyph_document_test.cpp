@@ -643,3 +643,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace glyphdot
+
+namespace glyphdot {
+namespace {
+
+// Which point a byte of the file belongs to, for a finding placed there: a point's numbers
+// and the filler after them up to the next point; the last point's up to the byte that ended
+// its y.
+TEST(GlyphDocument, PointAtAByte) {
+  //                         0123456789012345678901234567
+  const std::string text = "#2\n#10 #40\n#20 #50x\n#9 ";
+  const GlyphDocument document("65", 65, std::vector<std::uint8_t>(text.begin(), text.end()), true);
+  const std::pair<std::uint64_t, std::optional<int>> cases[] = {
+      {0, std::nullopt},  // the count
+      {3, 0},             // point 1's x
+      {10, 0},            // the line end after it
+      {11, 1},            // point 2's x
+      {18, 1},            // "x", the byte that ended its y
+      {19, std::nullopt}, // past the last point
+      {21, std::nullopt}, // a number never read
+  };
+  for (const auto& [offset, point] : cases) EXPECT_EQ(document.PointAt(offset), point) << offset;
+}
+
+}  // namespace
+}  // namespace glyphdot

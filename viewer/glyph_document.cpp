@@ -201,6 +201,19 @@ std::vector<std::string> GlyphDocument::FindingLines(const GlyphFolder& folder) 
   return FormatFindings(check_.findings, folder, bytes_);
 }
 
+std::optional<int> GlyphDocument::PointAt(std::uint64_t offset) const {
+  const std::size_t points = std::min(points_.size(), places_.size() / 2);
+  for (std::size_t j = 0; j < points; ++j) {
+    const NumberPlace& x = places_[2 * j];
+    const NumberPlace& y = places_[2 * j + 1];
+    if (!x.found || offset < x.offset) return std::nullopt;
+    const bool last = j + 1 == points || !places_[2 * j + 2].found;
+    const std::uint64_t until = last ? y.end + 1 : places_[2 * j + 2].offset;  // + the byte that ended it
+    if (offset < until) return static_cast<int>(j);
+  }
+  return std::nullopt;
+}
+
 void GlyphDocument::SetBytes(ByteText bytes) {
   bytes_ = std::move(bytes);
   Reread();

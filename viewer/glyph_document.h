@@ -95,6 +95,10 @@ public:
   const GlyphCheck& Check() const { return check_; }
   // The findings as lines, "GLYFS/65:3:5: warning: ...", line and column counted in Bytes().
   std::vector<std::string> FindingLines(const GlyphFolder& folder) const;
+  // The point whose numbers stand at byte `offset` of Bytes(): from its x's "#" up to the
+  // next point's, or for the last point, to the byte that ended its y. None before the first
+  // point and past the last.
+  std::optional<int> PointAt(std::uint64_t offset) const;
   // False while the file has an error: it is shown up to the error but not edited.
   bool Editable() const { return check_.state != GlyphState::Failed; }
 

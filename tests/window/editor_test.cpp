@@ -525,6 +525,19 @@ private slots:
     QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("no findings"));
   }
 
+  // A finding clicked selects the point it is about: the hidden point, the glued letter.
+  void aFindingSelectsItsPoint() {
+    Editor e({{65, "#3\n#10 #40\n#1 #1\n#20 #50x\n"}});
+    EditorWindow& editor = e.Open(65);
+    QCOMPARE(editor.Findings()->count(), 2);
+    QTest::mouseClick(editor.Findings()->viewport(), Qt::LeftButton, {},
+                      editor.Findings()->visualItemRect(editor.Findings()->item(0)).center());
+    QCOMPARE(e.View().Selection(), std::vector<int>{1});  // point 2, outside the area
+    QTest::mouseClick(editor.Findings()->viewport(), Qt::LeftButton, {},
+                      editor.Findings()->visualItemRect(editor.Findings()->item(1)).center());
+    QCOMPARE(e.View().Selection(), std::vector<int>{2});  // point 3, "#50x"
+  }
+
   // A file with an error has its picture framed in the error's colour, its label saying so.
   void anErrorIsMarkedInTheList() {
     Editor e({{66, "#2\n#10 #40\n#x"}});

@@ -140,6 +140,9 @@ EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, QWidget
   rightLayout->addWidget(banner_);
   rightLayout->addWidget(view_, 1);
   rightLayout->addWidget(findings_);
+  // A finding chosen selects the point it is about, where it is about one.
+  connect(findings_, &QListWidget::itemActivated, this, &EditorWindow::SelectFindingsPoint);
+  connect(findings_, &QListWidget::itemClicked, this, &EditorWindow::SelectFindingsPoint);
 
   auto* central = new QWidget;
   auto* layout = new QHBoxLayout(central);
@@ -336,6 +339,18 @@ void EditorWindow::UpdateTitle() {
   setWindowModified(AnyUnsaved());
 }
 
+void EditorWindow::SelectFindingsPoint(QListWidgetItem* item) {
+  if (item == nullptr || !item->data(Qt::UserRole).isValid()) return;
+  const GlyphDocument& document = *slots_[static_cast<std::size_t>(current_)].document;
+  const auto i = static_cast<std::size_t>(item->data(Qt::UserRole).toInt());
+  const std::vector<Finding>& findings = document.Check().findings;
+  if (i >= findings.size() || !findings[i].offset) return;
+  if (const std::optional<int> point = document.PointAt(*findings[i].offset)) {
+    View()->Select({*point});
+    View()->setFocus();
+  }
+}
+
 void EditorWindow::ShowGlyphState() {
   const Slot& slot = slots_[static_cast<std::size_t>(current_)];
   const GlyphDocument& document = *slot.document;
@@ -346,6 +361,7 @@ void EditorWindow::ShowGlyphState() {
   const std::vector<Finding>& findings = document.Check().findings;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     auto* item = new QListWidgetItem(Text(lines[i]), findings_);
+    item->setData(Qt::UserRole, static_cast<int>(i));
     const bool error = i < findings.size() && findings[i].severity == Severity::Error;
     item->setForeground(error ? ErrorMark() : WarningMark().darker(130));
     (error ? errors : warnings) += 1;

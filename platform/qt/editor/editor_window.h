@@ -23,6 +23,7 @@
 class QLabel;
 class QListView;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 class QUndoStack;
 
@@ -117,6 +118,8 @@ private:
   void PutBytes(int k, const std::vector<std::uint8_t>& bytes) override;
   void Changed(int k, const std::vector<GlyphPoint>& before);
   void ShowGlyphState();
+  // Selects the point the finding of `item` is about.
+  void SelectFindingsPoint(QListWidgetItem* item);
   void UpdateTitle();
   void UpdateCount();
   void ShowCursor(bool inside, int x, int y);
