@@ -55,8 +55,12 @@ constexpr bool YUnderCommand1(int y) {
          centre + kReach < layout::kCommand1Top + layout::kCommand1Height;
 }
 
-// The values of one axis a test holds for, which are one unbroken run of 16-bit values:
-// tested as one unsigned comparison, two instructions, where the check asks it of every point.
+// The values of one axis a test holds for, which are one unbroken run: tested as one
+// unsigned comparison, two instructions, where the check asks it of every point. The runs
+// are found among the values a point can have when the check hears of it: the loader stops
+// at any x or y outside -1092..1092, as its circle cannot be drawn.
+constexpr int kLowestValue = -1092;
+constexpr int kHighestValue = 1092;
 struct AxisRun {
   int low = 0;
   int high = -1;
@@ -66,10 +70,10 @@ struct AxisRun {
 };
 constexpr AxisRun RunOf(bool (*test)(int)) {
   AxisRun run;
-  int v = INT16_MIN;
-  while (v <= INT16_MAX && !test(v)) ++v;
+  int v = kLowestValue;
+  while (v <= kHighestValue && !test(v)) ++v;
   run.low = v;
-  while (v <= INT16_MAX && test(v)) ++v;
+  while (v <= kHighestValue && test(v)) ++v;
   run.high = v - 1;
   return run;
 }
@@ -77,7 +81,7 @@ constexpr AxisRun RunOf(bool (*test)(int)) {
 constexpr bool OneRun(bool (*test)(int)) {
   const AxisRun run = RunOf(test);
   if (run.high < run.low) return false;
-  for (int v = run.high + 1; v <= INT16_MAX; ++v) {
+  for (int v = run.high + 1; v <= kHighestValue; ++v) {
     if (test(v)) return false;
   }
   return true;
@@ -115,12 +119,17 @@ public:
   // The points of the file that cannot be seen, from `coords`, the entry the load filled,
   // once it has read the file to its end: its first `inFile` points are the file's own.
   // Looked at here rather than as each point is read, which leaves the per-point path with
-  // no register to save; this loop costs the check of the worst-case folder about 3 ms of
-  // its 97 (0.04 of the load), branching once a block as the points come in no order.
+  // no register to save. The loop branches once a block, as the points come in no order,
+  // and GCC makes vector code of it (viewer/CMakeLists.txt says what that gained).
   void NoteSights(const std::vector<Int16>& coords, Int16 inFile) {
     const Int16* xy = coords.data() + 1;  // x of point j at 2j, its y at 2j + 1
-    const auto isOutside = [](Int16 x, Int16 y) { return !(kXInArea.Holds(x) & kYInArea.Holds(y)); };
-    const auto isUnder = [](Int16 x, Int16 y) { return kXUnderCommand1.Holds(x) & kYUnderCommand1.Holds(y); };
+    // Each test as an int, so that both sides are worked out with no branch between them.
+    const auto isOutside = [](Int16 x, Int16 y) {
+      return 1 - (int{kXInArea.Holds(x)} & int{kYInArea.Holds(y)});
+    };
+    const auto isUnder = [](Int16 x, Int16 y) {
+      return int{kXUnderCommand1.Holds(x)} & int{kYUnderCommand1.Holds(y)};
+    };
     // Counted a block of points at a time, with no branch on a point; the first of each kind
     // is then looked for in the block where its count began.
     constexpr int kBlock = 64;
