@@ -366,6 +366,53 @@ TEST(CheckFolder, FilesNamedAlmostLikeGlyphFiles) {
   EXPECT_EQ(printed.status, 0);
 }
 
+// The points out of sight are counted in blocks of 64 after the load, the first of each kind
+// then looked for in the block where its count began: a hidden point at each edge of a
+// block, alone or after another, is named at its own place with the others counted.
+TEST(CheckFolder, HiddenPointsAtEveryBlockEdge) {
+  constexpr int kPoints = 200;
+  struct Hidden {
+    std::vector<int> outside;  // indexes of points (1, 1), above the window
+    std::vector<int> under;    // indexes of points (110, 37), under Command1
+  };
+  const Hidden cases[] = {
+      {{0}, {}},        {{63}, {}},      {{64}, {}},         {{65}, {}},
+      {{199}, {}},      {{}, {127}},     {{}, {128}},        {{64, 130}, {63}},
+      {{130, 64}, {}},  {{}, {5, 199}},  {{62, 63, 64}, {}},
+  };
+  for (const Hidden& c : cases) {
+    std::vector<std::string> points(kPoints, "#10 #40\n");  // seen
+    for (int j : c.outside) points[static_cast<std::size_t>(j)] = "#1 #1\n";
+    for (int j : c.under) points[static_cast<std::size_t>(j)] = "#110 #37\n";
+    std::string text = "#" + std::to_string(kPoints) + "\n";
+    for (const std::string& point : points) text += point;
+    TempFolder scratch;
+    fs::create_directory(scratch / "glyphs");
+    WriteFile(scratch / "glyphs" / "65", text);
+
+    // Point j stands on line j + 2; the kinds are named in the order of their first points.
+    const auto named = [](const std::vector<int>& hidden, const char* at, const char* how) {
+      const int first = *std::min_element(hidden.begin(), hidden.end());
+      std::string line = "glyphs/65:" + std::to_string(first + 2) + ":1: warning: point " +
+                         std::to_string(first + 1) + " at " + at + " " + how;
+      if (hidden.size() == 2) line += ", and so does 1 more point";
+      if (hidden.size() > 2) line += ", and so do " + std::to_string(hidden.size() - 1) + " more points";
+      return std::pair(first, line);
+    };
+    std::vector<std::pair<int, std::string>> expected;
+    if (!c.outside.empty()) {
+      expected.push_back(named(c.outside, "(1, 1)", "lies wholly outside the 312 x 213 drawing area"));
+    }
+    if (!c.under.empty()) expected.push_back(named(c.under, "(110, 37)", "lies wholly under Command1"));
+    std::sort(expected.begin(), expected.end());
+    Lines out;
+    for (const auto& line : expected) out.push_back(line.second);
+    out.push_back("glyphs: 1 glyph, 200 points, 127 files missing; 0 errors, " +
+                  std::to_string(expected.size()) + (expected.size() == 1 ? " warning" : " warnings"));
+    EXPECT_EQ(Check(Glyphs(scratch)).out, out) << out.front();
+  }
+}
+
 // The check of a glyph held in memory, as an editor has it: the slips are found in the very
 // bytes, not in a file of that name.
 TEST(CheckGlyph, FindsSlipsInBytesInMemory) {

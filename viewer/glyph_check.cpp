@@ -1,6 +1,7 @@
 #include "viewer/glyph_check.h"
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 #include <utility>
 
@@ -28,59 +29,133 @@ struct HiddenPoints {
   Int16 y = 0;
   std::uint64_t offset = 0;  // the "#" of the first one's x
   long count = 0;
-
-  void Note(Int16 j, Int16 px, Int16 py, std::uint64_t at) {
-    if (count++ == 0) {
-      first = j;
-      x = px;
-      y = py;
-      offset = at;
-    }
-  }
 };
 
-// Whether the circle of (x, y) is plainly out of sight: wholly outside the drawing area, or
-// wholly under Command1. A pixel is allowed for the pen, so that only circles plainly out of
-// sight are named.
-struct Sight {
-  bool outside = false;
-  bool underCommand1 = false;
-};
-
-Sight SightOf(Int16 x, Int16 y) {
-  using namespace layout;
-  constexpr int kReach = kCircleRadius + kTwipsPerPixel;
-  const Twips centre = CircleCentre(x, y);
-  Sight sight;
-  sight.outside = centre.x + kReach < 0 || centre.x - kReach >= kClientWidth ||
-                  centre.y + kReach < 0 || centre.y - kReach >= kClientHeight;
-  sight.underCommand1 = centre.x - kReach >= kCommand1Left &&
-                        centre.x + kReach < kCommand1Left + kCommand1Width &&
-                        centre.y - kReach >= kCommand1Top &&
-                        centre.y + kReach < kCommand1Top + kCommand1Height;
-  return sight;
+// Whether the circle of a point is plainly out of sight: wholly outside the drawing area
+// (not in it on one axis or the other), or wholly under Command1 (under it on both). A pixel
+// is allowed for the pen, so that only circles plainly out of sight are named. Each test is
+// of one axis: the circle's centre on that axis, and its reach.
+constexpr int kReach = layout::kCircleRadius + layout::kTwipsPerPixel;
+constexpr bool XInArea(int x) {
+  const int centre = layout::CircleCentre(x, 0).x;
+  return !(centre + kReach < 0 || centre - kReach >= layout::kClientWidth);
+}
+constexpr bool YInArea(int y) {
+  const int centre = layout::CircleCentre(0, y).y;
+  return !(centre + kReach < 0 || centre - kReach >= layout::kClientHeight);
+}
+constexpr bool XUnderCommand1(int x) {
+  const int centre = layout::CircleCentre(x, 0).x;
+  return centre - kReach >= layout::kCommand1Left &&
+         centre + kReach < layout::kCommand1Left + layout::kCommand1Width;
+}
+constexpr bool YUnderCommand1(int y) {
+  const int centre = layout::CircleCentre(0, y).y;
+  return centre - kReach >= layout::kCommand1Top &&
+         centre + kReach < layout::kCommand1Top + layout::kCommand1Height;
 }
 
-// Hears what the loader read of one file and notes the points that cannot be seen.
+// The values of one axis a test holds for, which are one unbroken run: tested as one
+// unsigned comparison, two instructions, where the check asks it of every point. The runs
+// are found among the values a point can have when the check hears of it: the loader stops
+// at any x or y outside -1092..1092, as its circle cannot be drawn.
+constexpr int kLowestValue = -1092;
+constexpr int kHighestValue = 1092;
+struct AxisRun {
+  int low = 0;
+  int high = -1;
+  constexpr bool Holds(Int16 v) const {
+    return static_cast<unsigned>(v - low) <= static_cast<unsigned>(high - low);
+  }
+};
+constexpr AxisRun RunOf(bool (*test)(int)) {
+  AxisRun run;
+  int v = kLowestValue;
+  while (v <= kHighestValue && !test(v)) ++v;
+  run.low = v;
+  while (v <= kHighestValue && test(v)) ++v;
+  run.high = v - 1;
+  return run;
+}
+// That the run is all of it: no value past it holds.
+constexpr bool OneRun(bool (*test)(int)) {
+  const AxisRun run = RunOf(test);
+  if (run.high < run.low) return false;
+  for (int v = run.high + 1; v <= kHighestValue; ++v) {
+    if (test(v)) return false;
+  }
+  return true;
+}
+constexpr AxisRun kXInArea = RunOf(XInArea);
+constexpr AxisRun kYInArea = RunOf(YInArea);
+constexpr AxisRun kXUnderCommand1 = RunOf(XUnderCommand1);
+constexpr AxisRun kYUnderCommand1 = RunOf(YUnderCommand1);
+static_assert(OneRun(XInArea) && OneRun(YInArea) && OneRun(XUnderCommand1) &&
+              OneRun(YUnderCommand1));
+
+// Hears what the loader read of one file: the typing slips, and where each point stands,
+// for the points that cannot be seen.
 class SightWatch final : public LoadObserver {
 public:
-  SightWatch(TypoWatch& typos, LoadObserver* also) : typos_(typos), also_(also) {}
+  explicit SightWatch(TypoWatch& typos) : typos_(typos) {}
 
   void Count(Int16 n, const NumberPlace& place) override {
     typos_.Count(place);
-    if (also_ != nullptr) also_->Count(n, place);
+    // The loader has sized the entry for n points: n is 0 to 16383.
+    xOffsets_ = std::make_unique_for_overwrite<std::uint64_t[]>(static_cast<std::size_t>(n));
   }
-  void Point(Int16 j, Int16 x, Int16 y, const NumberPlace& xPlace,
+  // At most one call, the last thing done, and otherwise only the look at the two numbers'
+  // bytes in TypoWatch::Point: this needs one register saved and restored, where looking at
+  // the points' sight here as well, and telling another observer, had six pushes and six
+  // pops a point; the check of the worst-case folder went from 99 ms to 97 (load_bench,
+  // alternating runs).
+  void Point(Int16 j, Int16 /*x*/, Int16 /*y*/, const NumberPlace& xPlace,
              const NumberPlace& yPlace) override {
+    xOffsets_[static_cast<std::size_t>(j)] = xPlace.offset;
     ++points;
     typos_.Point(xPlace, yPlace);
-    // Points the file does not hold are named on their own, as read past its end.
-    if (yPlace.found) {
-      const Sight sight = SightOf(x, y);
-      if (sight.outside) outside.Note(j, x, y, xPlace.offset);
-      if (sight.underCommand1) underCommand1.Note(j, x, y, xPlace.offset);
+  }
+
+  // The points of the file that cannot be seen, from `coords`, the entry the load filled,
+  // once it has read the file to its end: its first `inFile` points are the file's own.
+  // Looked at here rather than as each point is read, which leaves the per-point path with
+  // no register to save. The loop branches once a block, as the points come in no order,
+  // and GCC makes vector code of it (viewer/CMakeLists.txt says what that gained).
+  void NoteSights(const std::vector<Int16>& coords, Int16 inFile) {
+    const Int16* xy = coords.data() + 1;  // x of point j at 2j, its y at 2j + 1
+    // Each test as an int, so that both sides are worked out with no branch between them.
+    const auto isOutside = [](Int16 x, Int16 y) {
+      return 1 - (int{kXInArea.Holds(x)} & int{kYInArea.Holds(y)});
+    };
+    const auto isUnder = [](Int16 x, Int16 y) {
+      return int{kXUnderCommand1.Holds(x)} & int{kYUnderCommand1.Holds(y)};
+    };
+    // Counted a block of points at a time, with no branch on a point; the first of each kind
+    // is then looked for in the block where its count began.
+    constexpr int kBlock = 64;
+    long outsideCount = 0;
+    long underCount = 0;
+    int outsideBlock = 0;
+    int underBlock = 0;
+    for (int start = 0; start < inFile; start += kBlock) {
+      const int stop = std::min(start + kBlock, int{inFile});
+      int outsideHere = 0;
+      int underHere = 0;
+      for (int j = start; j < stop; ++j) {
+        outsideHere += isOutside(xy[2 * j], xy[2 * j + 1]);
+        underHere += isUnder(xy[2 * j], xy[2 * j + 1]);
+      }
+      if (outsideCount == 0) outsideBlock = start;
+      if (underCount == 0) underBlock = start;
+      outsideCount += outsideHere;
+      underCount += underHere;
     }
-    if (also_ != nullptr) also_->Point(j, x, y, xPlace, yPlace);
+    const auto first = [&](auto hidden, int j) {
+      while (!hidden(xy[2 * j], xy[2 * j + 1])) ++j;
+      return j;
+    };
+    outside = Hidden(coords, outsideCount > 0 ? first(isOutside, outsideBlock) : 0, outsideCount);
+    underCommand1 = Hidden(coords, underCount > 0 ? first(isUnder, underBlock) : 0, underCount);
   }
 
   long points = 0;
@@ -88,21 +163,58 @@ public:
   HiddenPoints underCommand1;
 
 private:
+  HiddenPoints Hidden(const std::vector<Int16>& coords, int first, long count) const {
+    HiddenPoints hidden;
+    if (count == 0) return hidden;
+    const auto j = static_cast<std::size_t>(first);
+    hidden.first = static_cast<Int16>(first);
+    hidden.x = coords[2 * j + 1];
+    hidden.y = coords[2 * j + 2];
+    hidden.offset = xOffsets_[j];
+    hidden.count = count;
+    return hidden;
+  }
+
   TypoWatch& typos_;
-  LoadObserver* also_;
+  std::unique_ptr<std::uint64_t[]> xOffsets_;  // the "#" of each point's x
+};
+
+// Tells what the load read to the check and then to another observer.
+class BothWatches final : public LoadObserver {
+public:
+  BothWatches(LoadObserver& first, LoadObserver& then) : first_(first), then_(then) {}
+  void Count(Int16 n, const NumberPlace& place) override {
+    first_.Count(n, place);
+    then_.Count(n, place);
+  }
+  void Point(Int16 j, Int16 x, Int16 y, const NumberPlace& xPlace,
+             const NumberPlace& yPlace) override {
+    first_.Point(j, x, y, xPlace, yPlace);
+    then_.Point(j, x, y, xPlace, yPlace);
+  }
+
+private:
+  LoadObserver& first_;
+  LoadObserver& then_;
 };
 
 class GlyphChecker {
 public:
   GlyphChecker(BinaryFile& file, int k, Canvas& canvas, LoadObserver* also)
-      : file_(file), k_(k), view_(form_.With(canvas), {}), typos_(file), watch_(typos_, also) {}
+      : file_(file),
+        k_(k),
+        view_(form_.With(canvas), {}),
+        typos_(file),
+        watch_(typos_),
+        both_(watch_, also != nullptr ? *also : watch_),
+        observer_(also != nullptr ? static_cast<LoadObserver*>(&both_) : &watch_) {}
 
   GlyphCheck Run() {
     const fs::path& path = file_.Path();
     try {
       const bool missing = file_.WhatWasFound() == Found::Nothing;
       const GlyphReport report =
-          view_.LoadGlyph(view_.Glyphs, static_cast<Int16>(k_), file_, &watch_);
+          view_.LoadGlyph(view_.Glyphs, static_cast<Int16>(k_), file_, observer_);
       typos_.LoadEnded();
       result_.state = missing ? GlyphState::Missing : GlyphState::Loaded;
       if (missing) {
@@ -169,6 +281,8 @@ private:
                           : "; the other " + std::to_string(lost) +
                                 " read as 0 and fall outside the window"));
     }
+    // Points the file does not hold are named on their own, as read past its end.
+    watch_.NoteSights(view_.Glyphs.at(static_cast<std::size_t>(k_)).Coords, report.pointsInFile);
     const HiddenPoints& outside = watch_.outside;
     const HiddenPoints& under = watch_.underCommand1;
     const bool outsideFirst = outside.count > 0 && (under.count == 0 || outside.first < under.first);
@@ -218,6 +332,8 @@ private:
   GView view_;
   TypoWatch typos_;  // declared before watch_, which tells it each place
   SightWatch watch_;
+  BothWatches both_;        // watch_ and the observer given, when one is
+  LoadObserver* observer_;  // what the load tells: watch_, or both_
   GlyphCheck result_;
 };
 

@@ -281,6 +281,11 @@ void TypoWatch::LookClosely(const NumberPlace& place, std::uint64_t fillerEnd, b
   later_.push_back({place, fillerEnd, nextRead});
 }
 
+void TypoWatch::PointInFull(const NumberPlace& xPlace, const NumberPlace& yPlace) {
+  Read(xPlace);
+  Read(yPlace);
+}
+
 void TypoWatch::LoadEnded() {
   if (previous_.found) Look(previous_, previous_.end + 1, false);
   previous_.found = false;

@@ -16,16 +16,18 @@
 namespace glyphdot {
 
 namespace detail {
-// 1 for the letters, or the digits, of ASCII; 0 for every other byte.
-constexpr std::array<unsigned, 256> ByteTable(bool letters) {
-  std::array<unsigned, 256> table{};
+// What Plain asks of a byte: whether it is an ASCII letter, or an ASCII digit.
+inline constexpr std::uint8_t kLetter = 1;
+inline constexpr std::uint8_t kDigit = 2;
+constexpr std::array<std::uint8_t, 256> ByteKinds() {
+  std::array<std::uint8_t, 256> kinds{};
   for (unsigned b = 0; b < 256; ++b) {
-    table[b] = letters ? ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) : (b >= '0' && b <= '9');
+    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) kinds[b] = kLetter;
+    if (b >= '0' && b <= '9') kinds[b] = kDigit;
   }
-  return table;
+  return kinds;
 }
-inline constexpr std::array<unsigned, 256> kLetters = ByteTable(true);
-inline constexpr std::array<unsigned, 256> kDigits = ByteTable(false);
+inline constexpr std::array<std::uint8_t, 256> kByteKinds = ByteKinds();
 }  // namespace detail
 
 // Looks at the bytes around each number a load of `file` reads, as the load tells their
@@ -39,14 +41,29 @@ public:
 
   void Count(const NumberPlace& place) { Read(place); }
   void Point(const NumberPlace& xPlace, const NumberPlace& yPlace) {
-    if (previous_.found && xPlace.found && yPlace.found) {  // the common case, in one step
-      Look(previous_, xPlace.offset, true);
-      Look(xPlace, yPlace.offset, true);
-      previous_ = yPlace;
-    } else {
-      Read(xPlace);
-      Read(yPlace);
+    if (!PlainPoint(xPlace, yPlace)) [[unlikely]] PointInFull(xPlace, yPlace);
+  }
+  // Point's common case alone, with no call: true when it has looked at both numbers and
+  // found no slip; false, and nothing looked at, for Point to look at them in full. That is
+  // when both numbers were read and all from the end of the number before them is still in
+  // the file's buffer. One test of that first end covers the rest, as every later place is
+  // further on and the loader has read past y's text: each number is at least "#" and a
+  // byte, and its ending byte was used up, so three bytes from either end are there to look
+  // at (Plain). One test a point instead of three a number took the check's work a point
+  // of the worst-case folder from 133 instructions to 113 (callgrind), its time from 101 ms
+  // to 97.5 (load_bench).
+  bool PlainPoint(const NumberPlace& xPlace, const NumberPlace& yPlace) {
+    const std::uint64_t behind = file_.BehindOffset();
+    if (!(previous_.found && xPlace.found && yPlace.found && previous_.end >= behind)) {
+      return false;
     }
+    const std::uint8_t* bytes = file_.Behind().data();
+    if (!Plain(bytes + (previous_.end - behind), xPlace.offset - previous_.end) ||
+        !Plain(bytes + (xPlace.end - behind), yPlace.offset - xPlace.end)) {
+      return false;
+    }
+    previous_ = yPlace;
+    return true;
   }
   // The load has ended, or stopped at an error: what follows the last number read is looked
   // at now, while the file still holds it.
@@ -62,6 +79,10 @@ private:
     bool nextRead;
   };
 
+  // Both numbers of a point looked at one after the other. Out of line, so that the common
+  // case of Point makes no call but this last one, and saves and restores no register.
+  void PointInFull(const NumberPlace& xPlace, const NumberPlace& yPlace);
+
   // previous_.found is false before the count and once the file has run out of numbers: a
   // number it ran out before reads as 0 at its end, and so do all after it.
   void Read(const NumberPlace& place) {
@@ -76,19 +97,30 @@ private:
 
   // No slip without a letter ending the number or a digit in the filler. Most numbers end
   // at a blank, a comma or a line end, with at most two bytes more before the next one's
-  // "#", all still in the file's buffer: those are told apart here without a branch on their
-  // bytes, as the separators come in no order. Bytes past the filler belong to the next
-  // number, read already, and are masked off.
+  // "#": those are told apart here without a branch on their bytes, as the separators come
+  // in no order. `p` is the ending byte, `length` it and the filler, the three bytes from
+  // `p` at hand. True only when there is no slip; false sends the number to LookClosely.
+  // The second byte is tested even when it is no filler: then it is the next number's "#"
+  // and passes, and where it is not (LoadEnded) the worst is a close look for nothing. The
+  // third, when the filler is empty, is the next number's first and is masked off. One
+  // table of byte kinds and one mask took Plain from 21 instructions a number to 17.5
+  // (callgrind, the worst-case folder).
+  static bool Plain(const std::uint8_t* p, std::uint64_t length) {
+    const std::uint8_t thirdDigit = length > 1 ? detail::kDigit : 0;
+    const unsigned slip = (detail::kByteKinds[p[0]] & detail::kLetter) |
+                          (detail::kByteKinds[p[1]] & detail::kDigit) |
+                          (detail::kByteKinds[p[2]] & thirdDigit);
+    return length - 1 < 3 && slip == 0;
+  }
+
+  // Looks at what follows the number at `place`, up to `fillerEnd`: at once when Plain can
+  // tell, else closely.
   void Look(const NumberPlace& place, std::uint64_t fillerEnd, bool nextRead) {
     const std::uint64_t end = place.end;
     const std::uint64_t behind = file_.BehindOffset();
-    const std::uint64_t length = fillerEnd - end;  // the ending byte and the filler
-    if (end >= behind && end + 3 <= file_.Position() && length - 1 < 3) {
-      const std::uint8_t* p = file_.Behind().data() + (end - behind);
-      const unsigned slip = detail::kLetters[p[0]] |
-                            (static_cast<unsigned>(length > 1) & detail::kDigits[p[1]]) |
-                            (static_cast<unsigned>(length > 2) & detail::kDigits[p[2]]);
-      if (slip == 0) return;
+    if (end >= behind && end + 3 <= file_.Position() &&
+        Plain(file_.Behind().data() + (end - behind), fillerEnd - end)) {
+      return;
     }
     LookClosely(place, fillerEnd, nextRead);
   }
