@@ -40,15 +40,6 @@ void Darken(QImage& image, const QColor& paper) {
   }
 }
 
-QColor LabelColour(GlyphState state, const SheetColours& colours) {
-  switch (state) {
-    case GlyphState::Missing: return colours.missing;
-    case GlyphState::Failed: return colours.error;
-    case GlyphState::Loaded: break;
-  }
-  return colours.ink;
-}
-
 }  // namespace
 
 QColor ErrorMark() { return QColor(0xcc, 0x00, 0x00); }
@@ -95,7 +86,7 @@ QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qr
   painter.drawImage(QRectF(cellRect), small, QRectF(small.rect()));
   const QRect strip(cellRect.left(), cellRect.bottom() + 1, cellRect.width(), kLabelHeight);
   const GlyphState state = document.Check().state;
-  PaintLabel(painter, QRectF(strip), SheetLabel(document.Number(), state), LabelColour(state, colours));
+  PaintLabel(painter, QRectF(strip), SheetLabel(document.Number(), state), SheetLabelColour(state, colours));
 
   const QRect whole = cellRect.united(strip).adjusted(-kFrame + 1, -kFrame + 1, kFrame - 1, kFrame - 1);
   if (marks.error || marks.warning) {

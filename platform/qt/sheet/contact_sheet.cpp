@@ -28,15 +28,6 @@ constexpr int kLastPrintable = 126;
 
 QString NoMemory() { return QStringLiteral("there is not the memory for it"); }
 
-QColor LabelColour(GlyphState state, const SheetColours& colours) {
-  switch (state) {
-    case GlyphState::Missing: return colours.missing;
-    case GlyphState::Failed: return colours.error;
-    case GlyphState::Loaded: break;
-  }
-  return colours.ink;
-}
-
 // Everything around the cells, over any circle that reaches past its cell.
 void DrawAroundCells(SheetCanvas& canvas, const SheetLayout& layout, const CheckResult& result,
                      const SheetColours& colours) {
@@ -44,7 +35,7 @@ void DrawAroundCells(SheetCanvas& canvas, const SheetLayout& layout, const Check
   for (const QRect& line : layout.GridLines()) canvas.Fill(line, colours.grid);
   for (int k = 0; k < kSheetGlyphs; ++k) {
     const GlyphState state = result.states[static_cast<std::size_t>(k)];
-    canvas.Label(layout.Label(k), SheetLabel(k, state), LabelColour(state, colours));
+    canvas.Label(layout.Label(k), SheetLabel(k, state), SheetLabelColour(state, colours));
     if (state == GlyphState::Failed) {
       for (const QRect& side : layout.Outline(k)) canvas.Fill(side, colours.error);
     }
@@ -126,6 +117,15 @@ std::optional<SheetFormat> SheetFormatOf(const QString& path) {
   if (path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) return SheetFormat::Png;
   if (path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) return SheetFormat::Svg;
   return std::nullopt;
+}
+
+QColor SheetLabelColour(GlyphState state, const SheetColours& colours) {
+  switch (state) {
+    case GlyphState::Missing: return colours.missing;
+    case GlyphState::Failed: return colours.error;
+    case GlyphState::Loaded: break;
+  }
+  return colours.ink;
 }
 
 QString SheetLabel(int k, GlyphState state) {

@@ -2,6 +2,7 @@
 // shows it, drawn in memory as a PNG or an SVG while the folder is checked.
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <optional>
@@ -11,6 +12,8 @@
 #include "viewer/glyph_folder.h"
 
 namespace glyphdot {
+
+struct SheetColours;
 
 enum class SheetFormat { Png, Svg };
 
@@ -23,6 +26,9 @@ std::optional<SheetFormat> SheetFormatOf(const QString& path);
 // The label under glyph k's cell: its number, its character for 32 to 126, and "error" for
 // a glyph that failed.
 QString SheetLabel(int k, GlyphState state);
+
+// The colour of that label: grey for a missing file, red for an error, else the ink's.
+QColor SheetLabelColour(GlyphState state, const SheetColours& colours);
 
 // A sheet drawn: the check it was drawn by, and the picture's bytes, or why there are none.
 struct SheetPicture {
