@@ -25,10 +25,11 @@ struct Token {
   std::uint64_t end = 0;
 };
 
-// Which way a token was read: in place from the file's buffer (a short plain decimal that
-// lies in the buffer whole, the common case) or byte by byte (everything else). The same
-// token either way; tests ask, to know that their cases reach each.
-enum class ReadPath { InPlace, ByteWise };
+// Which way a token was read: in a row read ahead by a TokenStream (a short plain decimal
+// well inside the buffer), in place from the file's buffer (a plain decimal of up to 15
+// digits that lies in the buffer whole) or byte by byte (everything else). The same token
+// every way; tests ask, to know that their cases reach each. ReadToken takes the last two.
+enum class ReadPath { Row, InPlace, ByteWise };
 
 // The next number and where it stands, and which way it was read. Throws FileError when the
 // run after the "#" is not a number: empty, a lone "-" or ".", a "-" after the start, two "." ...

@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "fileinput/file_input.h"
+#include "fileinput/token_stream.h"
 #include "platform/runtime/file_error.h"
 #include "viewer/window_layout.h"
 
 namespace glyphdot {
 namespace {
 
-using FileInput::ReadToken;
 using FileInput::Token;
+using FileInput::TokenStream;
 
 // The failures are thrown out of line, so that the steps below stay small enough to be
 // inlined into the point loop.
@@ -89,8 +90,8 @@ struct Count {
 };
 
 // The point count: the file's first number, rounded to 16 bits.
-Count ReadCount(BinaryFile& f) {
-  const Token token = ReadToken(f);
+Count ReadCount(TokenStream& tokens, const BinaryFile& f) {
+  const Token token = tokens.Next();
   try {
     return {RoundToInt16(token.value), token};
   } catch (const Int16Overflow& overflow) {
@@ -180,7 +181,8 @@ GlyphReport GView::LoadGlyph(GlyphTable& table, Int16 i, BinaryFile& f, LoadObse
 GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f,
                                   LoadObserver* observer) {
   GlyphReport report;
-  const Count count = ReadCount(f);
+  TokenStream tokens(f);
+  const Count count = ReadCount(tokens, f);
   report.counted = count.token.found;
   report.countOffset = count.token.offset;
   report.count = count.n;
@@ -211,13 +213,13 @@ GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f,
     if (static_cast<std::size_t>(xIndex) >= size) [[unlikely]] {
       ThrowOutside(f, f.Position(), i, xIndex, size);
     }
-    const Token xToken = ReadToken(f);
+    const Token xToken = tokens.Next();
     const Int16 x = RoundCoordinate(xToken, f, j, "x");
     values[xIndex] = x;
     if (static_cast<std::size_t>(yIndex) >= size) [[unlikely]] {
       ThrowOutside(f, f.Position(), i, yIndex, size);
     }
-    const Token yToken = ReadToken(f);
+    const Token yToken = tokens.Next();
     const Int16 y = RoundCoordinate(yToken, f, j, "y");
     values[yIndex] = y;
     if (!yToken.found && report.pointsInFile == count.n) [[unlikely]] report.pointsInFile = j;

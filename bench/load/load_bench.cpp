@@ -18,6 +18,7 @@
 #include "testkit/worst_case_folder.h"
 #include "bench/measure.h"
 #include "fileinput/file_input.h"
+#include "fileinput/token_stream.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
 #include "viewer/glyph_check.h"
@@ -95,9 +96,22 @@ std::uint64_t ReadBytes(const WorstCaseFolder& folder) {
   return sum;
 }
 
-// Every number of the folder through FileInput::ReadNumber, summed: the reader without
-// the loader around it.
+// Every number of the folder through a FileInput::TokenStream, as the loader reads them,
+// summed: the reader without the loader around it.
 double ReadNumbers(const WorstCaseFolder& folder) {
+  BinaryFile f;
+  double sum = 0;
+  for (int i = 0; i < kGlyphs; ++i) {
+    f.Open(folder.Glyph(i));
+    FileInput::TokenStream tokens(f);
+    while (!f.Eof()) sum += tokens.Next().value;
+    f.Close();
+  }
+  return sum;
+}
+
+// The same through FileInput::ReadToken, one number at a time with no row read ahead.
+double ReadNumbersOneByOne(const WorstCaseFolder& folder) {
   BinaryFile f;
   double sum = 0;
   for (int i = 0; i < kGlyphs; ++i) {
@@ -125,7 +139,7 @@ std::uint64_t ReadBlocks(const WorstCaseFolder& folder) {
 }
 
 void PrintTiming(const char* what, const Timings& t, std::uint64_t bytes) {
-  std::printf("  %-36s %8.1f ms  [median %6.1f]  %6.0f MB/s\n", what, t.Best() * 1e3,
+  std::printf("  %-42s %8.1f ms  [median %6.1f]  %6.0f MB/s\n", what, t.Best() * 1e3,
               t.Median() * 1e3, static_cast<double>(bytes) / 1e6 / t.Best());
 }
 
@@ -142,7 +156,9 @@ int Run(int runs) {
   std::uint64_t blockBytes = 0;
   const auto load = [&] { Load(folder, counted, view); };
   const auto check = [&] { Check(folder); };
+  double oneByOneSum = 0;
   const auto numbers = [&] { numberSum = ReadNumbers(folder); };
+  const auto oneByOne = [&] { oneByOneSum = ReadNumbersOneByOne(folder); };
   const auto bytes = [&] { byteSum = ReadBytes(folder); };
   const auto blocks = [&] { blockBytes = ReadBlocks(folder); };
 
@@ -152,16 +168,19 @@ int Run(int runs) {
   const std::optional<std::uint64_t> peak = PeakMemory();
   check();
   numbers();
+  oneByOne();
+  if (oneByOneSum != numberSum) Fail("ReadToken and TokenStream read different numbers");
   bytes();
   blocks();
   if (blockBytes != folder.Bytes()) Fail("the block reads did not see every byte");
 
   // Round after round of all four, so that a slow spell of the machine hits them alike.
-  Timings loadTimes, checkTimes, numberTimes, byteTimes, blockTimes;
+  Timings loadTimes, checkTimes, numberTimes, oneByOneTimes, byteTimes, blockTimes;
   for (int round = 0; round < runs; ++round) {
     loadTimes.Time(load);
     checkTimes.Time(check);
     numberTimes.Time(numbers);
+    oneByOneTimes.Time(oneByOne);
     byteTimes.Time(bytes);
     blockTimes.Time(blocks);
   }
@@ -169,7 +188,8 @@ int Run(int runs) {
   std::printf("best of %d rounds after a warm-up round (page cache warm for all):\n", runs);
   PrintTiming("load (GView::LoadGlyphs, headless)", loadTimes, folder.Bytes());
   PrintTiming("check (glyphdot --check, headless)", checkTimes, folder.Bytes());
-  PrintTiming("numbers only (FileInput::ReadNumber)", numberTimes, folder.Bytes());
+  PrintTiming("numbers only (FileInput::TokenStream)", numberTimes, folder.Bytes());
+  PrintTiming("numbers one by one (FileInput::ReadToken)", oneByOneTimes, folder.Bytes());
   PrintTiming("byte reads (BinaryFile::ReadByte)", byteTimes, folder.Bytes());
   PrintTiming("block reads (std::fread, 64 KiB)", blockTimes, folder.Bytes());
   std::printf("checksums: bytes %llu, numbers %.1f\n", static_cast<unsigned long long>(byteSum),

@@ -162,6 +162,7 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     next_ = std::exchange(other.next_, nullptr);
     end_ = std::exchange(other.end_, nullptr);
     bufferOffset_ = std::exchange(other.bufferOffset_, 0);
+    overread_ = std::exchange(other.overread_, 0);
   }
   return *this;
 }
@@ -202,8 +203,8 @@ void BinaryFile::Open(const fs::path& path, MissingFile missing) {
   // The stream's own buffer would only copy bytes twice: ours is the one that counts.
   std::setvbuf(stream, nullptr, _IONBF, 0);
   try {
-    // Not zeroed: every byte read is written by the system first.
-    if (!buffer_) buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(blockSize_);
+    // Zeroed once: a scan may load the spare room, and bytes a short read left alone.
+    if (!buffer_) buffer_ = std::make_unique<std::uint8_t[]>(blockSize_ + kOverread);
   } catch (...) {
     std::fclose(stream);
     throw;
@@ -213,6 +214,7 @@ void BinaryFile::Open(const fs::path& path, MissingFile missing) {
   open_ = true;
   found_ = found;
   start_ = next_ = end_ = buffer_.get();
+  overread_ = kOverread;
 }
 
 void BinaryFile::OpenBytes(const fs::path& path, std::span<const std::uint8_t> bytes) {
@@ -223,6 +225,7 @@ void BinaryFile::OpenBytes(const fs::path& path, std::span<const std::uint8_t> b
   // The whole text is one buffer; once it is used up, there is no file to refill it from.
   start_ = next_ = bytes.data();
   end_ = next_ + bytes.size();
+  overread_ = 0;
 }
 
 void BinaryFile::Rewind() {
@@ -245,6 +248,7 @@ void BinaryFile::Close() noexcept {
   eof_ = false;
   start_ = next_ = end_ = buffer_.get();
   bufferOffset_ = 0;
+  overread_ = 0;
 }
 
 std::uint8_t BinaryFile::Refill() {

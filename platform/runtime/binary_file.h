@@ -32,6 +32,8 @@ std::optional<std::string> WhyNotAFolder(const std::filesystem::path& folder, co
 class BinaryFile {
 public:
   static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
+  // The spare room past the end of a full buffer: see Overread().
+  static constexpr std::size_t kOverread = 128;
 
   BinaryFile() = default;  // no file open
   // Reads ahead `blockSize` bytes at a time (at least 1) instead of the usual 64 KiB: for
@@ -79,6 +81,10 @@ public:
     return {start_, static_cast<std::size_t>(next_ - start_)};
   }
   std::uint64_t BehindOffset() const noexcept { return bufferOffset_; }
+  // How many bytes past the end of Buffered() may be loaded, though they are no part of the
+  // file: spare room at the end of the file's own buffer, so that a scan can load whole
+  // words up to the last byte. None for bytes in memory, which end where the caller's end.
+  std::size_t Overread() const noexcept { return overread_; }
   // Moves past the first `count` bytes of Buffered(), just as that many ReadByte calls would.
   void Skip(std::size_t count) noexcept { next_ += count; }
   // True once a read has found no byte left; reading the last byte does not set it.
@@ -102,6 +108,7 @@ private:
   const std::uint8_t* next_ = nullptr;
   const std::uint8_t* end_ = nullptr;
   std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
+  std::size_t overread_ = 0;        // kOverread while the bytes are buffer_'s
 };
 
 }  // namespace glyphdot

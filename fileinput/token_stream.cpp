@@ -1,0 +1,173 @@
+#include "fileinput/token_stream.h"
+
+#include <algorithm>
+#include <bit>
+#include <span>
+
+#include "fileinput/byte_scan.h"
+
+namespace glyphdot::FileInput {
+namespace {
+
+using detail::ByteKinds;
+using detail::LoadWord;
+
+// The number that 8 digit values (0 to 9, one a byte, the first in the lowest byte) spell.
+constexpr std::uint64_t EightDigits(std::uint64_t v) {
+  v = v * 10 + (v >> 8);  // bytes 0, 2, 4, 6 hold two digits' worth each
+  return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
+          (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
+         32;
+}
+
+// The place of the lowest bit of `x`, which is not 0. std::countr_zero would test for 0 first.
+GLYPHDOT_ALWAYS_INLINE unsigned LowestBit(std::uint64_t x) {
+#if defined(__GNUC__) || defined(__clang__)
+  return static_cast<unsigned>(__builtin_ctzll(x));
+#else
+  return static_cast<unsigned>(std::countr_zero(x));
+#endif
+}
+
+constexpr std::uint64_t kZeroDigits = 0x3030303030303030;  // "0" in every byte
+
+// 10^(8 - k): what the eight digits that spell a number with k digits before its point and
+// zeros after its digits are divided by.
+constexpr double kDivisors[9] = {1e8, 1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1e0};
+
+// The bytes are classified a block at a time; a block's "#"s are taken up to kLastHash, so
+// that each of their runs, read in a row only when its digits and point fill one word
+// (kRowDigits bytes, after a sign), lies in the block with the byte that ends it.
+constexpr std::size_t kBlock = 64;
+constexpr unsigned kRowDigits = 8;
+constexpr unsigned kLastHash = kBlock - 1 - (kRowDigits + 2) - 1;
+// The bytes loaded from a block's start: the block, and the word of digits that a run near
+// its end may load past it.
+constexpr std::size_t kBlockReach = kBlock + 8;
+static_assert(kBlockReach <= BinaryFile::kOverread, "a block must fit in the buffer's spare room");
+
+struct ByteKinds64 {
+  std::uint64_t hashes = 0;
+  std::uint64_t numbers = 0;  // digits, "-" and "."
+  std::uint64_t minus = 0;
+  std::uint64_t points = 0;
+};
+
+template <class Scan>
+GLYPHDOT_ALWAYS_INLINE ByteKinds64 Kinds64(const std::uint8_t* p) {
+  ByteKinds64 kinds;
+  for (unsigned k = 0; k < kBlock / 16; ++k) {
+    const ByteKinds part = Scan::Kinds(p + 16 * k);
+    kinds.hashes |= std::uint64_t{part.hashes} << (16 * k);
+    kinds.numbers |= std::uint64_t{part.numbers} << (16 * k);
+    kinds.minus |= std::uint64_t{part.minus} << (16 * k);
+    kinds.points |= std::uint64_t{part.points} << (16 * k);
+  }
+  return kinds;
+}
+
+// Masks of the bytes below byte k of a word, k from 0 to 8.
+constexpr std::uint64_t kBytesBelow[9] = {
+    0, 0xFF, 0xFFFF, 0xFFFFFF, 0xFFFFFFFF, 0xFFFFFFFFFF, 0xFFFFFFFFFFFF, 0xFFFFFFFFFFFFFF, ~std::uint64_t{0}};
+
+// What a row ended with: its tokens, and how far the bytes after the last of them are known
+// to be filler.
+struct Row {
+  int count = 0;
+  const std::uint8_t* filler = nullptr;
+};
+
+// Reads ahead into `row` the tokens of the buffered `bytes` (`overread` bytes past them
+// loadable) up to the first that is not a short plain decimal lying well inside them, at
+// most TokenStream::kRow of them.
+template <class Scan>
+Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenStream::Ahead* row) {
+  const std::uint8_t* const end = bytes.data() + bytes.size();
+  const std::uint8_t* const reach = end + overread;
+  const std::uint8_t* at = bytes.data();  // where the next "#" is looked for
+  TokenStream::Ahead* next = row;
+  TokenStream::Ahead* const full = row + TokenStream::kRow;
+  while (at < end && reach - at >= static_cast<std::ptrdiff_t>(kBlockReach)) {
+    const std::uint8_t* const block = at;
+    const ByteKinds64 kinds = Kinds64<Scan>(block);
+    // The bytes that end a run: not a number byte, the byte before one. Past bit 63, bit 63.
+    const std::uint64_t ends = ((kinds.numbers << 1) & ~kinds.numbers) | std::uint64_t{1} << 63;
+    // The "#"s from `at` on; those past kLastHash are the next block's.
+    std::uint64_t hashes = kinds.hashes & ((std::uint64_t{2} << kLastHash) - 1);
+    const std::uint8_t* after = block;  // just past the last run read in the block
+    while (hashes != 0) {
+      const std::uint64_t hashBit = hashes & (~hashes + 1);
+      hashes ^= hashBit;
+      // The run from the byte after the "#" to the first end after it, when it is not empty.
+      const std::uint64_t firstBit = hashBit << 1;
+      const std::uint64_t laterEnds = ends & ~(firstBit - 1);
+      const std::uint64_t endBit = laterEnds & (~laterEnds + 1);
+      const std::uint64_t runBits = endBit - firstBit;
+      const std::uint64_t points = kinds.points & runBits;
+      const unsigned first = LowestBit(firstBit);
+      const unsigned stop = LowestBit(endBit);
+      const unsigned negative = (kinds.minus & firstBit) != 0 ? 1 : 0;
+      const auto hasPoint = static_cast<unsigned>((points | (~points + 1)) >> 63);  // no branch
+      const unsigned spelled = stop - first - negative;  // the digits and the point
+      const unsigned digits = spelled - hasPoint;
+      // The point's place after the sign; the run's end when there is none.
+      const unsigned point = LowestBit(points | endBit) - first - negative;
+      const std::uint8_t* const run = block + first;
+      // One branch for everything rare, as all of it is, but in a rare file: an empty run, a
+      // "-" but a leading one, two points, no digit, more than a row's, a run the buffer's
+      // end cuts.
+      if (((kinds.numbers & firstBit) == 0) |
+          (((kinds.minus & runBits & ~firstBit) | (points & (points - 1))) != 0) |
+          (digits - 1 >= kRowDigits) | (spelled > kRowDigits) | (block + stop >= end)) [[unlikely]] {
+        return {static_cast<int>(next - row), after};
+      }
+      hashes &= ~endBit;  // the byte that ended the run, if a "#"
+
+      // The digits without the point, the bytes after them zeros: eight digits that spell
+      // the mantissa times 10^(8 - digits). Dividing them by 10^(8 - whole digits) is one
+      // division of exact doubles (both below 2^53) with the mantissa's own quotient, so it
+      // rounds just as the byte loops' division of the mantissa by 10^(fraction digits).
+      const std::uint64_t word = LoadWord(run + negative);
+      const std::uint64_t below = kBytesBelow[point];
+      const std::uint64_t closed = (word & below) | ((word >> 8) & ~below);
+      const std::uint64_t eight = EightDigits((closed - kZeroDigits) & kBytesBelow[digits]);
+      const double magnitude = static_cast<double>(static_cast<std::int64_t>(eight)) / kDivisors[point];
+      after = block + stop + 1;  // the byte that ended it goes too
+      // The sign set in the bits, not branched on: signs come in no order. "-0" is -0.0.
+      next->value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) |
+                                          std::uint64_t{negative} << 63);
+      next->hash = run - 1;
+      next->after = after;
+      if (++next == full) return {TokenStream::kRow, after};
+    }
+    // Every "#" up to kLastHash is read: the next block starts after it, or after the run
+    // of the last, which may end further on.
+    at = std::max(block + kLastHash + 1, after);
+  }
+  return {static_cast<int>(next - row), std::min(at, end)};  // a block may reach past the end
+}
+
+}  // namespace
+
+Token TokenStream::ReadRow(ReadPath& took) {
+  next_ = count_ = 0;
+  const std::span<const std::uint8_t> bytes = file_.Buffered();
+#if GLYPHDOT_HAVE_SSE2
+  const Row row = scan_ == Scan::Native ? ReadAhead<detail::Sse2Scan>(bytes, file_.Overread(), row_)
+                                        : ReadAhead<detail::WordScan>(bytes, file_.Overread(), row_);
+#else
+  const Row row = ReadAhead<detail::WordScan>(bytes, file_.Overread(), row_);
+#endif
+  if (row.count == 0) {
+    // Filler is passed over just as ReadToken would pass it; the next token is its.
+    file_.Skip(static_cast<std::size_t>(row.filler - bytes.data()));
+    return ReadToken(file_, took);
+  }
+  count_ = row.count;
+  at_ = begin_ = bytes.data();
+  base_ = file_.Position();
+  took = ReadPath::Row;
+  return Take();
+}
+
+}  // namespace glyphdot::FileInput

@@ -1,0 +1,77 @@
+// A file's numbers one after another, as ReadToken reads them, but read ahead in rows: the
+// "#"s of 64 buffered bytes found at once by masks, the short numbers among them converted
+// eight digits at a time, with no branch on what the digits are. The tokens of a row do not
+// wait for each other, so the processor reads several at once; one ReadToken at a time, each
+// waits for the file position the last one left. Whatever the row does not take (a number
+// with many digits or no number at all, a run the buffer's end cuts, the file's end) is read
+// by ReadToken itself, so the tokens, the errors and where the file stands after each are
+// exactly ReadToken's.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "fileinput/file_input.h"
+#include "platform/runtime/binary_file.h"
+
+namespace glyphdot::FileInput {
+
+// How the bytes of a row are classified: with the processor's vector instructions where the
+// build has them (SSE2, on every x86-64 target), else in plain 64-bit words; or in words on
+// every target, so that tests compare the two.
+enum class Scan { Native, Words };
+
+class TokenStream {
+public:
+  // Reads `file`, which must outlive the stream. While the stream reads it, the file may be
+  // read otherwise too: the stream then drops what it read ahead.
+  explicit TokenStream(BinaryFile& file, Scan scan = Scan::Native) : file_(file), scan_(scan) {}
+  TokenStream(const TokenStream&) = delete;
+  TokenStream& operator=(const TokenStream&) = delete;
+
+  // The next number, as ReadToken(file) would read it; the file then stands just as after
+  // ReadToken. Throws what ReadToken throws.
+  Token Next() {
+    if (next_ < count_ && file_.Buffered().data() == at_) [[likely]] return Take();
+    ReadPath took;
+    return ReadRow(took);
+  }
+  // The same, and which way it was read: ReadPath::Row when it came from a row.
+  Token Next(ReadPath& took) {
+    if (next_ < count_ && file_.Buffered().data() == at_) {
+      took = ReadPath::Row;
+      return Take();
+    }
+    return ReadRow(took);
+  }
+
+  // A token read ahead: its value, its "#" and the byte after the one that ended it, where
+  // the file stands once it is taken.
+  struct Ahead {
+    double value;
+    const std::uint8_t* hash;
+    const std::uint8_t* after;
+  };
+  static constexpr int kRow = 32;  // most tokens read ahead at once
+
+private:
+  Token Take() {
+    const Ahead& ahead = row_[next_++];
+    file_.Skip(static_cast<std::size_t>(ahead.after - at_));
+    at_ = ahead.after;
+    return {ahead.value, base_ + static_cast<std::uint64_t>(ahead.hash - begin_), true,
+            base_ + static_cast<std::uint64_t>(ahead.after - 1 - begin_)};
+  }
+  Token ReadRow(ReadPath& took);
+
+  BinaryFile& file_;
+  Scan scan_;
+  const std::uint8_t* at_ = nullptr;     // where the file stands when the next token is taken
+  const std::uint8_t* begin_ = nullptr;  // the buffered bytes the row was read from
+  std::uint64_t base_ = 0;               // the file offset of *begin_
+  int next_ = 0;
+  int count_ = 0;
+  Ahead row_[kRow];
+};
+
+}  // namespace glyphdot::FileInput
