@@ -52,7 +52,7 @@ public:
     const std::uint8_t* hash;
     const std::uint8_t* after;
   };
-  static constexpr int kRow = 32;  // most tokens read ahead at once
+  static constexpr int kRow = 64;  // most tokens read ahead at once
 
 private:
   Token Take() {

@@ -232,7 +232,6 @@ GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f,
           detail::FitsInt16(cy) && detail::FitsInt16(cy + layout::kOriginY))) [[unlikely]] {
       (void)CircleCentre(j, x, xToken.offset, y, yToken.offset, f);  // throws
     }
-    report.readTo = f.Position();
     if (observer != nullptr) observer->Point(j, x, y, PlaceOf(xToken), PlaceOf(yToken));
     Circle(static_cast<float>(cx + layout::kOriginX), static_cast<float>(cy + layout::kOriginY),
            static_cast<float>(layout::kCircleRadius));
@@ -240,11 +239,15 @@ GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f,
     form_.events.Yield();
     if (form_.events.IsClosing()) {
       report.closed = true;
+      report.readTo = f.Position();
       return report;
     }
     values = coords.data();
     size = coords.size();
   }
+  // Nothing but the tokens moves the file (a nested load reads its own), so where it stands
+  // now is where it stood after the last point.
+  report.readTo = f.Position();
   return report;
 }
 
