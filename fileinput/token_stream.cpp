@@ -166,6 +166,7 @@ Token TokenStream::ReadRow(ReadPath& took) {
   count_ = row.count;
   at_ = begin_ = bytes.data();
   base_ = file_.Position();
+  filling_ = file_.Filling();
   took = ReadPath::Row;
   return Take();
 }

@@ -24,7 +24,7 @@ enum class Scan { Native, Words };
 class TokenStream {
 public:
   // Reads `file`, which must outlive the stream. While the stream reads it, the file may be
-  // read otherwise too: the stream then drops what it read ahead.
+  // read otherwise too (or rewound): the stream then drops what it read ahead.
   explicit TokenStream(BinaryFile& file, Scan scan = Scan::Native) : file_(file), scan_(scan) {}
   TokenStream(const TokenStream&) = delete;
   TokenStream& operator=(const TokenStream&) = delete;
@@ -32,13 +32,13 @@ public:
   // The next number, as ReadToken(file) would read it; the file then stands just as after
   // ReadToken. Throws what ReadToken throws.
   Token Next() {
-    if (next_ < count_ && file_.Buffered().data() == at_) [[likely]] return Take();
+    if (StandsWhereLeft()) [[likely]] return Take();
     ReadPath took;
     return ReadRow(took);
   }
   // The same, and which way it was read: ReadPath::Row when it came from a row.
   Token Next(ReadPath& took) {
-    if (next_ < count_ && file_.Buffered().data() == at_) {
+    if (StandsWhereLeft()) {
       took = ReadPath::Row;
       return Take();
     }
@@ -55,6 +55,11 @@ public:
   static constexpr int kRow = 64;  // most tokens read ahead at once
 
 private:
+  // True when a token is read ahead and the file stands where the last one taken left it, in
+  // the same filling of its buffer: the address alone could be that of another filling.
+  bool StandsWhereLeft() const {
+    return next_ < count_ && file_.Buffered().data() == at_ && file_.Filling() == filling_;
+  }
   Token Take() {
     const Ahead& ahead = row_[next_++];
     file_.Skip(static_cast<std::size_t>(ahead.after - at_));
@@ -69,6 +74,7 @@ private:
   const std::uint8_t* at_ = nullptr;     // where the file stands when the next token is taken
   const std::uint8_t* begin_ = nullptr;  // the buffered bytes the row was read from
   std::uint64_t base_ = 0;               // the file offset of *begin_
+  std::uint64_t filling_ = 0;            // the file's Filling() then
   int next_ = 0;
   int count_ = 0;
   Ahead row_[kRow];

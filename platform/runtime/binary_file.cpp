@@ -11,6 +11,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -163,6 +164,9 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     end_ = std::exchange(other.end_, nullptr);
     bufferOffset_ = std::exchange(other.bufferOffset_, 0);
     overread_ = std::exchange(other.overread_, 0);
+    // A stream of either must not take the bytes for those it read ahead in.
+    filling_ = std::max(filling_, other.filling_) + 1;
+    ++other.filling_;
   }
   return *this;
 }
@@ -230,6 +234,7 @@ void BinaryFile::OpenBytes(const fs::path& path, std::span<const std::uint8_t> b
 
 void BinaryFile::Rewind() {
   eof_ = false;
+  ++filling_;
   if (file_ == nullptr) {  // bytes in memory, or nothing: all of it is still at hand
     next_ = start_;
     return;
@@ -242,6 +247,7 @@ void BinaryFile::Rewind() {
 }
 
 void BinaryFile::Close() noexcept {
+  ++filling_;
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   open_ = false;
@@ -257,6 +263,7 @@ std::uint8_t BinaryFile::Refill() {
     return 0;
   }
   bufferOffset_ = Position();
+  ++filling_;
   const std::size_t got = std::fread(buffer_.get(), 1, blockSize_, file_);
   if (got == 0) {
     if (std::ferror(file_)) {

@@ -81,6 +81,9 @@ public:
     return {start_, static_cast<std::size_t>(next_ - start_)};
   }
   std::uint64_t BehindOffset() const noexcept { return bufferOffset_; }
+  // A number that changes whenever the bytes of the buffer may change (each refill, open,
+  // rewind or close), so that one who read ahead in them can tell they are still the same.
+  std::uint64_t Filling() const noexcept { return filling_; }
   // How many bytes past the end of Buffered() may be loaded, though they are no part of the
   // file: spare room at the end of the file's own buffer, so that a scan can load whole
   // words up to the last byte. None for bytes in memory, which end where the caller's end.
@@ -109,6 +112,7 @@ private:
   const std::uint8_t* end_ = nullptr;
   std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
   std::size_t overread_ = 0;        // kOverread while the bytes are buffer_'s
+  std::uint64_t filling_ = 0;       // see Filling()
 };
 
 }  // namespace glyphdot
