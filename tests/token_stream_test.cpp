@@ -331,6 +331,46 @@ TEST(TokenStream, ReadsRandomTextsAsReadTokenDoes) {
   }
 }
 
+// The numbers a row converts, many at random: 1 to 8 digits, a point anywhere among them or
+// none, a sign or none, between fillers of every length, so that each lands at every place
+// of a block. A conversion that rounds differently from ReadToken's for some placement of
+// the point (dividing by the wrong power of ten, a digit lost when the point is dropped)
+// shows in the value's bits.
+TEST(TokenStream, ConvertsShortNumbersAsReadTokenDoes) {
+  std::mt19937 random(8);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> count(1, 8);
+  std::uniform_int_distribution<int> coin(0, 1);
+  std::uniform_int_distribution<int> gap(1, 70);
+  std::string text;
+  int numbers = 0;
+  while (text.size() < 1'000'000) {
+    const int digits = count(random);
+    std::string run;
+    for (int k = 0; k < digits; ++k) run += static_cast<char>('0' + digit(random));
+    // Points take a byte of the eight: none, or one anywhere among fewer digits.
+    if (digits < 8 && coin(random) != 0) {
+      run.insert(static_cast<std::size_t>(std::uniform_int_distribution<int>(0, digits)(random)), ".");
+    }
+    if (coin(random) != 0) run.insert(0, "-");
+    text += "#" + run + std::string(static_cast<std::size_t>(gap(random)), coin(random) != 0 ? ' ' : '\n');
+    ++numbers;
+  }
+  TempFolder dir;
+  WriteFile(dir / "f", text);
+  for (const Reader reader : kStreams) {
+    SCOPED_TRACE(ReaderName(reader));
+    CheckedReader r(reader, [&](BinaryFile& f) { f.Open(dir / "f"); }, BinaryFile::kDefaultBlockSize);
+    int rows = 0;
+    for (int k = 0; k < numbers && !HasFailure(); ++k) {
+      const Outcome o = r.NextOutcome();
+      ASSERT_TRUE(o.token && o.token->found) << "number " << k + 1;
+      rows += o.took == kRow ? 1 : 0;
+    }
+    EXPECT_GT(rows, numbers * 9 / 10) << "most of them are to be read in rows";
+  }
+}
+
 // ---- The scans: the masks of 16 bytes, made with SSE2 and with words, against each other
 // and against the bytes themselves.
 
