@@ -1,10 +1,11 @@
 // What every load must hold to, whatever the files hold, shared by the fuzz targets and by
 // the test that replays what they found: a scratch glyph folder kept for many loads, a
-// window-less load checked as it ends, and the number reader against a plain reference.
+// window-less load checked as it ends, and the number readers against a plain reference.
 #pragma once
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "fileinput/file_input.h"
+#include "fileinput/token_stream.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
 #include "platform/runtime/path_text.h"
@@ -358,25 +360,78 @@ private:
   bool eof_ = false;
 };
 
+// What one call of a reader gave, and where it left its file.
+struct ReaderOutcome {
+  std::optional<FileInput::Token> token;
+  std::optional<FileError> error;
+  std::uint64_t position = 0;
+  bool eof = false;
+};
+
+template <class Read>
+ReaderOutcome ReadOutcome(const BinaryFile& file, Read read) {
+  ReaderOutcome outcome;
+  try {
+    outcome.token = read();
+  } catch (const FileError& e) {
+    outcome.error = e;
+  }
+  outcome.position = file.Position();
+  outcome.eof = file.Eof();
+  return outcome;
+}
+
+inline std::string DescribeOutcome(const ReaderOutcome& o) {
+  char text[160];
+  if (o.error) {
+    std::snprintf(text, sizeof text, "an error at %llu (%s)",
+                  static_cast<unsigned long long>(o.error->Offset().value_or(~0ULL)), o.error->Reason().c_str());
+  } else {
+    std::snprintf(text, sizeof text, "%.17g (found %d) at %llu to %llu", o.token->value, o.token->found,
+                  static_cast<unsigned long long>(o.token->offset), static_cast<unsigned long long>(o.token->end));
+  }
+  return std::string(text) + ", the file then at " + std::to_string(o.position) + (o.eof ? " (end)" : "");
+}
+
+// True when the two readers gave the same, the value bit for bit, and left their files alike.
+inline bool SameOutcome(const ReaderOutcome& a, const ReaderOutcome& b) {
+  if (a.position != b.position || a.eof != b.eof || a.error.has_value() != b.error.has_value()) return false;
+  if (a.error) return a.error->Offset() == b.error->Offset() && a.error->Reason() == b.error->Reason();
+  return a.token->found == b.token->found && a.token->offset == b.token->offset && a.token->end == b.token->end &&
+         std::bit_cast<std::uint64_t>(a.token->value) == std::bit_cast<std::uint64_t>(b.token->value);
+}
+
 // Reads every number of `path`, which holds `bytes`, with FileInput::ReadToken and with the
 // reference, and aborts at the first difference: value, place, where its text ends, error,
-// position or end of file. Stops after the first error, and after a few reads past the end.
-// The file reads ahead `blockSize` bytes at a time, so that a short file can have many edges.
+// position or end of file. The token stream reads it too, with either scan, each from a file
+// of its own, and must give just what ReadToken gives at every call, its error included.
+// Stops after the first error, and after a few reads past the end. The files read ahead
+// `blockSize` bytes at a time, so that a short file can have many edges.
 inline void CompareTokens(const fs::path& path, std::string_view bytes,
                           std::size_t blockSize = BinaryFile::kDefaultBlockSize) {
   BinaryFile file(blockSize);
   file.Open(path);
+  BinaryFile nativeFile(blockSize);
+  nativeFile.Open(path);
+  BinaryFile wordsFile(blockSize);
+  wordsFile.Open(path);
+  FileInput::TokenStream native(nativeFile, FileInput::Scan::Native);
+  FileInput::TokenStream words(wordsFile, FileInput::Scan::Words);
   ReferenceReader reference(bytes);
   for (int pastTheEnd = 0; pastTheEnd < 2;) {
     const ReferenceToken expected = reference.Next();
-    std::optional<FileInput::Token> got;
-    std::optional<FileError> error;
-    try {
-      got = FileInput::ReadToken(file);
-    } catch (const FileError& e) {
-      error = e;
-    }
+    const ReaderOutcome plain = ReadOutcome(file, [&] { return FileInput::ReadToken(file); });
     const std::string at = " at byte " + std::to_string(expected.offset);
+    const ReaderOutcome streams[] = {ReadOutcome(nativeFile, [&] { return native.Next(); }),
+                                     ReadOutcome(wordsFile, [&] { return words.Next(); })};
+    for (const ReaderOutcome& stream : streams) {
+      if (!SameOutcome(stream, plain)) {
+        Fail(std::string("the token stream (") + (&stream == streams ? "native" : "word") + " scan) reads " +
+             DescribeOutcome(stream) + " where ReadToken reads " + DescribeOutcome(plain) + at);
+      }
+    }
+    const std::optional<FileInput::Token>& got = plain.token;
+    const std::optional<FileError>& error = plain.error;
     if (expected.error) {
       if (!error) Fail("a number was read where the reference finds an error" + at);
       if (error->Offset() != expected.offset) Fail("the error is placed elsewhere: " + error->Describe() + at);

@@ -12,17 +12,24 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <tuple>
+#include <functional>
 #include <vector>
 
 #include "platform/runtime/file_error.h"
 #include "support/buffer_edges.h"
 #include "support/case_name.h"
+#include "support/token_readers.h"
 #include "testkit/temp_folder.h"
 
 namespace glyphdot::FileInput {
 namespace {
 
 using testkit::AheadOfEdge;
+using testkit::CheckedReader;
+using testkit::kReaders;
+using testkit::Reader;
+using testkit::ReaderName;
 using testkit::kFileBlock;
 using testkit::TempFolder;
 using testkit::WriteFile;
@@ -58,17 +65,22 @@ Layout AcrossTheEdge(std::size_t edge, std::size_t cut) {
 // two refills.
 constexpr std::size_t kEdges[] = {kFileBlock, 2 * kFileBlock};
 
-// Writes `bytes` laid out as `layout`, opens it and reads the leading numbers. Checks that
-// the buffer then stands as the layout means: empty before a file's first read, else full
-// up to the layout's edge, so that each path is really taken where the test says.
-void OpenLaidOut(const TempFolder& dir, const std::string& bytes, const Layout& layout,
-                 BinaryFile& f) {
+// Writes `bytes` laid out as `layout` and opens it to be read by `reader`.
+std::function<void(BinaryFile&)> WriteLaidOut(const TempFolder& dir, const std::string& bytes,
+                                              const Layout& layout) {
   WriteFile(dir / "f", layout.ahead + bytes);
-  f.Open(dir / "f");
+  return [path = dir / "f"](BinaryFile& f) { f.Open(path); };
+}
+
+// Reads the layout's leading numbers. Checks that the buffer then stands as the layout
+// means: empty before a file's first read, else full up to the layout's edge, so that each
+// path is really taken where the test says.
+void ReadLeads(CheckedReader& reader, const Layout& layout) {
   for (std::size_t k = 0; k < layout.leads; ++k) {
-    const Token lead = ReadToken(f);
+    const Token lead = reader.Next();
     ASSERT_TRUE(lead.found && lead.value == 0) << "leading number " << k + 1;
   }
+  const BinaryFile& f = reader.File();
   if (layout.leads == 0) {
     ASSERT_TRUE(f.Buffered().empty()) << "something was read ahead before the first read";
   } else {
@@ -77,7 +89,7 @@ void OpenLaidOut(const TempFolder& dir, const std::string& bytes, const Layout& 
   }
 }
 
-// What one call of ReadToken gave, and where it left the file, offsets counted from the
+// What one call of the reader gave, and where it left the file, offsets counted from the
 // case's first byte.
 struct Reading {
   Token token;
@@ -169,17 +181,19 @@ std::vector<std::string> EveryFractionLength() {
   return texts;
 }
 
-// Reads the case laid out as `layout` and checks each read against the table.
-std::vector<Reading> ReadLaidOut(const ReadCase& c, const Layout& layout) {
+// Reads the case laid out as `layout` with `reader` (a stream held to ReadToken at every
+// call) and checks each read against the table.
+std::vector<Reading> ReadLaidOut(const ReadCase& c, const Layout& layout, Reader reader) {
   SCOPED_TRACE(layout.name);
   TempFolder dir;
-  BinaryFile f;
-  OpenLaidOut(dir, c.bytes, layout, f);
+  CheckedReader r(reader, WriteLaidOut(dir, c.bytes, layout), BinaryFile::kDefaultBlockSize);
+  ReadLeads(r, layout);
   if (::testing::Test::HasFatalFailure()) return {};
+  BinaryFile& f = r.File();
   const std::uint64_t start = layout.ahead.size();
   std::vector<Reading> readings;
   for (std::size_t k = 0; k < c.reads.size(); ++k) {
-    Token token = ReadToken(f);
+    Token token = r.Next();
     EXPECT_EQ(token.value, c.reads[k].value) << "call " << k + 1 << ": " << AllDigits(token.value)
                                              << " for " << AllDigits(c.reads[k].value);
     EXPECT_EQ(f.Eof(), c.reads[k].eofAfter) << "call " << k + 1;
@@ -202,40 +216,55 @@ std::vector<Reading> ReadLaidOut(const ReadCase& c, const Layout& layout) {
   return readings;
 }
 
-class ReadNumberTest : public ::testing::TestWithParam<ReadCase> {};
+// Each case read by ReadToken, and by the stream with either scan.
+class ReadNumberTest : public ::testing::TestWithParam<std::tuple<ReadCase, Reader>> {
+protected:
+  const ReadCase& Case() const { return std::get<0>(GetParam()); }
+  Reader With() const { return std::get<1>(GetParam()); }
+};
 
 TEST_P(ReadNumberTest, ReadsInOrder) {
-  const ReadCase& c = GetParam();
+  const ReadCase& c = Case();
   TempFolder dir;
   WriteFile(dir / "f", c.bytes);
-  BinaryFile f;
-  f.Open(dir / "f");
+  CheckedReader r(With(), [&](BinaryFile& f) { f.Open(dir / "f"); }, BinaryFile::kDefaultBlockSize);
   for (std::size_t k = 0; k < c.reads.size(); ++k) {
-    EXPECT_EQ(ReadNumber(f), c.reads[k].value) << "call " << k + 1;
-    EXPECT_EQ(f.Eof(), c.reads[k].eofAfter) << "call " << k + 1;
+    EXPECT_EQ(r.Next().value, c.reads[k].value) << "call " << k + 1;
+    EXPECT_EQ(r.File().Eof(), c.reads[k].eofAfter) << "call " << k + 1;
   }
 }
 
-// After a leading number has filled the buffer, the case's numbers are read in place.
+// After a leading number has filled the buffer, the case's numbers are read in place (or,
+// by a stream, in a row).
 TEST_P(ReadNumberTest, ReadsTheSameInPlace) {
-  const ReadCase& c = GetParam();
-  const std::vector<Reading> alone = ReadLaidOut(c, Alone());
-  ExpectSameReadings(ReadLaidOut(c, AfterALeadingNumber(c.bytes)), alone);
+  const ReadCase& c = Case();
+  const std::vector<Reading> alone = ReadLaidOut(c, Alone(), With());
+  ExpectSameReadings(ReadLaidOut(c, AfterALeadingNumber(c.bytes), With()), alone);
 }
 
 // With an edge of the first or the second block anywhere in a number, or just before or
 // after it: a number cut by the edge is read byte by byte, those wholly before it in place.
 TEST_P(ReadNumberTest, ReadsTheSameAcrossBufferEdges) {
-  const ReadCase& c = GetParam();
-  const std::vector<Reading> alone = ReadLaidOut(c, Alone());
+  const ReadCase& c = Case();
+  const std::vector<Reading> alone = ReadLaidOut(c, Alone(), With());
   for (const std::size_t edge : kEdges) {
     for (const std::size_t cut : CutsThrough(alone, c.bytes.size())) {
       const Layout layout = AcrossTheEdge(edge, cut);
       SCOPED_TRACE(layout.name);
-      ExpectSameReadings(ReadLaidOut(c, layout), alone);
+      ExpectSameReadings(ReadLaidOut(c, layout, With()), alone);
     }
   }
 }
+
+// A case's name, and the stream's scan when a stream reads it.
+struct CaseAndReaderName {
+  template <class Param>
+  std::string operator()(const ::testing::TestParamInfo<Param>& info) const {
+    const Reader reader = std::get<1>(info.param);
+    const std::string name = std::get<0>(info.param).name;
+    return reader == Reader::Plain ? name : name + "_" + ReaderName(reader);
+  }
+};
 
 std::vector<ReadCase> ReadCases() {
   return {
@@ -270,7 +299,9 @@ std::vector<ReadCase> ReadCases() {
   };
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, ReadNumberTest, ::testing::ValuesIn(ReadCases()), testkit::CaseName());
+INSTANTIATE_TEST_SUITE_P(Files, ReadNumberTest,
+                         ::testing::Combine(::testing::ValuesIn(ReadCases()), ::testing::ValuesIn(kReaders)),
+                         CaseAndReaderName());
 
 struct BadCase {
   const char* name;
@@ -280,16 +311,19 @@ struct BadCase {
   const char* reason;
 };
 
-class ReadNumberErrorTest : public ::testing::TestWithParam<BadCase> {};
+class ReadNumberErrorTest : public ::testing::TestWithParam<std::tuple<BadCase, Reader>> {
+protected:
+  const BadCase& Case() const { return std::get<0>(GetParam()); }
+  Reader With() const { return std::get<1>(GetParam()); }
+};
 
 TEST_P(ReadNumberErrorTest, IsAFileErrorAtTheHash) {
-  const BadCase& c = GetParam();
+  const BadCase& c = Case();
   TempFolder dir;
   WriteFile(dir / "f", c.bytes);
-  BinaryFile f;
-  f.Open(dir / "f");
+  CheckedReader r(With(), [&](BinaryFile& f) { f.Open(dir / "f"); }, BinaryFile::kDefaultBlockSize);
   try {
-    (void)ReadNumber(f);
+    (void)r.Next();
     FAIL() << "read a number";
   } catch (const FileError& e) {
     EXPECT_EQ(e.Path(), dir / "f");
@@ -300,7 +334,7 @@ TEST_P(ReadNumberErrorTest, IsAFileErrorAtTheHash) {
 
 // The same error at the same byte of the case, the run read in place or across an edge.
 TEST_P(ReadNumberErrorTest, TheSameErrorInPlaceAndAcrossBufferEdges) {
-  const BadCase& c = GetParam();
+  const BadCase& c = Case();
   std::vector<Layout> layouts{AfterALeadingNumber(c.bytes)};
   const auto at = static_cast<std::size_t>(c.offset);
   const std::size_t size = c.bytes.size();
@@ -312,11 +346,11 @@ TEST_P(ReadNumberErrorTest, TheSameErrorInPlaceAndAcrossBufferEdges) {
   for (const Layout& layout : layouts) {
     SCOPED_TRACE(layout.name);
     TempFolder dir;
-    BinaryFile f;
-    OpenLaidOut(dir, c.bytes, layout, f);
+    CheckedReader r(With(), WriteLaidOut(dir, c.bytes, layout), BinaryFile::kDefaultBlockSize);
+    ReadLeads(r, layout);
     if (HasFatalFailure()) return;
     try {
-      (void)ReadNumber(f);
+      (void)r.Next();
       ADD_FAILURE() << "read a number";
     } catch (const FileError& e) {
       EXPECT_EQ(e.Offset(), layout.ahead.size() + c.offset);
@@ -327,7 +361,7 @@ TEST_P(ReadNumberErrorTest, TheSameErrorInPlaceAndAcrossBufferEdges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ReadNumberErrorTest,
-    ::testing::Values(
+    ::testing::Combine(::testing::Values(
         BadCase{"HashThenSpace", "ab# ", 2, "\"#\" is not followed by a number"},
         BadCase{"HashAsLastByte", "xy#", 2, "\"#\" is not followed by a number"},
         BadCase{"LoneMinus", "#- ", 0, "\"#-\" is not a number"},
@@ -343,42 +377,48 @@ INSTANTIATE_TEST_SUITE_P(
                 "\"#111111111111111111111111...\" is not a number"},
         BadCase{"SecondPointEndsARunOf65Bytes", "#1." + std::string(62, '1') + ". ", 0,
                 "\"#1.1111111111111111111111...\" is not a number"}),
-    testkit::CaseName());
+                       ::testing::ValuesIn(kReaders)),
+    CaseAndReaderName());
 
 // Which way each kind of token is read: a short plain decimal wholly in the buffer in place,
-// everything else byte by byte. Fails when the in-place reader is switched off, or takes
-// what it should leave alone. The buffer fills on the first read, which therefore goes byte
-// by byte: each case follows a leading number.
+// everything else byte by byte; by a stream, the shortest of those in a row, the rest as
+// ReadToken reads them. Fails when the in-place reader (or the row) is switched off, or
+// takes what it should leave alone. The buffer fills on the first read, which therefore
+// goes byte by byte: each case follows a leading number, read by the same reader.
 TEST(ReadToken, EachKindTakesItsPath) {
   struct Case {
     const char* name;
     std::string bytes;
-    ReadPath path;
+    ReadPath path;    // ReadToken's
+    ReadPath inRows;  // a stream's
   };
   const Case cases[] = {
-      {"a whole number", "#12 ", ReadPath::InPlace},
-      {"a negative fraction", "#-3.25\n", ReadPath::InPlace},
-      {"fifteen digits", "#123456789012.345 ", ReadPath::InPlace},
-      {"filler first", "x y #7,", ReadPath::InPlace},
-      {"sixteen digits", "#1234567890123456 ", ReadPath::ByteWise},
-      {"the file ends after the digits", "#12", ReadPath::ByteWise},
-      {"not one number", "#1.2.3 ", ReadPath::ByteWise},
-      {"no digits", "#- ", ReadPath::ByteWise},
-      {"no number at all", "no hash here", ReadPath::ByteWise},
+      {"a whole number", "#12 ", ReadPath::InPlace, ReadPath::Row},
+      {"a negative fraction", "#-3.25\n", ReadPath::InPlace, ReadPath::Row},
+      {"fifteen digits", "#123456789012.345 ", ReadPath::InPlace, ReadPath::InPlace},
+      {"filler first", "x y #7,", ReadPath::InPlace, ReadPath::Row},
+      {"sixteen digits", "#1234567890123456 ", ReadPath::ByteWise, ReadPath::ByteWise},
+      {"the file ends after the digits", "#12", ReadPath::ByteWise, ReadPath::ByteWise},
+      {"not one number", "#1.2.3 ", ReadPath::ByteWise, ReadPath::ByteWise},
+      {"no digits", "#- ", ReadPath::ByteWise, ReadPath::ByteWise},
+      {"no number at all", "no hash here", ReadPath::ByteWise, ReadPath::ByteWise},
   };
   TempFolder dir;
-  for (const Case& c : cases) {
-    WriteFile(dir / "f", "#0 " + c.bytes);
-    BinaryFile f;
-    f.Open(dir / "f");
-    ASSERT_EQ(ReadToken(f).value, 0);
-    ReadPath took = c.path == ReadPath::InPlace ? ReadPath::ByteWise : ReadPath::InPlace;
-    try {
-      (void)ReadToken(f, took);
-    } catch (const FileError&) {
-      // A bad number is an error either way; the path it took still counts.
+  for (const Reader reader : kReaders) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(ReaderName(reader)) + ": " + c.name);
+      WriteFile(dir / "f", "#0 " + c.bytes);
+      CheckedReader r(reader, [&](BinaryFile& f) { f.Open(dir / "f"); }, BinaryFile::kDefaultBlockSize);
+      ASSERT_EQ(r.Next().value, 0);
+      const ReadPath expected = reader == Reader::Plain ? c.path : c.inRows;
+      ReadPath took = expected == ReadPath::InPlace ? ReadPath::ByteWise : ReadPath::InPlace;
+      try {
+        (void)r.Next(took);
+      } catch (const FileError&) {
+        // A bad number is an error either way; the path it took still counts.
+      }
+      EXPECT_EQ(took, expected);
     }
-    EXPECT_EQ(took, c.path) << c.name;
   }
 }
 
