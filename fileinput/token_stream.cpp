@@ -77,6 +77,79 @@ struct Row {
   const std::uint8_t* filler = nullptr;
 };
 
+// How the reading of a block's tokens ended.
+enum class BlockEnd { Read, Rare, Full };
+
+// The number the digits of a run spell, as a double: `run` its first byte, `negative` when
+// that is a "-", `point` the place of its point after the sign (or of its end, when it has
+// none), `digits` how many (1 to 8, with the point in the first 8 bytes after the sign).
+GLYPHDOT_ALWAYS_INLINE double RunValue(const std::uint8_t* run, unsigned negative, unsigned point,
+                                       unsigned digits) {
+  // The digits without the point, the bytes after them zeros: eight digits that spell the
+  // mantissa times 10^(8 - digits). Dividing them by 10^(8 - whole digits) is one division
+  // of exact doubles (both below 2^53) with the mantissa's own quotient, so it rounds just as
+  // the byte loops' division of the mantissa by 10^(fraction digits).
+  const std::uint64_t word = LoadWord(run + negative);
+  const std::uint64_t below = kBytesBelow[point];
+  const std::uint64_t closed = (word & below) | ((word >> 8) & ~below);
+  const std::uint64_t eight = EightDigits((closed - kZeroDigits) & kBytesBelow[digits]);
+  const double magnitude = static_cast<double>(static_cast<std::int64_t>(eight)) / kDivisors[point];
+  // The sign set in the bits, not branched on: signs come in no order. "-0" is -0.0.
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t{negative} << 63);
+}
+
+// Reads into the row, from `next` on, the tokens of the block at `block` whose "#"s are
+// `hashes`, up to the first rare one or a full row; `after` is then just past the last run
+// read. In a plain block (kPlain), every "#" is followed by a number byte and none follows
+// one, every "-" follows a "#", no run has two points and all 64 bytes are the file's: its
+// tokens need fewer tests, and none waits for the one before it to be measured, so that they
+// are read side by side.
+template <bool kPlain>
+GLYPHDOT_ALWAYS_INLINE BlockEnd ReadBlock(const ByteKinds64& kinds, std::uint64_t ends,
+                                          std::uint64_t hashes, const std::uint8_t* block,
+                                          const std::uint8_t* end, TokenStream::Ahead*& next,
+                                          TokenStream::Ahead* full, const std::uint8_t*& after) {
+  while (hashes != 0) {
+    const std::uint64_t hashBit = hashes & (~hashes + 1);
+    hashes ^= hashBit;
+    // The run from the byte after the "#" to the first end after it, when it is not empty.
+    const std::uint64_t firstBit = hashBit << 1;
+    const std::uint64_t laterEnds = ends & ~(firstBit - 1);
+    const std::uint64_t endBit = laterEnds & (~laterEnds + 1);
+    const std::uint64_t runBits = endBit - firstBit;
+    const std::uint64_t points = kinds.points & runBits;
+    const unsigned first = LowestBit(firstBit);
+    const unsigned stop = LowestBit(laterEnds);
+    const unsigned negative = (kinds.minus & firstBit) != 0 ? 1 : 0;
+    const auto hasPoint = static_cast<unsigned>((points | (~points + 1)) >> 63);  // no branch
+    const unsigned spelled = stop - first - negative;  // the digits and the point
+    const unsigned digits = spelled - hasPoint;
+    // One branch for everything rare, as all of it is, but in a rare file: no digit, more
+    // digits and point than a word holds; and outside a plain block an empty run, a "-" but
+    // a leading one, two points, a run the buffer's end cuts. Both counts at most 8 less 1
+    // is one test, as 8 is a power of two.
+    static_assert((kRowDigits & (kRowDigits - 1)) == 0);
+    bool rare = ((digits - 1) | (spelled - 1)) >= kRowDigits;
+    if constexpr (!kPlain) {
+      rare |= ((kinds.numbers & firstBit) == 0) |
+              (((kinds.minus & runBits & ~firstBit) | (points & (points - 1))) != 0) |
+              (block + stop >= end);
+    }
+    if (rare) [[unlikely]] return BlockEnd::Rare;
+    if constexpr (!kPlain) hashes &= ~endBit;  // the byte that ended the run, if a "#"
+
+    // The point's place after the sign; the run's end when there is none.
+    const unsigned point = LowestBit(points | endBit) - first - negative;
+    const std::uint8_t* const run = block + first;
+    after = block + stop + 1;  // the byte that ended it goes too
+    next->value = RunValue(run, negative, point, digits);
+    next->hash = run - 1;
+    next->after = after;
+    if (++next == full) return BlockEnd::Full;
+  }
+  return BlockEnd::Read;
+}
+
 // Reads ahead into `row` the tokens of the buffered `bytes` (`overread` bytes past them
 // loadable) up to the first that is not a short plain decimal lying well inside them, at
 // most TokenStream::kRow of them.
@@ -93,53 +166,19 @@ Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenSt
     // The bytes that end a run: not a number byte, the byte before one. Past bit 63, bit 63.
     const std::uint64_t ends = ((kinds.numbers << 1) & ~kinds.numbers) | std::uint64_t{1} << 63;
     // The "#"s from `at` on; those past kLastHash are the next block's.
-    std::uint64_t hashes = kinds.hashes & ((std::uint64_t{2} << kLastHash) - 1);
+    const std::uint64_t hashes = kinds.hashes & ((std::uint64_t{2} << kLastHash) - 1);
+    // Adding the points carries the lower of two in one run onto the higher.
+    const std::uint64_t runStarts = hashes << 1;
+    const bool plain = ((runStarts & ~kinds.numbers) | (hashes & (kinds.numbers << 1)) |
+                        (kinds.minus & ~(kinds.hashes << 1)) |
+                        ((kinds.numbers + kinds.points) & kinds.points)) == 0 &&
+                       end - block >= static_cast<std::ptrdiff_t>(kBlock);
     const std::uint8_t* after = block;  // just past the last run read in the block
-    while (hashes != 0) {
-      const std::uint64_t hashBit = hashes & (~hashes + 1);
-      hashes ^= hashBit;
-      // The run from the byte after the "#" to the first end after it, when it is not empty.
-      const std::uint64_t firstBit = hashBit << 1;
-      const std::uint64_t laterEnds = ends & ~(firstBit - 1);
-      const std::uint64_t endBit = laterEnds & (~laterEnds + 1);
-      const std::uint64_t runBits = endBit - firstBit;
-      const std::uint64_t points = kinds.points & runBits;
-      const unsigned first = LowestBit(firstBit);
-      const unsigned stop = LowestBit(endBit);
-      const unsigned negative = (kinds.minus & firstBit) != 0 ? 1 : 0;
-      const auto hasPoint = static_cast<unsigned>((points | (~points + 1)) >> 63);  // no branch
-      const unsigned spelled = stop - first - negative;  // the digits and the point
-      const unsigned digits = spelled - hasPoint;
-      // The point's place after the sign; the run's end when there is none.
-      const unsigned point = LowestBit(points | endBit) - first - negative;
-      const std::uint8_t* const run = block + first;
-      // One branch for everything rare, as all of it is, but in a rare file: an empty run, a
-      // "-" but a leading one, two points, no digit, more than a row's, a run the buffer's
-      // end cuts.
-      if (((kinds.numbers & firstBit) == 0) |
-          (((kinds.minus & runBits & ~firstBit) | (points & (points - 1))) != 0) |
-          (digits - 1 >= kRowDigits) | (spelled > kRowDigits) | (block + stop >= end)) [[unlikely]] {
-        return {static_cast<int>(next - row), after};
-      }
-      hashes &= ~endBit;  // the byte that ended the run, if a "#"
-
-      // The digits without the point, the bytes after them zeros: eight digits that spell
-      // the mantissa times 10^(8 - digits). Dividing them by 10^(8 - whole digits) is one
-      // division of exact doubles (both below 2^53) with the mantissa's own quotient, so it
-      // rounds just as the byte loops' division of the mantissa by 10^(fraction digits).
-      const std::uint64_t word = LoadWord(run + negative);
-      const std::uint64_t below = kBytesBelow[point];
-      const std::uint64_t closed = (word & below) | ((word >> 8) & ~below);
-      const std::uint64_t eight = EightDigits((closed - kZeroDigits) & kBytesBelow[digits]);
-      const double magnitude = static_cast<double>(static_cast<std::int64_t>(eight)) / kDivisors[point];
-      after = block + stop + 1;  // the byte that ended it goes too
-      // The sign set in the bits, not branched on: signs come in no order. "-0" is -0.0.
-      next->value = std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) |
-                                          std::uint64_t{negative} << 63);
-      next->hash = run - 1;
-      next->after = after;
-      if (++next == full) return {TokenStream::kRow, after};
-    }
+    const BlockEnd read =
+        plain ? ReadBlock<true>(kinds, ends, hashes, block, end, next, full, after)
+              : ReadBlock<false>(kinds, ends, hashes, block, end, next, full, after);
+    if (read == BlockEnd::Rare) return {static_cast<int>(next - row), after};
+    if (read == BlockEnd::Full) return {TokenStream::kRow, after};
     // Every "#" up to kLastHash is read: the next block starts after it, or after the run
     // of the last, which may end further on.
     at = std::max(block + kLastHash + 1, after);
