@@ -47,6 +47,7 @@ struct Step {
 
 struct PathCase {
   const char* name;
+  friend void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
   std::string bytes;  // behind a leading "#0 " unless `lead` is false
   std::vector<Step> steps;
   std::size_t blockSize = BinaryFile::kDefaultBlockSize;
@@ -165,6 +166,9 @@ std::vector<PathCase> InMemoryCases() {
       // From the row's start to the end: 72 bytes, read in a row; 71, handed over.
       inMemory({"InMemoryRowWithRoom", "#5 " + Spaces(69), {{kRow, 5}, {kByteWise, 0}}}),
       inMemory({"InMemoryTooNearTheEnd", "#5 " + Spaces(68), {{kInPlace, 5}, {kByteWise, 0}}}),
+      // Shorter than the 64 bytes a block loads: a row begun here would load past the bytes,
+      // which the address sanitizer reports.
+      inMemory({"InMemoryShorterThanABlock", "#5 " + Spaces(58), {{kInPlace, 5}, {kByteWise, 0}}}),
       inMemory({"InMemoryLastBytes", "#5 #6 #7 #8", {{kInPlace, 5}, {kInPlace, 6}, {kInPlace, 7}, {kByteWise, 8},
                                                    {kByteWise, 0}}}),
       // The row reads "#5 " and then no more than is 72 bytes from the end: "#6 " is in place.
