@@ -1,5 +1,6 @@
 // The number reader: what a file's bytes read as, call after call, and which runs are
-// no number; the same whether a number is read byte by byte or in place from the buffer.
+// no number; the same whether a number is read byte by byte or in place from the buffer,
+// and the same again when the token stream reads it (in a row or handed to ReadToken).
 #include "fileinput/file_input.h"
 
 #include <gtest/gtest.h>
