@@ -223,10 +223,9 @@ INSTANTIATE_TEST_SUITE_P(Memory, TokenStreamPathTest, ::testing::ValuesIn(InMemo
 // the stream must drop its row, not hand out a token of the bytes that were there before.
 // Blocks of 64 bytes; the stream takes "#0 " byte by byte and "#1 " from a row that holds
 // "#2 " too, leaving the file at byte 6 of its buffer.
-// Disabled while it fails: the stream knows its row by the buffer's address alone, which a
-// refill or a reopen brings back, and then hands out the row's stale "#2" (value 2, at
-// offset 6). To be enabled once the stream notices (by the file's position too, say).
-TEST(TokenStream, DISABLED_DropsItsRowWhenTheFileIsReadOtherwise) {
+// Fails when the stream knows its row by the buffer's address alone, which a refill or a
+// reopen brings back: it then hands out the row's stale "#2" (value 2, at offset 6).
+TEST(TokenStream, DropsItsRowWhenTheFileIsReadOtherwise) {
   struct Case {
     const char* name;
     std::string second;  // the next file, or none: the same file goes on
