@@ -189,7 +189,7 @@ Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenSt
 }  // namespace
 
 Token TokenStream::ReadRow(ReadPath& took) {
-  next_ = count_ = 0;
+  next_ = last_ = row_;
   const std::span<const std::uint8_t> bytes = file_.Buffered();
 #if GLYPHDOT_HAVE_SSE2
   const Row row = scan_ == Scan::Native ? ReadAhead<detail::Sse2Scan>(bytes, file_.Overread(), row_)
@@ -202,7 +202,7 @@ Token TokenStream::ReadRow(ReadPath& took) {
     file_.Skip(static_cast<std::size_t>(row.filler - bytes.data()));
     return ReadToken(file_, took);
   }
-  count_ = row.count;
+  last_ = row_ + row.count;
   at_ = begin_ = bytes.data();
   base_ = file_.Position();
   filling_ = file_.Filling();

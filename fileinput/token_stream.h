@@ -58,10 +58,10 @@ private:
   // True when a token is read ahead and the file stands where the last one taken left it, in
   // the same filling of its buffer: the address alone could be that of another filling.
   bool StandsWhereLeft() const {
-    return next_ < count_ && file_.Buffered().data() == at_ && file_.Filling() == filling_;
+    return next_ != last_ && file_.Buffered().data() == at_ && file_.Filling() == filling_;
   }
   Token Take() {
-    const Ahead& ahead = row_[next_++];
+    const Ahead& ahead = *next_++;
     file_.Skip(static_cast<std::size_t>(ahead.after - at_));
     at_ = ahead.after;
     return {ahead.value, base_ + static_cast<std::uint64_t>(ahead.hash - begin_), true,
@@ -75,8 +75,8 @@ private:
   const std::uint8_t* begin_ = nullptr;  // the buffered bytes the row was read from
   std::uint64_t base_ = 0;               // the file offset of *begin_
   std::uint64_t filling_ = 0;            // the file's Filling() then
-  int next_ = 0;
-  int count_ = 0;
+  const Ahead* next_ = nullptr;  // the next token of the row to take
+  const Ahead* last_ = nullptr;  // just past the row's last token
   Ahead row_[kRow];
 };
 
