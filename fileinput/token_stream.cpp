@@ -98,13 +98,44 @@ GLYPHDOT_ALWAYS_INLINE double RunValue(const std::uint8_t* run, unsigned negativ
   return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t{negative} << 63);
 }
 
-// Reads into the row, from `next` on, the tokens of the block at `block` whose "#"s are
-// `hashes`, up to the first rare one or a full row; `after` is then just past the last run
-// read. In a plain block (kPlain), every "#" is followed by a number byte and none follows
-// one, every "-" follows a "#", no run has two points and all 64 bytes are the file's: its
-// tokens need fewer tests, and none waits for the one before it to be measured, so that they
-// are read side by side.
-template <bool kPlain>
+// Reads into the row, from `next` on, the tokens of a plain block at `block` (see ReadAhead):
+// `starts` has the first byte of each run to read, `terminators` the byte that ends it, one
+// for each, in order. Stops at the first token that is rare even there (no digit, more digits
+// and point than a word holds) or a full row; `after` is then just past the last run read.
+// No token waits for the one before it to be measured, so that they are read side by side.
+GLYPHDOT_ALWAYS_INLINE BlockEnd ReadPlainBlock(const ByteKinds64& kinds, std::uint64_t starts,
+                                               std::uint64_t terminators, const std::uint8_t* block,
+                                               TokenStream::Ahead*& next, TokenStream::Ahead* full,
+                                               const std::uint8_t*& after) {
+  while (starts != 0) {
+    const std::uint64_t firstBit = starts & (~starts + 1);
+    const std::uint64_t endBit = terminators & (~terminators + 1);
+    starts ^= firstBit;
+    terminators ^= endBit;
+    const std::uint64_t points = kinds.points & (endBit - firstBit);
+    const unsigned first = LowestBit(firstBit);
+    const unsigned stop = LowestBit(endBit);
+    const unsigned negative = (kinds.minus & firstBit) != 0 ? 1 : 0;
+    const auto hasPoint = static_cast<unsigned>((points | (~points + 1)) >> 63);  // no branch
+    const unsigned spelled = stop - first - negative;  // the digits and the point
+    const unsigned digits = spelled - hasPoint;
+    // Both counts at most 8 less 1 is one test, as 8 is a power of two.
+    if (((digits - 1) | (spelled - 1)) >= kRowDigits) [[unlikely]] return BlockEnd::Rare;
+    // The point's place after the sign; the run's end when there is none.
+    const unsigned point = LowestBit(points | endBit) - first - negative;
+    const std::uint8_t* const run = block + first;
+    after = block + stop + 1;  // the byte that ended it goes too
+    next->value = RunValue(run, negative, point, digits);
+    next->hash = run - 1;
+    next->after = after;
+    if (++next == full) return BlockEnd::Full;
+  }
+  return BlockEnd::Read;
+}
+
+// The same for any other block: `hashes` are the "#"s to read, `ends` the bytes that end a
+// run (bit 63 as well). Each token is tested for every rare case, and a "#" that ends a run
+// is used up with it.
 GLYPHDOT_ALWAYS_INLINE BlockEnd ReadBlock(const ByteKinds64& kinds, std::uint64_t ends,
                                           std::uint64_t hashes, const std::uint8_t* block,
                                           const std::uint8_t* end, TokenStream::Ahead*& next,
@@ -125,18 +156,14 @@ GLYPHDOT_ALWAYS_INLINE BlockEnd ReadBlock(const ByteKinds64& kinds, std::uint64_
     const unsigned spelled = stop - first - negative;  // the digits and the point
     const unsigned digits = spelled - hasPoint;
     // One branch for everything rare, as all of it is, but in a rare file: no digit, more
-    // digits and point than a word holds; and outside a plain block an empty run, a "-" but
-    // a leading one, two points, a run the buffer's end cuts. Both counts at most 8 less 1
-    // is one test, as 8 is a power of two.
-    static_assert((kRowDigits & (kRowDigits - 1)) == 0);
-    bool rare = ((digits - 1) | (spelled - 1)) >= kRowDigits;
-    if constexpr (!kPlain) {
-      rare |= ((kinds.numbers & firstBit) == 0) |
-              (((kinds.minus & runBits & ~firstBit) | (points & (points - 1))) != 0) |
-              (block + stop >= end);
+    // digits and point than a word holds, an empty run, a "-" but a leading one, two
+    // points, a run the buffer's end cuts.
+    if (((((digits - 1) | (spelled - 1)) >= kRowDigits)) | ((kinds.numbers & firstBit) == 0) |
+        (((kinds.minus & runBits & ~firstBit) | (points & (points - 1))) != 0) |
+        (block + stop >= end)) [[unlikely]] {
+      return BlockEnd::Rare;
     }
-    if (rare) [[unlikely]] return BlockEnd::Rare;
-    if constexpr (!kPlain) hashes &= ~endBit;  // the byte that ended the run, if a "#"
+    hashes &= ~endBit;  // the byte that ended the run, if a "#"
 
     // The point's place after the sign; the run's end when there is none.
     const unsigned point = LowestBit(points | endBit) - first - negative;
@@ -163,20 +190,28 @@ Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenSt
   while (at < end && reach - at >= static_cast<std::ptrdiff_t>(kBlockReach)) {
     const std::uint8_t* const block = at;
     const ByteKinds64 kinds = Kinds64<Scan>(block);
-    // The bytes that end a run: not a number byte, the byte before one. Past bit 63, bit 63.
-    const std::uint64_t ends = ((kinds.numbers << 1) & ~kinds.numbers) | std::uint64_t{1} << 63;
     // The "#"s from `at` on; those past kLastHash are the next block's.
     const std::uint64_t hashes = kinds.hashes & ((std::uint64_t{2} << kLastHash) - 1);
-    // Adding the points carries the lower of two in one run onto the higher.
-    const std::uint64_t runStarts = hashes << 1;
-    const bool plain = ((runStarts & ~kinds.numbers) | (hashes & (kinds.numbers << 1)) |
+    // A plain block, as nearly all are: every "#" is followed by a number byte and none
+    // follows one, every "-" follows a "#", no run has two points (adding the points carries
+    // the lower of two in one run onto the higher), no run to read goes past the block (adding
+    // its first bit carries through it to the byte that ends it, and out of the word when
+    // none does), and all 64 bytes are the file's.
+    const std::uint64_t starts = hashes << 1;
+    const std::uint64_t carried = kinds.numbers + starts;
+    const bool plain = ((starts & ~kinds.numbers) | (hashes & (kinds.numbers << 1)) |
                         (kinds.minus & ~(kinds.hashes << 1)) |
                         ((kinds.numbers + kinds.points) & kinds.points)) == 0 &&
-                       end - block >= static_cast<std::ptrdiff_t>(kBlock);
+                       carried >= kinds.numbers && end - block >= static_cast<std::ptrdiff_t>(kBlock);
     const std::uint8_t* after = block;  // just past the last run read in the block
-    const BlockEnd read =
-        plain ? ReadBlock<true>(kinds, ends, hashes, block, end, next, full, after)
-              : ReadBlock<false>(kinds, ends, hashes, block, end, next, full, after);
+    BlockEnd read = BlockEnd::Read;
+    if (plain) [[likely]] {
+      read = ReadPlainBlock(kinds, starts, carried & ~kinds.numbers, block, next, full, after);
+    } else {
+      // The bytes that end a run: not a number byte, the byte before one; and bit 63.
+      const std::uint64_t ends = ((kinds.numbers << 1) & ~kinds.numbers) | std::uint64_t{1} << 63;
+      read = ReadBlock(kinds, ends, hashes, block, end, next, full, after);
+    }
     if (read == BlockEnd::Rare) return {static_cast<int>(next - row), after};
     if (read == BlockEnd::Full) return {TokenStream::kRow, after};
     // Every "#" up to kLastHash is read: the next block starts after it, or after the run
