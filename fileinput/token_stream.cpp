@@ -40,6 +40,7 @@ constexpr double kDivisors[9] = {1e8, 1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1e0};
 // (kRowDigits bytes, after a sign), lies in the block with the byte that ends it.
 constexpr std::size_t kBlock = 64;
 constexpr unsigned kRowDigits = 8;
+static_assert((kRowDigits & (kRowDigits - 1)) == 0, "a power of two: two counts below it are one test");
 constexpr unsigned kLastHash = kBlock - 1 - (kRowDigits + 2) - 1;
 // The bytes loaded from a block's start: the block, and the word of digits that a run near
 // its end may load past it.
@@ -119,7 +120,7 @@ GLYPHDOT_ALWAYS_INLINE BlockEnd ReadPlainBlock(const ByteKinds64& kinds, std::ui
     const auto hasPoint = static_cast<unsigned>((points | (~points + 1)) >> 63);  // no branch
     const unsigned spelled = stop - first - negative;  // the digits and the point
     const unsigned digits = spelled - hasPoint;
-    // Both counts at most 8 less 1 is one test, as 8 is a power of two.
+    // No digit, or more digits and point than a word holds: both counts less 1 below 8.
     if (((digits - 1) | (spelled - 1)) >= kRowDigits) [[unlikely]] return BlockEnd::Rare;
     // The point's place after the sign; the run's end when there is none.
     const unsigned point = LowestBit(points | endBit) - first - negative;
