@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <stdexcept>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#endif
+
 namespace glyphdot {
 
 using Int16 = std::int16_t;
@@ -38,14 +42,22 @@ inline Int16 Multiply(Int16 a, Int16 b) { return detail::Checked(a, '*', b, a * 
 // `value` rounded to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 // Int16Overflow when the result lies outside -32768 to 32767, or for NaN and infinities.
 inline Int16 RoundToInt16(double value) {
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+  // One instruction: cvtsd2si rounds by the current rounding mode, to nearest with halves to
+  // even unless changed (nothing here changes it), and gives INT32_MIN for NaN and for
+  // anything outside 32 bits, which the range test then refuses. std::nearbyint is a library
+  // call on baseline x86-64, and the sum with 2^52 below waits on two additions and two
+  // comparisons of doubles: its latency showed in the loader's point loop.
+  const int rounded = _mm_cvtsd_si32(_mm_set_sd(value));
+  if (!detail::FitsInt16(rounded)) detail::ThrowOverflow(value);
+  return static_cast<Int16>(rounded);
+#else
   // Adding 2^52 leaves no bits below the units, so the sum rounds to a whole number, halves
   // to even, under the default rounding mode (which nothing here changes); taking 2^52 away
-  // again is exact. The same as std::nearbyint without a call to the library, which baseline
-  // x86-64 makes: 0.8 ns a value against 3.5 ns (4.2 million values, g++ 12 -O2), some 11 ms
-  // of an 80 ms worst-case load. Beyond 2^52 the result is no longer exact, but it is far out
-  // of range either way. Extra precision in double sums would spoil it: x87 code (32-bit
-  // x86 without SSE2) has it and takes the library call instead, which is compiled, though
-  // not used, on every target.
+  // again is exact. The same as std::nearbyint without a call to the library. Beyond 2^52
+  // the result is no longer exact, but it is far out of range either way. Extra precision
+  // in double sums would spoil it: x87 code (32-bit x86 without SSE2) has it and takes the
+  // library call instead.
   double rounded = 0;
   if constexpr (FLT_EVAL_METHOD == 0) {
     const double big = std::copysign(0x1p52, value);
@@ -55,6 +67,7 @@ inline Int16 RoundToInt16(double value) {
   }
   if (!(rounded >= INT16_MIN && rounded <= INT16_MAX)) detail::ThrowOverflow(value);
   return static_cast<Int16>(rounded);
+#endif
 }
 
 }  // namespace glyphdot
