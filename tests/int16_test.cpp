@@ -39,14 +39,22 @@ TEST(Int16, RoundsHalvesToEven) {
       {1.5, 2},         {2.4999, 2},        {2.5001, 3},       {-0.4, 0},      {32766.5, 32766},
       {32767.4, 32767}, {-32768.5, -32768}, {-32768.4, -32768}, {-0.5, 0},     {-1.5, -2},
       {0.49999999999999994, 0}, {-7.5, -8}, {-6.5, -6}};
-  for (const auto& c : cases) EXPECT_EQ(RoundToInt16(c.value), c.expected) << c.value;
+  for (const auto& c : cases) {
+    EXPECT_EQ(RoundToInt16(c.value), c.expected) << c.value;
+    EXPECT_EQ(detail::RoundToInt16BySum(c.value), c.expected) << c.value << " by the sum";
+  }
 }
 
 TEST(Int16, RoundingOutOfRangeOverflows) {
-  const double cases[] = {32767.5, -32768.6, 40000.7, 1e300, -1e300,
-                          std::numeric_limits<double>::infinity(),
+  // Past 32 bits too, and at 2^31 itself, where the processor's conversion gives up.
+  const double cases[] = {32767.5, -32768.6, 40000.7, 1e300, -1e300, 2147483648.0, -2147483648.0,
+                          4294967296.5, std::numeric_limits<double>::infinity(),
+                          -std::numeric_limits<double>::infinity(),
                           std::numeric_limits<double>::quiet_NaN()};
-  for (const double value : cases) EXPECT_THROW((void)RoundToInt16(value), Int16Overflow) << value;
+  for (const double value : cases) {
+    EXPECT_THROW((void)RoundToInt16(value), Int16Overflow) << value;
+    EXPECT_THROW((void)detail::RoundToInt16BySum(value), Int16Overflow) << value << " by the sum";
+  }
 }
 
 }  // namespace

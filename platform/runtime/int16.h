@@ -39,25 +39,14 @@ inline Int16 Add(Int16 a, Int16 b) { return detail::Checked(a, '+', b, a + b); }
 inline Int16 Subtract(Int16 a, Int16 b) { return detail::Checked(a, '-', b, a - b); }
 inline Int16 Multiply(Int16 a, Int16 b) { return detail::Checked(a, '*', b, a * b); }
 
-// `value` rounded to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-// Int16Overflow when the result lies outside -32768 to 32767, or for NaN and infinities.
-inline Int16 RoundToInt16(double value) {
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-  // One instruction: cvtsd2si rounds by the current rounding mode, to nearest with halves to
-  // even unless changed (nothing here changes it), and gives INT32_MIN for NaN and for
-  // anything outside 32 bits, which the range test then refuses. std::nearbyint is a library
-  // call on baseline x86-64, and the sum with 2^52 below waits on two additions and two
-  // comparisons of doubles: its latency showed in the loader's point loop.
-  const int rounded = _mm_cvtsd_si32(_mm_set_sd(value));
-  if (!detail::FitsInt16(rounded)) detail::ThrowOverflow(value);
-  return static_cast<Int16>(rounded);
-#else
-  // Adding 2^52 leaves no bits below the units, so the sum rounds to a whole number, halves
-  // to even, under the default rounding mode (which nothing here changes); taking 2^52 away
-  // again is exact. The same as std::nearbyint without a call to the library. Beyond 2^52
-  // the result is no longer exact, but it is far out of range either way. Extra precision
-  // in double sums would spoil it: x87 code (32-bit x86 without SSE2) has it and takes the
-  // library call instead.
+namespace detail {
+// RoundToInt16 on any target: adding 2^52 leaves no bits below the units, so the sum rounds
+// to a whole number, halves to even, under the default rounding mode (which nothing here
+// changes); taking 2^52 away again is exact. The same as std::nearbyint without a call to
+// the library. Beyond 2^52 the result is no longer exact, but it is far out of range either
+// way. Extra precision in double sums would spoil it: x87 code (32-bit x86 without SSE2) has
+// it and takes the library call instead. Compiled everywhere, so that tests run it.
+inline Int16 RoundToInt16BySum(double value) {
   double rounded = 0;
   if constexpr (FLT_EVAL_METHOD == 0) {
     const double big = std::copysign(0x1p52, value);
@@ -65,8 +54,25 @@ inline Int16 RoundToInt16(double value) {
   } else {
     rounded = std::nearbyint(value);
   }
-  if (!(rounded >= INT16_MIN && rounded <= INT16_MAX)) detail::ThrowOverflow(value);
+  if (!(rounded >= INT16_MIN && rounded <= INT16_MAX)) ThrowOverflow(value);
   return static_cast<Int16>(rounded);
+}
+}  // namespace detail
+
+// `value` rounded to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
+// Int16Overflow when the result lies outside -32768 to 32767, or for NaN and infinities.
+inline Int16 RoundToInt16(double value) {
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+  // One instruction: cvtsd2si rounds by the current rounding mode, to nearest with halves to
+  // even unless changed (nothing here changes it), and gives INT32_MIN for NaN and for
+  // anything outside 32 bits, which the range test then refuses. The sum with 2^52 waits on
+  // two additions and two comparisons of doubles, and its latency showed in the loader's
+  // point loop (the worst-case load 67 ms against 63 to 65).
+  const int rounded = _mm_cvtsd_si32(_mm_set_sd(value));
+  if (!detail::FitsInt16(rounded)) detail::ThrowOverflow(value);
+  return static_cast<Int16>(rounded);
+#else
+  return detail::RoundToInt16BySum(value);
 #endif
 }
 
