@@ -99,6 +99,49 @@ GLYPHDOT_ALWAYS_INLINE double RunValue(const std::uint8_t* run, unsigned negativ
   return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t{negative} << 63);
 }
 
+// A run's measures, from its first byte's bit and the bit of the byte that ends it.
+struct RunShape {
+  unsigned first;     // the place of its first byte in the block
+  unsigned stop;      // the place of the byte that ends it
+  unsigned negative;  // 1 when it starts with "-"
+  unsigned spelled;   // the digits and the point, after the sign
+  unsigned digits;
+  std::uint64_t points;  // its "."s
+};
+
+GLYPHDOT_ALWAYS_INLINE RunShape ShapeOf(const ByteKinds64& kinds, std::uint64_t firstBit,
+                                        std::uint64_t endBit) {
+  RunShape run{};
+  run.points = kinds.points & (endBit - firstBit);
+  run.first = LowestBit(firstBit);
+  run.stop = LowestBit(endBit);
+  run.negative = (kinds.minus & firstBit) != 0 ? 1 : 0;
+  const auto hasPoint = static_cast<unsigned>((run.points | (~run.points + 1)) >> 63);  // no branch
+  run.spelled = run.stop - run.first - run.negative;
+  run.digits = run.spelled - hasPoint;
+  return run;
+}
+
+// No digit, or more digits and point than a word holds: both counts less 1 below 8.
+GLYPHDOT_ALWAYS_INLINE bool TooShortOrLong(const RunShape& run) {
+  return ((run.digits - 1) | (run.spelled - 1)) >= kRowDigits;
+}
+
+// Puts the token of `run`, whose end is `endBit`, at `next`, and moves `next` on; `after`
+// is then just past the byte that ended it, which goes with it.
+GLYPHDOT_ALWAYS_INLINE void PutToken(const std::uint8_t* block, const RunShape& run,
+                                     std::uint64_t endBit, TokenStream::Ahead*& next,
+                                     const std::uint8_t*& after) {
+  // The point's place after the sign; the run's end when there is none.
+  const unsigned point = LowestBit(run.points | endBit) - run.first - run.negative;
+  const std::uint8_t* const first = block + run.first;
+  after = block + run.stop + 1;
+  next->value = RunValue(first, run.negative, point, run.digits);
+  next->hash = first - 1;
+  next->after = after;
+  ++next;
+}
+
 // Reads into the row, from `next` on, the tokens of a plain block at `block` (see ReadAhead):
 // `starts` has the first byte of each run to read, `terminators` the byte that ends it, one
 // for each, in order. Stops at the first token that is rare even there (no digit, more digits
@@ -113,23 +156,10 @@ GLYPHDOT_ALWAYS_INLINE BlockEnd ReadPlainBlock(const ByteKinds64& kinds, std::ui
     const std::uint64_t endBit = terminators & (~terminators + 1);
     starts ^= firstBit;
     terminators ^= endBit;
-    const std::uint64_t points = kinds.points & (endBit - firstBit);
-    const unsigned first = LowestBit(firstBit);
-    const unsigned stop = LowestBit(endBit);
-    const unsigned negative = (kinds.minus & firstBit) != 0 ? 1 : 0;
-    const auto hasPoint = static_cast<unsigned>((points | (~points + 1)) >> 63);  // no branch
-    const unsigned spelled = stop - first - negative;  // the digits and the point
-    const unsigned digits = spelled - hasPoint;
-    // No digit, or more digits and point than a word holds: both counts less 1 below 8.
-    if (((digits - 1) | (spelled - 1)) >= kRowDigits) [[unlikely]] return BlockEnd::Rare;
-    // The point's place after the sign; the run's end when there is none.
-    const unsigned point = LowestBit(points | endBit) - first - negative;
-    const std::uint8_t* const run = block + first;
-    after = block + stop + 1;  // the byte that ended it goes too
-    next->value = RunValue(run, negative, point, digits);
-    next->hash = run - 1;
-    next->after = after;
-    if (++next == full) return BlockEnd::Full;
+    const RunShape run = ShapeOf(kinds, firstBit, endBit);
+    if (TooShortOrLong(run)) [[unlikely]] return BlockEnd::Rare;
+    PutToken(block, run, endBit, next, after);
+    if (next == full) return BlockEnd::Full;
   }
   return BlockEnd::Read;
 }
@@ -148,32 +178,18 @@ GLYPHDOT_ALWAYS_INLINE BlockEnd ReadBlock(const ByteKinds64& kinds, std::uint64_
     const std::uint64_t firstBit = hashBit << 1;
     const std::uint64_t laterEnds = ends & ~(firstBit - 1);
     const std::uint64_t endBit = laterEnds & (~laterEnds + 1);
-    const std::uint64_t runBits = endBit - firstBit;
-    const std::uint64_t points = kinds.points & runBits;
-    const unsigned first = LowestBit(firstBit);
-    const unsigned stop = LowestBit(laterEnds);
-    const unsigned negative = (kinds.minus & firstBit) != 0 ? 1 : 0;
-    const auto hasPoint = static_cast<unsigned>((points | (~points + 1)) >> 63);  // no branch
-    const unsigned spelled = stop - first - negative;  // the digits and the point
-    const unsigned digits = spelled - hasPoint;
-    // One branch for everything rare, as all of it is, but in a rare file: no digit, more
-    // digits and point than a word holds, an empty run, a "-" but a leading one, two
-    // points, a run the buffer's end cuts.
-    if (((((digits - 1) | (spelled - 1)) >= kRowDigits)) | ((kinds.numbers & firstBit) == 0) |
-        (((kinds.minus & runBits & ~firstBit) | (points & (points - 1))) != 0) |
-        (block + stop >= end)) [[unlikely]] {
+    const RunShape run = ShapeOf(kinds, firstBit, endBit);
+    // One branch for everything rare, as all of it is, but in a rare file: besides what a
+    // plain block may hold, an empty run, a "-" but a leading one, two points, a run the
+    // buffer's end cuts.
+    if (TooShortOrLong(run) | ((kinds.numbers & firstBit) == 0) |
+        (((kinds.minus & (endBit - firstBit) & ~firstBit) | (run.points & (run.points - 1))) != 0) |
+        (block + run.stop >= end)) [[unlikely]] {
       return BlockEnd::Rare;
     }
     hashes &= ~endBit;  // the byte that ended the run, if a "#"
-
-    // The point's place after the sign; the run's end when there is none.
-    const unsigned point = LowestBit(points | endBit) - first - negative;
-    const std::uint8_t* const run = block + first;
-    after = block + stop + 1;  // the byte that ended it goes too
-    next->value = RunValue(run, negative, point, digits);
-    next->hash = run - 1;
-    next->after = after;
-    if (++next == full) return BlockEnd::Full;
+    PutToken(block, run, endBit, next, after);
+    if (next == full) return BlockEnd::Full;
   }
   return BlockEnd::Read;
 }
