@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds glyphdot and runs every test: the suite on a release build, warnings as errors;
-# the suite again under the sanitizers; then a minute of fuzzing the loader, the Hershey
-# font reader, the editor's model, the command line and the contact sheet; the core without its window built for Windows and its tests run under Wine;
-# last, the install and the Debian package.
+# the core's suite without its x86-64 vector paths; the suite again under the sanitizers;
+# then a minute of fuzzing the loader, the Hershey font reader, the editor's model, the
+# command line and the contact sheet; the core without its window built for Windows and its
+# tests run under Wine; last, the install and the Debian package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -10,6 +11,14 @@ scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHDOT_WERROR=ON
 cmake --build build/release
 ctest --test-dir build/release --output-on-failure -j "$(nproc)"
+
+# The core again with the x86-64 vector paths left out (SSE2's macro undefined), as targets
+# without them build it: the reader's 64-bit-word scan and the portable rounding are then the
+# program's own, and must pass the same tests.
+cmake -S . -B build/portable -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHDOT_GUI=OFF \
+  -DGLYPHDOT_BENCHMARKS=OFF -DGLYPHDOT_WERROR=ON -DCMAKE_CXX_FLAGS=-U__SSE2__
+cmake --build build/portable
+ctest --test-dir build/portable --output-on-failure -j "$(nproc)"
 
 # The suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer: any report,
 # a leak of the program's own included, fails it. Leaks inside Qt itself are suppressed,
