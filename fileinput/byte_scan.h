@@ -1,18 +1,13 @@
 // Sixteen bytes at a time: where the "#"s are, which bytes a number is written with, and
-// which are "-" and ".", each as a 16-bit mask, bit k for byte k. Two ways to the same masks: SSE2, baseline on every
-// x86-64 target (Linux and Windows alike), and plain 64-bit words, on any target.
+// which are "-" and ".", each as a 16-bit mask, bit k for byte k. Two ways to the same
+// masks: SSE2, baseline on every x86-64 target, and plain 64-bit words, on any target.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#define GLYPHDOT_HAVE_SSE2 1
-#else
-#define GLYPHDOT_HAVE_SSE2 0
-#endif
+#include "platform/runtime/sse2.h"
 
 // The scans are a few instructions each and sit in the reader's inner loop: a call would
 // cost more than they do.

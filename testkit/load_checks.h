@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +25,7 @@
 #include "viewer/glyph_check.h"
 #include "viewer/gview.h"
 #include "testkit/temp_folder.h"
+#include "testkit/token_outcome.h"
 #include "viewer/headless_form.h"
 
 namespace glyphdot::testkit {
@@ -360,47 +360,6 @@ private:
   bool eof_ = false;
 };
 
-// What one call of a reader gave, and where it left its file.
-struct ReaderOutcome {
-  std::optional<FileInput::Token> token;
-  std::optional<FileError> error;
-  std::uint64_t position = 0;
-  bool eof = false;
-};
-
-template <class Read>
-ReaderOutcome ReadOutcome(const BinaryFile& file, Read read) {
-  ReaderOutcome outcome;
-  try {
-    outcome.token = read();
-  } catch (const FileError& e) {
-    outcome.error = e;
-  }
-  outcome.position = file.Position();
-  outcome.eof = file.Eof();
-  return outcome;
-}
-
-inline std::string DescribeOutcome(const ReaderOutcome& o) {
-  char text[160];
-  if (o.error) {
-    std::snprintf(text, sizeof text, "an error at %llu (%s)",
-                  static_cast<unsigned long long>(o.error->Offset().value_or(~0ULL)), o.error->Reason().c_str());
-  } else {
-    std::snprintf(text, sizeof text, "%.17g (found %d) at %llu to %llu", o.token->value, o.token->found,
-                  static_cast<unsigned long long>(o.token->offset), static_cast<unsigned long long>(o.token->end));
-  }
-  return std::string(text) + ", the file then at " + std::to_string(o.position) + (o.eof ? " (end)" : "");
-}
-
-// True when the two readers gave the same, the value bit for bit, and left their files alike.
-inline bool SameOutcome(const ReaderOutcome& a, const ReaderOutcome& b) {
-  if (a.position != b.position || a.eof != b.eof || a.error.has_value() != b.error.has_value()) return false;
-  if (a.error) return a.error->Offset() == b.error->Offset() && a.error->Reason() == b.error->Reason();
-  return a.token->found == b.token->found && a.token->offset == b.token->offset && a.token->end == b.token->end &&
-         std::bit_cast<std::uint64_t>(a.token->value) == std::bit_cast<std::uint64_t>(b.token->value);
-}
-
 // Reads every number of `path`, which holds `bytes`, with FileInput::ReadToken and with the
 // reference, and aborts at the first difference: value, place, where its text ends, error,
 // position or end of file. The token stream reads it too, with either scan, each from a file
@@ -420,11 +379,13 @@ inline void CompareTokens(const fs::path& path, std::string_view bytes,
   ReferenceReader reference(bytes);
   for (int pastTheEnd = 0; pastTheEnd < 2;) {
     const ReferenceToken expected = reference.Next();
-    const ReaderOutcome plain = ReadOutcome(file, [&] { return FileInput::ReadToken(file); });
+    const TokenOutcome plain =
+        ReadOutcome(file, [&](FileInput::ReadPath& took) { return FileInput::ReadToken(file, took); });
     const std::string at = " at byte " + std::to_string(expected.offset);
-    const ReaderOutcome streams[] = {ReadOutcome(nativeFile, [&] { return native.Next(); }),
-                                     ReadOutcome(wordsFile, [&] { return words.Next(); })};
-    for (const ReaderOutcome& stream : streams) {
+    const TokenOutcome streams[] = {
+        ReadOutcome(nativeFile, [&](FileInput::ReadPath& took) { return native.Next(took); }),
+        ReadOutcome(wordsFile, [&](FileInput::ReadPath& took) { return words.Next(took); })};
+    for (const TokenOutcome& stream : streams) {
       if (!SameOutcome(stream, plain)) {
         Fail(std::string("the token stream (") + (&stream == streams ? "native" : "word") + " scan) reads " +
              DescribeOutcome(stream) + " where ReadToken reads " + DescribeOutcome(plain) + at);

@@ -7,9 +7,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#endif
+#include "platform/runtime/sse2.h"
 
 namespace glyphdot {
 
@@ -62,7 +60,7 @@ inline Int16 RoundToInt16BySum(double value) {
 // `value` rounded to the nearest integer, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 // Int16Overflow when the result lies outside -32768 to 32767, or for NaN and infinities.
 inline Int16 RoundToInt16(double value) {
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#if GLYPHDOT_HAVE_SSE2
   // One instruction: cvtsd2si rounds by the current rounding mode, to nearest with halves to
   // even unless changed (nothing here changes it), and gives INT32_MIN for NaN and for
   // anything outside 32 bits, which the range test then refuses. The sum with 2^52 waits on

@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,6 +17,7 @@
 #include "fileinput/token_stream.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
+#include "testkit/token_outcome.h"
 
 namespace glyphdot::testkit {
 
@@ -36,40 +35,7 @@ inline const char* ReaderName(Reader reader) {
 constexpr Reader kReaders[] = {Reader::Plain, Reader::RowsNative, Reader::RowsWords};
 constexpr Reader kStreams[] = {Reader::RowsNative, Reader::RowsWords};
 
-// What one call gave and where it left the file.
-struct Outcome {
-  std::optional<FileInput::Token> token;
-  std::optional<FileError> error;
-  FileInput::ReadPath took = FileInput::ReadPath::ByteWise;
-  std::uint64_t position = 0;
-  bool eof = false;
-};
-
-inline std::string Describe(const Outcome& o) {
-  std::string text;
-  if (o.error) {
-    text = "error at " + (o.error->Offset() ? std::to_string(*o.error->Offset()) : std::string("?")) +
-           ": " + o.error->Reason();
-  } else {
-    char value[64];
-    std::snprintf(value, sizeof value, "%.17g", o.token->value);
-    text = std::string(value) + " found " + std::to_string(o.token->found) + " at " +
-           std::to_string(o.token->offset) + " to " + std::to_string(o.token->end);
-  }
-  return text + ", file at " + std::to_string(o.position) + (o.eof ? " (end)" : "");
-}
-
-// True when the two are the same in everything but the path taken.
-inline bool SameOutcome(const Outcome& a, const Outcome& b) {
-  if (a.position != b.position || a.eof != b.eof || a.error.has_value() != b.error.has_value()) return false;
-  if (a.error) {
-    return a.error->Offset() == b.error->Offset() && a.error->Reason() == b.error->Reason() &&
-           a.error->Path() == b.error->Path();
-  }
-  return a.token->found == b.token->found && a.token->offset == b.token->offset &&
-         a.token->end == b.token->end &&
-         std::bit_cast<std::uint64_t>(a.token->value) == std::bit_cast<std::uint64_t>(b.token->value);
-}
+using Outcome = TokenOutcome;
 
 // Reads a file's numbers one way.
 class Tokens {
@@ -82,15 +48,7 @@ public:
     return stream_ ? stream_->Next(took) : FileInput::ReadToken(file_, took);
   }
   Outcome NextOutcome() {
-    Outcome o;
-    try {
-      o.token = Next(o.took);
-    } catch (const FileError& e) {
-      o.error = e;
-    }
-    o.position = file_.Position();
-    o.eof = file_.Eof();
-    return o;
+    return ReadOutcome(file_, [&](FileInput::ReadPath& took) { return Next(took); });
   }
 
 private:
@@ -118,16 +76,11 @@ public:
     Outcome got = tokens_.NextOutcome();
     ++calls_;
     if (checked_) {
-      Outcome plain;
-      try {
-        plain.token = FileInput::ReadToken(plain_);
-      } catch (const FileError& e) {
-        plain.error = e;
-      }
-      plain.position = plain_.Position();
-      plain.eof = plain_.Eof();
-      EXPECT_TRUE(SameOutcome(got, plain)) << "call " << calls_ << ": the stream gives " << Describe(got)
-                                           << ", ReadToken " << Describe(plain);
+      const Outcome plain = ReadOutcome(
+          plain_, [&](FileInput::ReadPath& took) { return FileInput::ReadToken(plain_, took); });
+      EXPECT_TRUE(SameOutcome(got, plain)) << "call " << calls_ << ": the stream gives "
+                                           << DescribeOutcome(got) << ", ReadToken "
+                                           << DescribeOutcome(plain);
     }
     return got;
   }
