@@ -96,30 +96,37 @@ std::uint64_t ReadBytes(const WorstCaseFolder& folder) {
   return sum;
 }
 
-// Every number of the folder through a FileInput::TokenStream, as the loader reads them,
-// summed: the reader without the loader around it.
-double ReadNumbers(const WorstCaseFolder& folder) {
+// Every number of the folder, summed: the reader without the loader around it.
+// `ReadAll(file)` reads one file's numbers and sums them.
+template <class ReadAll>
+double SumNumbers(const WorstCaseFolder& folder, ReadAll readAll) {
   BinaryFile f;
   double sum = 0;
   for (int i = 0; i < kGlyphs; ++i) {
     f.Open(folder.Glyph(i));
-    FileInput::TokenStream tokens(f);
-    while (!f.Eof()) sum += tokens.Next().value;
+    sum += readAll(f);
     f.Close();
   }
   return sum;
 }
 
-// The same through FileInput::ReadToken, one number at a time with no row read ahead.
+// Through a FileInput::TokenStream, as the loader reads them.
+double ReadNumbers(const WorstCaseFolder& folder) {
+  return SumNumbers(folder, [](BinaryFile& f) {
+    FileInput::TokenStream tokens(f);
+    double sum = 0;
+    while (!f.Eof()) sum += tokens.Next().value;
+    return sum;
+  });
+}
+
+// Through FileInput::ReadToken, one number at a time with no row read ahead.
 double ReadNumbersOneByOne(const WorstCaseFolder& folder) {
-  BinaryFile f;
-  double sum = 0;
-  for (int i = 0; i < kGlyphs; ++i) {
-    f.Open(folder.Glyph(i));
+  return SumNumbers(folder, [](BinaryFile& f) {
+    double sum = 0;
     while (!f.Eof()) sum += FileInput::ReadNumber(f);
-    f.Close();
-  }
-  return sum;
+    return sum;
+  });
 }
 
 // Every byte of the folder in 64 KiB blocks, unbuffered: what reading costs at the least.
