@@ -1,6 +1,7 @@
 // Sixteen bytes at a time: where the "#"s are, which bytes a number is written with, and
-// which are "-" and ".", each as a 16-bit mask, bit k for byte k. Two ways to the same
-// masks: SSE2, baseline on every x86-64 target, and plain 64-bit words, on any target.
+// which are "-" and "." (and, in words, which are letters), each as a 16-bit mask, bit k
+// for byte k. Two ways to the same masks: SSE2, baseline on every x86-64 target, and plain
+// 64-bit words, on any target.
 #pragma once
 
 #include <bit>
@@ -59,6 +60,13 @@ struct WordScan {
     const std::uint64_t atLeast10 = low + kOnes * (0x80 - '9' - 1);
     return atLeast0 & ~atLeast10 & ~x & kTop;
   }
+  // The top bit of each ASCII letter: with bit 5 set, the upper case is the lower.
+  GLYPHDOT_ALWAYS_INLINE static std::uint64_t LetterBytes(std::uint64_t x) {
+    const std::uint64_t low = (x | kOnes * 0x20) & kLow7;
+    const std::uint64_t atLeastA = low + kOnes * (0x80 - 'a');
+    const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);
+    return atLeastA & ~pastZ & ~x & kTop;
+  }
   // Top bits (only) to a mask of 8 bits: the one of byte k lands on bit 56 + k.
   GLYPHDOT_ALWAYS_INLINE static std::uint32_t Gather(std::uint64_t tops) {
     return static_cast<std::uint32_t>(((tops >> 7) * 0x0102040810204080) >> 56);
@@ -79,6 +87,10 @@ struct WordScan {
     const WordKinds hi = KindsOf(LoadWord(p + 8));
     return {Gather(lo.hashes) | Gather(hi.hashes) << 8, Gather(lo.numbers) | Gather(hi.numbers) << 8,
             Gather(lo.minus) | Gather(hi.minus) << 8, Gather(lo.points) | Gather(hi.points) << 8};
+  }
+  // The ASCII letters of 16 bytes.
+  GLYPHDOT_ALWAYS_INLINE static std::uint32_t Letters(const std::uint8_t* p) {
+    return Gather(LetterBytes(LoadWord(p))) | Gather(LetterBytes(LoadWord(p + 8))) << 8;
   }
 };
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -425,6 +426,88 @@ TEST(CheckGlyph, FindsSlipsInBytesInMemory) {
   EXPECT_EQ(check.findings[0].offset, 5u);
   EXPECT_EQ(check.findings[0].text, "\"#1O\" is read as \"#1\": the \"O\" right after the digits "
                                     "ends the number and is used up with it");
+}
+
+// The findings of glyph 65 read from `path` with buffers of `blockSize` bytes, or from
+// `bytes` in memory, each as one line: place, severity and text.
+Lines SlipsIn(const fs::path& path, std::size_t blockSize) {
+  BinaryFile file(blockSize);
+  file.Open(path, MissingFile::ReadAsEmpty);
+  NoCanvas canvas;
+  Lines lines;
+  for (const Finding& finding : CheckGlyph(file, 65, canvas).findings) {
+    lines.push_back(std::to_string(finding.offset.value_or(~0ULL)) +
+                    (finding.severity == Severity::Error ? " error " : " warning ") + finding.text);
+  }
+  return lines;
+}
+Lines SlipsIn(const std::string& bytes) {
+  BinaryFile file;
+  file.OpenBytes("nowhere/65", std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+  NoCanvas canvas;
+  Lines lines;
+  for (const Finding& finding : CheckGlyph(file, 65, canvas).findings) {
+    lines.push_back(std::to_string(finding.offset.value_or(~0ULL)) +
+                    (finding.severity == Severity::Error ? " error " : " warning ") + finding.text);
+  }
+  return lines;
+}
+
+// The check looks past plain points a stretch of the file's buffer at a time, and number by
+// number elsewhere: read a byte at a time, the bytes are gone by the time a point is heard
+// of, and every number is looked past on its own. Both must find the same slips at the same
+// places, wherever a slip stands among plain points and the 64-byte blocks of the stretches.
+TEST(CheckGlyph, FindsEachSlipAmongPlainPointsWhereverItStands) {
+  struct Slip {
+    const char* text;  // in place of one point's x
+    std::size_t found;
+  };
+  const Slip kSlips[] = {{"#1O", 1},   {"#12a", 1},  {"#1,5", 1}, {"#10#40", 1},
+                         {"#10 40", 1}, {"#7 x", 0}, {"#7    ", 0}, {"#-3.25", 0}};
+  const char* const kBetween[] = {" ", ", ", "\t"};
+  const char* const kAfter[] = {"\n", "\r\n", " ", ";"};
+  TempFolder scratch;
+  for (const Slip& slip : kSlips) {
+    for (int at = 0; at < 40 && !HasFailure(); ++at) {
+      std::string text = "#40\n";
+      for (int k = 0; k < 40; ++k) {
+        // Points in plain sight (10 to 109, 44 to 83), so that the slip is the only finding.
+        text += k == at ? slip.text : "#" + std::to_string(10 + k * 7 % 100);
+        text += kBetween[k % 3] + ("#" + std::to_string(44 + k)) + kAfter[k % 4];
+      }
+      WriteFile(scratch / "65", text);
+      const Lines stretches = SlipsIn(scratch / "65", BinaryFile::kDefaultBlockSize);
+      EXPECT_EQ(stretches.size(), slip.found) << slip.text << " at point " << at;
+      EXPECT_EQ(stretches, SlipsIn(scratch / "65", 1)) << slip.text << " at point " << at;
+      EXPECT_EQ(SlipsIn(text), stretches) << slip.text << " at point " << at << ", in memory";
+    }
+  }
+}
+
+// The same for random texts of many points and slips of every kind, with buffers of several
+// sizes, so that stretches end at buffer edges too.
+TEST(CheckGlyph, FindsTheSameSlipsWithAnyBuffer) {
+  std::mt19937 random(65);
+  const char* const kSlips[] = {"#1O ", "#12a ", "#1,5 ", "#10#40 ", "40 ", " x ", "     ",
+                                "note: ", "#3\n", "#-0.5 "};
+  TempFolder scratch;
+  std::size_t found = 0;
+  for (int n = 0; n < 60 && !HasFailure(); ++n) {
+    std::string text = "#300\n";
+    for (int k = 0; k < 600; ++k) {
+      if (random() % 40 == 0) text += kSlips[random() % std::size(kSlips)];
+      text += "#" + std::to_string(static_cast<int>(random() % 200) - 100);
+      text += (random() % 3 == 0) ? "\n" : " ";
+    }
+    WriteFile(scratch / "65", text);
+    const Lines stretches = SlipsIn(scratch / "65", BinaryFile::kDefaultBlockSize);
+    found += stretches.size();
+    for (const std::size_t blockSize : {std::size_t{1}, std::size_t{100}, std::size_t{1000}}) {
+      EXPECT_EQ(SlipsIn(scratch / "65", blockSize), stretches) << "text " << n << ", block " << blockSize;
+    }
+    EXPECT_EQ(SlipsIn(text), stretches) << "text " << n << ", in memory";
+  }
+  EXPECT_GT(found, 100u);  // the texts do hold slips
 }
 
 #if defined(__unix__) || defined(__APPLE__)

@@ -12,6 +12,7 @@
 
 #include "fileinput/file_input.h"
 #include "platform/runtime/path_text.h"
+#include "viewer/plain_stretch.h"
 
 namespace glyphdot {
 namespace {
@@ -279,6 +280,23 @@ void TypoWatch::LookClosely(const NumberPlace& place, std::uint64_t fillerEnd, b
     return;
   }
   later_.push_back({place, fillerEnd, nextRead});
+}
+
+void TypoWatch::PointPastStretch(const NumberPlace& xPlace, const NumberPlace& yPlace) {
+  const std::uint64_t from = previous_.end;
+  const std::uint64_t behind = file_.BehindOffset();
+  // The file's buffer: the bytes behind the position and those ahead of it, one after the other.
+  const std::uint64_t held = behind + file_.Behind().size() + file_.Buffered().size();
+  if (previous_.found && from >= plainTo_ && from >= behind && from < held) {
+    const std::span<const std::uint8_t> ahead(file_.Behind().data() + (from - behind),
+                                              static_cast<std::size_t>(held - from));
+    plainTo_ = from + PlainStretch(ahead);
+    if (xPlace.found && yPlace.found && yPlace.offset < plainTo_) {
+      previous_ = yPlace;
+      return;
+    }
+  }
+  if (!PlainPoint(xPlace, yPlace)) PointInFull(xPlace, yPlace);
 }
 
 void TypoWatch::PointInFull(const NumberPlace& xPlace, const NumberPlace& yPlace) {

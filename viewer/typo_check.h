@@ -40,8 +40,15 @@ public:
   explicit TypoWatch(const BinaryFile& file) : file_(file) {}
 
   void Count(const NumberPlace& place) { Read(place); }
+  // Nearly always the first test alone: both numbers lie in the plain stretch found last,
+  // which began at the end of an earlier number, so that nothing from the end of the last
+  // number looked past to y's "#" can be a slip.
   void Point(const NumberPlace& xPlace, const NumberPlace& yPlace) {
-    if (!PlainPoint(xPlace, yPlace)) [[unlikely]] PointInFull(xPlace, yPlace);
+    if (previous_.found && xPlace.found && yPlace.found && yPlace.offset < plainTo_) [[likely]] {
+      previous_ = yPlace;
+      return;
+    }
+    PointPastStretch(xPlace, yPlace);
   }
   // Point's common case alone, with no call: true when it has looked at both numbers and
   // found no slip; false, and nothing looked at, for Point to look at them in full. That is
@@ -78,6 +85,11 @@ private:
     std::uint64_t fillerEnd;
     bool nextRead;
   };
+
+  // A point not wholly in the plain stretch: a new one is looked for from the end of the last
+  // number looked past, when the file still holds the bytes there, and the point is looked
+  // at as before when it lies outside that one too.
+  void PointPastStretch(const NumberPlace& xPlace, const NumberPlace& yPlace);
 
   // Both numbers of a point looked at one after the other. Out of line, so that the common
   // case of Point makes no call but this last one, and saves and restores no register.
@@ -129,6 +141,10 @@ private:
   const BinaryFile& file_;
   NumberPlace previous_;      // the last number read, not yet looked past, when found
   bool started_ = false;      // the count has been read
+  // Every stretch from the end of a number at or after previous_'s end to the next "#",
+  // lying wholly before this offset, is plain (PlainStretch): it was found from the end of
+  // what was previous_ then, and previous_ only moves on.
+  std::uint64_t plainTo_ = 0;
   std::vector<Later> later_;  // stretches the file's buffer had moved past
   std::vector<Finding> findings_;
 };
