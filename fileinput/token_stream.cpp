@@ -81,22 +81,56 @@ struct Row {
 // How the reading of a block's tokens ended.
 enum class BlockEnd { Read, Rare, Full };
 
-// The number the digits of a run spell, as a double: `run` its first byte, `negative` when
-// that is a "-", `point` the place of its point after the sign (or of its end, when it has
-// none), `digits` how many (1 to 8, with the point in the first 8 bytes after the sign).
-GLYPHDOT_ALWAYS_INLINE double RunValue(const std::uint8_t* run, unsigned negative, unsigned point,
-                                       unsigned digits) {
-  // The digits without the point, the bytes after them zeros: eight digits that spell the
-  // mantissa times 10^(8 - digits). Dividing them by 10^(8 - whole digits) is one division
-  // of exact doubles (both below 2^53) with the mantissa's own quotient, so it rounds just as
-  // the byte loops' division of the mantissa by 10^(fraction digits).
+// The digits of a run, one a byte from the first in the lowest, without the point and with
+// zeros after them: eight digits that spell the run's mantissa times 10^(8 - digits). `run`
+// is its first byte, `negative` 1 when that is a "-", `point` the place of its point after
+// the sign (or of its end, when it has none), `digits` how many (1 to 8, with the point in
+// the first 8 bytes after the sign).
+GLYPHDOT_ALWAYS_INLINE std::uint64_t RunDigits(const std::uint8_t* run, unsigned negative,
+                                               unsigned point, unsigned digits) {
   const std::uint64_t word = LoadWord(run + negative);
   const std::uint64_t below = kBytesBelow[point];
   const std::uint64_t closed = (word & below) | ((word >> 8) & ~below);
-  const std::uint64_t eight = EightDigits((closed - kZeroDigits) & kBytesBelow[digits]);
-  const double magnitude = static_cast<double>(static_cast<std::int64_t>(eight)) / kDivisors[point];
+  return (closed - kZeroDigits) & kBytesBelow[digits];
+}
+
+// The number a run spells, as a double, from RunDigits and the run's `negative` and `point`.
+// Dividing the eight digits by 10^(8 - whole digits) is one division of exact doubles (both
+// below 2^53) with the mantissa's own quotient, so it rounds just as the byte loops' division
+// of the mantissa by 10^(fraction digits).
+GLYPHDOT_ALWAYS_INLINE double RunValue(std::uint64_t runDigits, unsigned negative, unsigned point) {
+  const double magnitude =
+      static_cast<double>(static_cast<std::int64_t>(EightDigits(runDigits))) / kDivisors[point];
   // The sign set in the bits, not branched on: signs come in no order. "-0" is -0.0.
   return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t{negative} << 63);
+}
+
+// RunValue of two runs at once, into `first` and `second`: on SSE2, the digits of both are
+// added up in one register and divided by one instruction; the same values bit for bit.
+GLYPHDOT_ALWAYS_INLINE void TwoRunValues(std::uint64_t digits0, unsigned negative0, unsigned point0,
+                                         std::uint64_t digits1, unsigned negative1, unsigned point1,
+                                         double& first, double& second) {
+#if GLYPHDOT_HAVE_SSE2
+  const __m128i v = _mm_set_epi64x(static_cast<long long>(digits1), static_cast<long long>(digits0));
+  // Each 16 bits hold two digits, the first low: 10 times the first plus the second, in the
+  // low byte (the product's high byte is masked off).
+  const __m128i pairs = _mm_and_si128(_mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(10)), _mm_srli_epi16(v, 8)),
+                                      _mm_set1_epi16(0x00FF));
+  // Each 32 bits: 100 times the first pair plus the second. Then each 64: 10000 times the
+  // first four digits plus the last four, below 10^8.
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32((1 << 16) | 100));
+  const __m128i eights = _mm_add_epi64(_mm_mul_epu32(fours, _mm_set1_epi64x(10000)), _mm_srli_epi64(fours, 32));
+  const __m128d magnitudes = _mm_div_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(eights, _MM_SHUFFLE(3, 1, 2, 0))),
+                                        _mm_set_pd(kDivisors[point1], kDivisors[point0]));
+  const __m128i signs = _mm_set_epi64x(static_cast<long long>(std::uint64_t{negative1} << 63),
+                                       static_cast<long long>(std::uint64_t{negative0} << 63));
+  const __m128d values = _mm_or_pd(magnitudes, _mm_castsi128_pd(signs));
+  _mm_storel_pd(&first, values);
+  _mm_storeh_pd(&second, values);
+#else
+  first = RunValue(digits0, negative0, point0);
+  second = RunValue(digits1, negative1, point1);
+#endif
 }
 
 // A run's measures, from its first byte's bit and the bit of the byte that ends it.
@@ -127,19 +161,43 @@ GLYPHDOT_ALWAYS_INLINE bool TooShortOrLong(const RunShape& run) {
   return ((run.digits - 1) | (run.spelled - 1)) >= kRowDigits;
 }
 
+// The point's place after the sign; the run's end when there is none.
+GLYPHDOT_ALWAYS_INLINE unsigned PointOf(const RunShape& run, std::uint64_t endBit) {
+  return LowestBit(run.points | endBit) - run.first - run.negative;
+}
+
 // Puts the token of `run`, whose end is `endBit`, at `next`, and moves `next` on; `after`
 // is then just past the byte that ended it, which goes with it.
 GLYPHDOT_ALWAYS_INLINE void PutToken(const std::uint8_t* block, const RunShape& run,
                                      std::uint64_t endBit, TokenStream::Ahead*& next,
                                      const std::uint8_t*& after) {
-  // The point's place after the sign; the run's end when there is none.
-  const unsigned point = LowestBit(run.points | endBit) - run.first - run.negative;
+  const unsigned point = PointOf(run, endBit);
   const std::uint8_t* const first = block + run.first;
   after = block + run.stop + 1;
-  next->value = RunValue(first, run.negative, point, run.digits);
+  next->value = RunValue(RunDigits(first, run.negative, point, run.digits), run.negative, point);
   next->hash = first - 1;
   next->after = after;
   ++next;
+}
+
+// The same for two runs one after the other, with room for both.
+GLYPHDOT_ALWAYS_INLINE void PutTwoTokens(const std::uint8_t* block, const RunShape& run0,
+                                         std::uint64_t endBit0, const RunShape& run1,
+                                         std::uint64_t endBit1, TokenStream::Ahead*& next,
+                                         const std::uint8_t*& after) {
+  const unsigned point0 = PointOf(run0, endBit0);
+  const unsigned point1 = PointOf(run1, endBit1);
+  const std::uint8_t* const first0 = block + run0.first;
+  const std::uint8_t* const first1 = block + run1.first;
+  TwoRunValues(RunDigits(first0, run0.negative, point0, run0.digits), run0.negative, point0,
+               RunDigits(first1, run1.negative, point1, run1.digits), run1.negative, point1,
+               next[0].value, next[1].value);
+  next[0].hash = first0 - 1;
+  next[0].after = block + run0.stop + 1;
+  after = block + run1.stop + 1;
+  next[1].hash = first1 - 1;
+  next[1].after = after;
+  next += 2;
 }
 
 // Reads into the row, from `next` on, the tokens of a plain block at `block` (see ReadAhead):
@@ -151,6 +209,25 @@ GLYPHDOT_ALWAYS_INLINE BlockEnd ReadPlainBlock(const ByteKinds64& kinds, std::ui
                                                std::uint64_t terminators, const std::uint8_t* block,
                                                TokenStream::Ahead*& next, TokenStream::Ahead* full,
                                                const std::uint8_t*& after) {
+  // Two runs at a time while two are left and the row has room for both.
+  while ((starts & (starts - 1)) != 0 && full - next >= 2) {
+    const std::uint64_t firstBit0 = starts & (~starts + 1);
+    const std::uint64_t endBit0 = terminators & (~terminators + 1);
+    starts ^= firstBit0;
+    terminators ^= endBit0;
+    const std::uint64_t firstBit1 = starts & (~starts + 1);
+    const std::uint64_t endBit1 = terminators & (~terminators + 1);
+    starts ^= firstBit1;
+    terminators ^= endBit1;
+    const RunShape run0 = ShapeOf(kinds, firstBit0, endBit0);
+    const RunShape run1 = ShapeOf(kinds, firstBit1, endBit1);
+    if (TooShortOrLong(run0) | TooShortOrLong(run1)) [[unlikely]] {
+      if (!TooShortOrLong(run0)) PutToken(block, run0, endBit0, next, after);
+      return BlockEnd::Rare;
+    }
+    PutTwoTokens(block, run0, endBit0, run1, endBit1, next, after);
+  }
+  if (next == full) return BlockEnd::Full;
   while (starts != 0) {
     const std::uint64_t firstBit = starts & (~starts + 1);
     const std::uint64_t endBit = terminators & (~terminators + 1);
