@@ -332,8 +332,8 @@ Token TokenStream::ReadRow(ReadPath& took) {
     return ReadToken(file_, took);
   }
   last_ = row_ + row.count;
-  at_ = begin_ = bytes.data();
-  base_ = file_.Position();
+  at_ = bytes.data();
+  addressToOffset_ = file_.Position() - static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(at_));
   filling_ = file_.Filling();
   took = ReadPath::Row;
   return Take();

@@ -62,18 +62,21 @@ private:
   }
   Token Take() {
     const Ahead& ahead = *next_++;
-    file_.Skip(static_cast<std::size_t>(ahead.after - at_));
+    file_.SkipTo(ahead.after);
     at_ = ahead.after;
-    return {ahead.value, base_ + static_cast<std::uint64_t>(ahead.hash - begin_), true,
-            base_ + static_cast<std::uint64_t>(ahead.after - 1 - begin_)};
+    return {ahead.value, OffsetOf(ahead.hash), true, OffsetOf(ahead.after) - 1};
+  }
+  // The file offset of a byte of the row's buffer: one addition to its address.
+  std::uint64_t OffsetOf(const std::uint8_t* p) const {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)) + addressToOffset_;
   }
   Token ReadRow(ReadPath& took);
 
   BinaryFile& file_;
   Scan scan_;
   const std::uint8_t* at_ = nullptr;     // where the file stands when the next token is taken
-  const std::uint8_t* begin_ = nullptr;  // the buffered bytes the row was read from
-  std::uint64_t base_ = 0;               // the file offset of *begin_
+  // What turns the address of a byte of the row's buffer into its file offset (modulo 2^64).
+  std::uint64_t addressToOffset_ = 0;
   std::uint64_t filling_ = 0;            // the file's Filling() then
   const Ahead* next_ = nullptr;  // the next token of the row to take
   const Ahead* last_ = nullptr;  // just past the row's last token

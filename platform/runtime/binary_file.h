@@ -90,6 +90,9 @@ public:
   std::size_t Overread() const noexcept { return overread_; }
   // Moves past the first `count` bytes of Buffered(), just as that many ReadByte calls would.
   void Skip(std::size_t count) noexcept { next_ += count; }
+  // Moves to `p`, a byte of Buffered() or the place just past it, just as ReadByte calls up to
+  // there would.
+  void SkipTo(const std::uint8_t* p) noexcept { next_ = p; }
   // True once a read has found no byte left; reading the last byte does not set it.
   bool Eof() const noexcept { return eof_; }
   // Offset of the byte the next read returns.
