@@ -36,7 +36,22 @@ public:
     ReadPath took;
     return ReadRow(took);
   }
-  // The same, and which way it was read: ReadPath::Row when it came from a row.
+  // The same, called right after Next with nothing read from the file in between (as for
+  // the y that follows a point's x): the file then stands where the last token left it, and
+  // only whether the row holds another is asked.
+  Token NextRightAfter() {
+    if (next_ != last_) [[likely]] return Take();
+    ReadPath took;
+    return ReadRow(took);
+  }
+  Token NextRightAfter(ReadPath& took) {
+    if (next_ != last_) {
+      took = ReadPath::Row;
+      return Take();
+    }
+    return ReadRow(took);
+  }
+  // The same as Next, and which way it was read: ReadPath::Row when it came from a row.
   Token Next(ReadPath& took) {
     if (StandsWhereLeft()) {
       took = ReadPath::Row;

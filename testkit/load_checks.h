@@ -363,7 +363,9 @@ private:
 // Reads every number of `path`, which holds `bytes`, with FileInput::ReadToken and with the
 // reference, and aborts at the first difference: value, place, where its text ends, error,
 // position or end of file. The token stream reads it too, with either scan, each from a file
-// of its own, and must give just what ReadToken gives at every call, its error included.
+// of its own (the native one taking every second number with NextRightAfter, as the loader
+// takes a point's y), and must give just what ReadToken gives at every call, its error
+// included.
 // Stops after the first error, and after a few reads past the end. The files read ahead
 // `blockSize` bytes at a time, so that a short file can have many edges.
 inline void CompareTokens(const fs::path& path, std::string_view bytes,
@@ -377,13 +379,15 @@ inline void CompareTokens(const fs::path& path, std::string_view bytes,
   FileInput::TokenStream native(nativeFile, FileInput::Scan::Native);
   FileInput::TokenStream words(wordsFile, FileInput::Scan::Words);
   ReferenceReader reference(bytes);
-  for (int pastTheEnd = 0; pastTheEnd < 2;) {
+  for (int pastTheEnd = 0, calls = 0; pastTheEnd < 2; ++calls) {
     const ReferenceToken expected = reference.Next();
     const TokenOutcome plain =
         ReadOutcome(file, [&](FileInput::ReadPath& took) { return FileInput::ReadToken(file, took); });
     const std::string at = " at byte " + std::to_string(expected.offset);
     const TokenOutcome streams[] = {
-        ReadOutcome(nativeFile, [&](FileInput::ReadPath& took) { return native.Next(took); }),
+        ReadOutcome(nativeFile, [&](FileInput::ReadPath& took) {
+          return calls % 2 == 1 ? native.NextRightAfter(took) : native.Next(took);  // as a point's x, y
+        }),
         ReadOutcome(wordsFile, [&](FileInput::ReadPath& took) { return words.Next(took); })};
     for (const TokenOutcome& stream : streams) {
       if (!SameOutcome(stream, plain)) {

@@ -262,7 +262,7 @@ TEST(TokenStream, DropsItsRowWhenTheFileIsReadOtherwise) {
       SCOPED_TRACE(std::string(ReaderName(reader)) + ", " + c.name);
       BinaryFile f(64);
       f.Open(dir / "f");
-      TokenStream stream(f, reader == Reader::RowsNative ? Scan::Native : Scan::Words);
+      TokenStream stream(f, reader == Reader::RowsWords ? Scan::Words : Scan::Native);
       EXPECT_EQ(stream.Next().value, 0);
       ReadPath took;
       EXPECT_EQ(stream.Next(took).value, 1);
@@ -286,7 +286,7 @@ TEST(TokenStream, ReadsTheSameAfterARewind) {
     SCOPED_TRACE(ReaderName(reader));
     BinaryFile f;
     f.Open(dir / "f");
-    TokenStream stream(f, reader == Reader::RowsNative ? Scan::Native : Scan::Words);
+    TokenStream stream(f, reader == Reader::RowsWords ? Scan::Words : Scan::Native);
     EXPECT_EQ(stream.Next().value, 1);
     EXPECT_EQ(stream.Next().value, 2);
     f.Rewind();

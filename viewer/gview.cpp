@@ -219,7 +219,7 @@ GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f,
     if (static_cast<std::size_t>(yIndex) >= size) [[unlikely]] {
       ThrowOutside(f, f.Position(), i, yIndex, size);
     }
-    const Token yToken = tokens.Next();
+    const Token yToken = tokens.NextRightAfter();  // nothing read the file since x
     const Int16 y = RoundCoordinate(yToken, f, j, "y");
     values[yIndex] = y;
     if (!yToken.found && report.pointsInFile == count.n) [[unlikely]] report.pointsInFile = j;

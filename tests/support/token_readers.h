@@ -21,19 +21,22 @@
 
 namespace glyphdot::testkit {
 
-enum class Reader { Plain, RowsNative, RowsWords };
+// RowsInPairs: the native stream, every second number taken with NextRightAfter, as the
+// loader takes a point's y.
+enum class Reader { Plain, RowsNative, RowsWords, RowsInPairs };
 
 inline const char* ReaderName(Reader reader) {
   switch (reader) {
     case Reader::Plain: return "Plain";
     case Reader::RowsNative: return "RowsNative";
     case Reader::RowsWords: return "RowsWords";
+    case Reader::RowsInPairs: return "RowsInPairs";
   }
   return "?";
 }
 
-constexpr Reader kReaders[] = {Reader::Plain, Reader::RowsNative, Reader::RowsWords};
-constexpr Reader kStreams[] = {Reader::RowsNative, Reader::RowsWords};
+constexpr Reader kReaders[] = {Reader::Plain, Reader::RowsNative, Reader::RowsWords, Reader::RowsInPairs};
+constexpr Reader kStreams[] = {Reader::RowsNative, Reader::RowsWords, Reader::RowsInPairs};
 
 using Outcome = TokenOutcome;
 
@@ -43,9 +46,13 @@ public:
   Tokens(BinaryFile& file, Reader reader) : file_(file) {
     if (reader == Reader::RowsNative) stream_.emplace(file, FileInput::Scan::Native);
     if (reader == Reader::RowsWords) stream_.emplace(file, FileInput::Scan::Words);
+    if (reader == Reader::RowsInPairs) stream_.emplace(file, FileInput::Scan::Native);
+    inPairs_ = reader == Reader::RowsInPairs;
   }
   FileInput::Token Next(FileInput::ReadPath& took) {
-    return stream_ ? stream_->Next(took) : FileInput::ReadToken(file_, took);
+    if (!stream_) return FileInput::ReadToken(file_, took);
+    const bool second = inPairs_ && calls_++ % 2 == 1;
+    return second ? stream_->NextRightAfter(took) : stream_->Next(took);
   }
   Outcome NextOutcome() {
     return ReadOutcome(file_, [&](FileInput::ReadPath& took) { return Next(took); });
@@ -54,6 +61,8 @@ public:
 private:
   BinaryFile& file_;
   std::optional<FileInput::TokenStream> stream_;
+  bool inPairs_ = false;
+  long calls_ = 0;
 };
 
 // Reads a file with `reader` and, for a stream, reads a twin of it with ReadToken at every
