@@ -221,7 +221,7 @@ GLYPHDOT_ALWAYS_INLINE BlockEnd ReadPlainBlock(const ByteKinds64& kinds, std::ui
     terminators ^= endBit1;
     const RunShape run0 = ShapeOf(kinds, firstBit0, endBit0);
     const RunShape run1 = ShapeOf(kinds, firstBit1, endBit1);
-    if (TooShortOrLong(run0) | TooShortOrLong(run1)) [[unlikely]] {
+    if ((int{TooShortOrLong(run0)} | int{TooShortOrLong(run1)}) != 0) [[unlikely]] {  // one branch
       if (!TooShortOrLong(run0)) PutToken(block, run0, endBit0, next, after);
       return BlockEnd::Rare;
     }
