@@ -39,8 +39,9 @@ public:
 class EventPass {
 public:
   virtual ~EventPass() = default;
-  // Processes every pending event, paints included, then returns.
-  virtual void Yield() = 0;
+  // Processes every pending event, paints included, then returns IsClosing(): what a load asks
+  // after every point, in one call.
+  virtual bool Yield() = 0;
   // True once the window is being closed: a load in progress stops at the next chance.
   virtual bool IsClosing() const = 0;
 };

@@ -236,8 +236,7 @@ GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f,
     Circle(static_cast<float>(cx + layout::kOriginX), static_cast<float>(cy + layout::kOriginY),
            static_cast<float>(layout::kCircleRadius));
 
-    form_.events.Yield();
-    if (form_.events.IsClosing()) {
+    if (form_.events.Yield()) {  // the window is being closed
       report.closed = true;
       report.readTo = f.Position();
       return report;

@@ -18,8 +18,9 @@ public:
   void ShowError(std::string_view text) override {
     if (onError) onError(text);
   }
-  void Yield() override {
+  bool Yield() override {
     if (onYield) onYield();
+    return closing;
   }
   bool IsClosing() const override { return closing; }
 

@@ -34,9 +34,9 @@ public:
     std::snprintf(text, sizeof text, "circle %g %g %g", x, y, radius);
     requests.push_back(text);
   }
-  void Yield() override {
+  bool Yield() override {
     requests.push_back("yield");
-    HeadlessForm::Yield();
+    return HeadlessForm::Yield();
   }
 
   std::vector<std::string> requests;

@@ -103,7 +103,10 @@ void GlyphWindow::Circle(float x, float y, float radius) {
   pacer_.Changed(surface_.Circle(x, y, radius, palette().color(QPalette::WindowText)));
 }
 
-void GlyphWindow::Yield() { QCoreApplication::processEvents(); }
+bool GlyphWindow::Yield() {
+  QCoreApplication::processEvents();
+  return closing_;
+}
 
 void GlyphWindow::paintEvent(QPaintEvent* event) {
   FitSurface();

@@ -37,7 +37,7 @@ public:
   void Circle(float x, float y, float radius) override;
   // Processes every pending event. The drawing reaches the screen at most once a display
   // frame, and in full before a box comes up.
-  void Yield() override;
+  bool Yield() override;
   bool IsClosing() const override { return closing_; }
   // The folder of the executable.
   std::filesystem::path ApplicationFolder() const { return appFolder_; }
