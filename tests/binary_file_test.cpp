@@ -87,6 +87,34 @@ TEST(BinaryFile, ShortBlocksReadTheSame) {
   }
 }
 
+// What a reader can look back at: the bytes it has passed, at their offsets, and at least the
+// last kKept of them across every refill; after a rewind, only what it has read since. A
+// refill that kept the wrong bytes, or placed them at the wrong offset, shows here.
+TEST(BinaryFile, KeepsTheBytesJustPassedAcrossRefills) {
+  TempFolder dir;
+  std::string text;
+  for (int k = 0; k < 1500; ++k) text += static_cast<char>('!' + (k * 7) % 90);
+  WriteFile(dir / "f", text);
+  for (const std::size_t block : {std::size_t{1}, std::size_t{7}, std::size_t{100}, std::size_t{300},
+                                  BinaryFile::kDefaultBlockSize}) {
+    BinaryFile f(block);
+    f.Open(dir / "f");
+    for (int pass = 0; pass < 2; ++pass) {
+      for (std::size_t read = 0; read <= text.size() && !HasFailure(); ++read) {
+        const auto behind = f.Behind();
+        ASSERT_EQ(f.BehindOffset() + behind.size(), f.Position()) << "block " << block << ", byte " << read;
+        EXPECT_GE(behind.size(), std::min<std::size_t>(read, BinaryFile::kKept)) << "block " << block << ", byte " << read;
+        EXPECT_EQ(std::string(behind.begin(), behind.end()), text.substr(f.BehindOffset(), behind.size()))
+            << "block " << block << ", byte " << read;
+        (void)f.ReadByte();
+      }
+      EXPECT_TRUE(f.Eof());
+      f.Rewind();
+      EXPECT_TRUE(f.Behind().empty());
+    }
+  }
+}
+
 TEST(BinaryFile, ReopeningStartsAfresh) {
   TempFolder dir;
   WriteFile(dir / "a", "x");

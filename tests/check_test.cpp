@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "glyphs: 1 glyph, 1 point, 127 files missing; 0 errors, 1 warning"},
                    0},
         // Across the 64 KiB edge of the file's buffer: the slip's bytes lie before the last
-        // refill, and are read again; the number's own text too, once it straddles the edge.
+        // refill, which keeps them; the number's own text too, once it straddles the edge.
         FolderCase{"SlipBeforeTheBuffersEdge",
                    {{32, "#1\n" + std::string(65'532 - 3, ' ') + "#10O #40\n"}},
                    {"glyphs/32:2:65533: warning: \"#10O\" is read as \"#10\": the \"O\" right "
@@ -263,6 +263,14 @@ INSTANTIATE_TEST_SUITE_P(
                     "glyphs/33:2:65537: warning: \"40\" has no \"#\" in front, so it is skipped, "
                     "and the next number is read in its place",
                     "glyphs: 1 glyph, 1 point, 127 files missing; 0 errors, 2 warnings"},
+                   0},
+        // A stretch of filler longer than the bytes a refill keeps, across the edge: read
+        // again from the file once the load has ended.
+        FolderCase{"SlipFarBeforeTheBuffersEdge",
+                   {{34, "#1\n" + std::string(65'000, ' ') + "#10 " + std::string(1'000, ' ') + "40 #40\n"}},
+                   {"glyphs/34:2:66005: warning: \"40\" has no \"#\" in front, so it is skipped, and "
+                    "the next number is read in its place",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 0 errors, 1 warning"},
                    0},
         FolderCase{"BadGoodBad",
                    {{10, "#1 #x\n"}, {11, kWorkedExample}, {12, "#-1 "}, {13, "#1 #20 #20\n"}},
@@ -454,9 +462,10 @@ Lines SlipsIn(const std::string& bytes) {
 }
 
 // The check looks past plain points a stretch of the file's buffer at a time, and number by
-// number elsewhere: read a byte at a time, the bytes are gone by the time a point is heard
-// of, and every number is looked past on its own. Both must find the same slips at the same
-// places, wherever a slip stands among plain points and the 64-byte blocks of the stretches.
+// number elsewhere: read a byte at a time, a stretch reaches no further than the byte the
+// file has been read to, the end of the point being looked at. Both must find the same slips
+// at the same places, wherever a slip stands among plain points and the 64-byte blocks of
+// the stretches.
 TEST(CheckGlyph, FindsEachSlipAmongPlainPointsWhereverItStands) {
   struct Slip {
     const char* text;  // in place of one point's x

@@ -208,7 +208,7 @@ void BinaryFile::Open(const fs::path& path, MissingFile missing) {
   std::setvbuf(stream, nullptr, _IONBF, 0);
   try {
     // Zeroed once: a scan may load the spare room, and bytes a short read left alone.
-    if (!buffer_) buffer_ = std::make_unique<std::uint8_t[]>(blockSize_ + kOverread);
+    if (!buffer_) buffer_ = std::make_unique<std::uint8_t[]>(kKept + blockSize_ + kOverread);
   } catch (...) {
     std::fclose(stream);
     throw;
@@ -217,7 +217,7 @@ void BinaryFile::Open(const fs::path& path, MissingFile missing) {
   path_ = path;
   open_ = true;
   found_ = found;
-  start_ = next_ = end_ = buffer_.get();
+  start_ = next_ = end_ = Fresh();
   overread_ = kOverread;
 }
 
@@ -243,7 +243,7 @@ void BinaryFile::Rewind() {
     ThrowSystemError(path_, std::nullopt, "cannot be read: ", errno);
   }
   bufferOffset_ = 0;
-  start_ = next_ = end_ = buffer_.get();
+  start_ = next_ = end_ = Fresh();
 }
 
 void BinaryFile::Close() noexcept {
@@ -252,7 +252,7 @@ void BinaryFile::Close() noexcept {
   file_ = nullptr;
   open_ = false;
   eof_ = false;
-  start_ = next_ = end_ = buffer_.get();
+  start_ = next_ = end_ = buffer_ ? Fresh() : nullptr;
   bufferOffset_ = 0;
   overread_ = 0;
 }
@@ -262,19 +262,22 @@ std::uint8_t BinaryFile::Refill() {
     eof_ = true;
     return 0;
   }
-  bufferOffset_ = Position();
+  // The last bytes of this filling are kept before the next one's, so that a reader can still
+  // look back at what it has just passed.
+  const auto kept = static_cast<std::size_t>(std::min<std::ptrdiff_t>(end_ - start_, kKept));
+  const std::uint64_t position = Position();
+  std::memmove(Fresh() - kept, end_ - kept, kept);
   ++filling_;
-  const std::size_t got = std::fread(buffer_.get(), 1, blockSize_, file_);
+  const std::size_t got = std::fread(Fresh(), 1, blockSize_, file_);
+  if (got == 0 && std::ferror(file_)) ThrowSystemError(path_, position, "cannot be read: ", errno);
+  bufferOffset_ = position - kept;
+  start_ = Fresh() - kept;
+  next_ = Fresh();
+  end_ = next_ + got;
   if (got == 0) {
-    if (std::ferror(file_)) {
-      ThrowSystemError(path_, bufferOffset_, "cannot be read: ", errno);
-    }
-    start_ = next_ = end_ = buffer_.get();
     eof_ = true;
     return 0;
   }
-  start_ = next_ = buffer_.get();
-  end_ = next_ + got;
   return *next_++;
 }
 

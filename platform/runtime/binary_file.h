@@ -34,6 +34,8 @@ public:
   static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
   // The spare room past the end of a full buffer: see Overread().
   static constexpr std::size_t kOverread = 128;
+  // How many of the last bytes a refill keeps before the new ones: see Behind().
+  static constexpr std::size_t kKept = 256;
 
   BinaryFile() = default;  // no file open
   // Reads ahead `blockSize` bytes at a time (at least 1) instead of the usual 64 KiB: for
@@ -76,7 +78,8 @@ public:
   }
   // The bytes of the current buffer already returned, the last ReadByte's last; the first of
   // them stands at offset BehindOffset(). What a caller can look back at without reading
-  // again: all of a text in memory, a file's bytes since the last refill.
+  // again: all of a text in memory, a file's bytes since the last refill and up to kKept
+  // bytes before it, which the refill keeps.
   std::span<const std::uint8_t> Behind() const noexcept {
     return {start_, static_cast<std::size_t>(next_ - start_)};
   }
@@ -102,6 +105,8 @@ public:
 
 private:
   std::uint8_t Refill();
+  // Where a refill puts the bytes it reads: after room for the kept ones.
+  std::uint8_t* Fresh() const noexcept { return buffer_.get() + kKept; }
 
   std::size_t blockSize_ = kDefaultBlockSize;
   std::FILE* file_ = nullptr;  // null for a missing file that could not be created
