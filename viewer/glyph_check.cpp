@@ -109,11 +109,11 @@ public:
   // the points' sight here as well, and telling another observer, had six pushes and six
   // pops a point; the check of the worst-case folder went from 99 ms to 97 (load_bench,
   // alternating runs).
-  void Point(Int16 j, Int16 /*x*/, Int16 /*y*/, const NumberPlace& xPlace,
-             const NumberPlace& yPlace) override {
-    xOffsets_[static_cast<std::size_t>(j)] = xPlace.offset;
+  void Point(Int16 j, Int16 /*x*/, Int16 /*y*/, const FileInput::Token& xToken,
+             const FileInput::Token& yToken) override {
+    xOffsets_[static_cast<std::size_t>(j)] = xToken.offset;
     ++points;
-    typos_.Point(xPlace, yPlace);
+    typos_.Point(xToken, yToken);
   }
 
   // The points of the file that cannot be seen, from `coords`, the entry the load filled,
@@ -187,10 +187,10 @@ public:
     first_.Count(n, place);
     then_.Count(n, place);
   }
-  void Point(Int16 j, Int16 x, Int16 y, const NumberPlace& xPlace,
-             const NumberPlace& yPlace) override {
-    first_.Point(j, x, y, xPlace, yPlace);
-    then_.Point(j, x, y, xPlace, yPlace);
+  void Point(Int16 j, Int16 x, Int16 y, const FileInput::Token& xToken,
+             const FileInput::Token& yToken) override {
+    first_.Point(j, x, y, xToken, yToken);
+    then_.Point(j, x, y, xToken, yToken);
   }
 
 private:

@@ -44,11 +44,11 @@ public:
     count = n;
     countPlace = place;
   }
-  void Point(Int16, Int16 x, Int16 y, const NumberPlace& xPlace,
-             const NumberPlace& yPlace) override {
+  void Point(Int16, Int16 x, Int16 y, const FileInput::Token& xToken,
+             const FileInput::Token& yToken) override {
     points_.push_back({x, y});
-    places_.push_back(xPlace);
-    places_.push_back(yPlace);
+    places_.push_back(PlaceOf(xToken));
+    places_.push_back(PlaceOf(yToken));
   }
 
   bool counted = false;

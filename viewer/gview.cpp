@@ -122,10 +122,6 @@ inline Int16 RoundCoordinate(const Token& token, const BinaryFile& f, Int16 poin
   }
 }
 
-constexpr NumberPlace PlaceOf(const Token& token) {
-  return {token.offset, token.end, token.found};
-}
-
 // The centre of point `j`'s circle in twips, from its x and y as the table holds them.
 struct Centre {
   Int16 X = 0;
@@ -146,6 +142,66 @@ inline Centre CircleCentre(Int16 j, Int16 x, std::uint64_t xAt, Int16 y, std::ui
     ThrowNotDrawable(f, yAt, j, "y", y, overflow);
   }
   return centre;
+}
+
+// How a load's point loop ended: the points the file held (n unless it ran out), and whether
+// the window was closed.
+struct PointsRead {
+  Int16 inFile = 0;
+  bool closed = false;
+};
+
+// The n points of entry i, read, stored and drawn one after the other: the point loop of a
+// load. Made twice, for a load that tells an observer of each point and one that does not, so
+// that the latter keeps each token in registers: handing tokens over by reference puts them
+// in memory, which showed in the load's time.
+template <bool kHeard>
+PointsRead ReadPoints(const Form& form, GlyphTable& table, Int16 i, BinaryFile& f,
+                      TokenStream& tokens, Int16 n, LoadObserver* observer) {
+  Int16 inFile = n;  // until the file runs out
+  // The entry's values, held here rather than looked up for every number. Only a nested load
+  // can replace them, and only in a yield: they are fetched again after each one.
+  std::vector<Int16>& coords = table.at(static_cast<std::size_t>(i)).Coords;
+  Int16* values = coords.data();
+  std::size_t size = coords.size();
+  // The count is at most 16383 (the entry could not be sized otherwise), so j, 2j + 1 and
+  // 2j + 2 stay in 16 bits: the checked steps cannot fail here and are left out.
+  for (Int16 j = 0; j < n; ++j) {
+    const auto xIndex = static_cast<Int16>(2 * j + 1);
+    const auto yIndex = static_cast<Int16>(2 * j + 2);
+    // Each index is tested before its number is read: a nested load may have shrunk the entry.
+    if (static_cast<std::size_t>(xIndex) >= size) [[unlikely]] {
+      ThrowOutside(f, f.Position(), i, xIndex, size);
+    }
+    const Token xToken = tokens.Next();
+    const Int16 x = RoundCoordinate(xToken, f, j, "x");
+    values[xIndex] = x;
+    if (static_cast<std::size_t>(yIndex) >= size) [[unlikely]] {
+      ThrowOutside(f, f.Position(), i, yIndex, size);
+    }
+    const Token yToken = tokens.NextRightAfter();  // nothing read the file since x
+    const Int16 y = RoundCoordinate(yToken, f, j, "y");
+    values[yIndex] = y;
+    if (!yToken.found && inFile == n) [[unlikely]] inFile = j;
+
+    // x and y are what the table holds now: nothing ran between storing and here. The
+    // centre's checked steps become one range test; they run only to word a failure.
+    const int cx = x * layout::kTwipsPerUnit;
+    const int cy = y * layout::kTwipsPerUnit;
+    if (!(detail::FitsInt16(cx) && detail::FitsInt16(cx + layout::kOriginX) &&
+          detail::FitsInt16(cy) && detail::FitsInt16(cy + layout::kOriginY))) [[unlikely]] {
+      (void)CircleCentre(j, x, xToken.offset, y, yToken.offset, f);  // throws
+    }
+    if constexpr (kHeard) observer->Point(j, x, y, xToken, yToken);
+    form.canvas.Circle(static_cast<float>(cx + layout::kOriginX),
+                       static_cast<float>(cy + layout::kOriginY),
+                       static_cast<float>(layout::kCircleRadius));
+
+    if (form.events.Yield()) return {inFile, true};  // the window is being closed
+    values = coords.data();
+    size = coords.size();
+  }
+  return {inFile, false};
 }
 
 }  // namespace
@@ -198,54 +254,13 @@ GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f,
     return report;
   }
   Cls();
-  report.pointsInFile = count.n;  // until the file runs out
-  // The entry's values, held here rather than looked up for every number. Only a nested load
-  // can replace them, and only in a yield: they are fetched again after each one.
-  std::vector<Int16>& coords = table.at(static_cast<std::size_t>(i)).Coords;
-  Int16* values = coords.data();
-  std::size_t size = coords.size();
-  // The count is at most 16383 (the entry could not be sized otherwise), so j, 2j + 1 and
-  // 2j + 2 stay in 16 bits: the checked steps cannot fail here and are left out.
-  for (Int16 j = 0; j < count.n; ++j) {
-    const auto xIndex = static_cast<Int16>(2 * j + 1);
-    const auto yIndex = static_cast<Int16>(2 * j + 2);
-    // Each index is tested before its number is read: a nested load may have shrunk the entry.
-    if (static_cast<std::size_t>(xIndex) >= size) [[unlikely]] {
-      ThrowOutside(f, f.Position(), i, xIndex, size);
-    }
-    const Token xToken = tokens.Next();
-    const Int16 x = RoundCoordinate(xToken, f, j, "x");
-    values[xIndex] = x;
-    if (static_cast<std::size_t>(yIndex) >= size) [[unlikely]] {
-      ThrowOutside(f, f.Position(), i, yIndex, size);
-    }
-    const Token yToken = tokens.NextRightAfter();  // nothing read the file since x
-    const Int16 y = RoundCoordinate(yToken, f, j, "y");
-    values[yIndex] = y;
-    if (!yToken.found && report.pointsInFile == count.n) [[unlikely]] report.pointsInFile = j;
-
-    // x and y are what the table holds now: nothing ran between storing and here. The
-    // centre's checked steps become one range test; they run only to word a failure.
-    const int cx = x * layout::kTwipsPerUnit;
-    const int cy = y * layout::kTwipsPerUnit;
-    if (!(detail::FitsInt16(cx) && detail::FitsInt16(cx + layout::kOriginX) &&
-          detail::FitsInt16(cy) && detail::FitsInt16(cy + layout::kOriginY))) [[unlikely]] {
-      (void)CircleCentre(j, x, xToken.offset, y, yToken.offset, f);  // throws
-    }
-    if (observer != nullptr) observer->Point(j, x, y, PlaceOf(xToken), PlaceOf(yToken));
-    Circle(static_cast<float>(cx + layout::kOriginX), static_cast<float>(cy + layout::kOriginY),
-           static_cast<float>(layout::kCircleRadius));
-
-    if (form_.events.Yield()) {  // the window is being closed
-      report.closed = true;
-      report.readTo = f.Position();
-      return report;
-    }
-    values = coords.data();
-    size = coords.size();
-  }
+  const PointsRead read = observer != nullptr
+                             ? ReadPoints<true>(form_, table, i, f, tokens, count.n, observer)
+                             : ReadPoints<false>(form_, table, i, f, tokens, count.n, nullptr);
+  report.pointsInFile = read.inFile;
+  report.closed = read.closed;
   // Nothing but the tokens moves the file (a nested load reads its own), so where it stands
-  // now is where it stood after the last point.
+  // now is where it stood after the last point read.
   report.readTo = f.Position();
   return report;
 }

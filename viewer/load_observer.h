@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "fileinput/file_input.h"
 #include "platform/runtime/int16.h"
 
 namespace glyphdot {
@@ -18,15 +19,22 @@ struct NumberPlace {
   bool found = false;
 };
 
+// Where the number `token` was read from stands.
+constexpr NumberPlace PlaceOf(const FileInput::Token& token) {
+  return {token.offset, token.end, token.found};
+}
+
 class LoadObserver {
 public:
   virtual ~LoadObserver() = default;
   // The point count `n`, read, rounded and the entry sized for it.
   virtual void Count(Int16 n, const NumberPlace& place) = 0;
   // Point `j`, its x and y as the table holds them, once its circle can be drawn and
-  // before it is.
-  virtual void Point(Int16 j, Int16 x, Int16 y, const NumberPlace& xPlace,
-                     const NumberPlace& yPlace) = 0;
+  // before it is, with the tokens they were read from: their places are PlaceOf them. Handed
+  // over as read, as the check hears of every point and a copy of each place showed in its
+  // time.
+  virtual void Point(Int16 j, Int16 x, Int16 y, const FileInput::Token& xToken,
+                     const FileInput::Token& yToken) = 0;
 };
 
 }  // namespace glyphdot

@@ -43,12 +43,12 @@ public:
   // Nearly always the first test alone: both numbers lie in the plain stretch found last,
   // which began at the end of an earlier number, so that nothing from the end of the last
   // number looked past to y's "#" can be a slip.
-  void Point(const NumberPlace& xPlace, const NumberPlace& yPlace) {
-    if (previous_.found && xPlace.found && yPlace.found && yPlace.offset < plainTo_) [[likely]] {
-      previous_ = yPlace;
+  void Point(const FileInput::Token& x, const FileInput::Token& y) {
+    if (previous_.found && x.found && y.found && y.offset < plainTo_) [[likely]] {
+      previous_ = PlaceOf(y);
       return;
     }
-    PointPastStretch(xPlace, yPlace);
+    PointPastStretch(PlaceOf(x), PlaceOf(y));
   }
   // Point's common case alone, with no call: true when it has looked at both numbers and
   // found no slip; false, and nothing looked at, for Point to look at them in full. That is
