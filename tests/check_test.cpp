@@ -438,9 +438,7 @@ TEST(CheckGlyph, FindsSlipsInBytesInMemory) {
 
 // The findings of glyph 65 read from `path` with buffers of `blockSize` bytes, or from
 // `bytes` in memory, each as one line: place, severity and text.
-Lines SlipsIn(const fs::path& path, std::size_t blockSize) {
-  BinaryFile file(blockSize);
-  file.Open(path, MissingFile::ReadAsEmpty);
+Lines SlipsIn(BinaryFile& file) {
   NoCanvas canvas;
   Lines lines;
   for (const Finding& finding : CheckGlyph(file, 65, canvas).findings) {
@@ -449,16 +447,15 @@ Lines SlipsIn(const fs::path& path, std::size_t blockSize) {
   }
   return lines;
 }
+Lines SlipsIn(const fs::path& path, std::size_t blockSize) {
+  BinaryFile file(blockSize);
+  file.Open(path, MissingFile::ReadAsEmpty);
+  return SlipsIn(file);
+}
 Lines SlipsIn(const std::string& bytes) {
   BinaryFile file;
   file.OpenBytes("nowhere/65", std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-  NoCanvas canvas;
-  Lines lines;
-  for (const Finding& finding : CheckGlyph(file, 65, canvas).findings) {
-    lines.push_back(std::to_string(finding.offset.value_or(~0ULL)) +
-                    (finding.severity == Severity::Error ? " error " : " warning ") + finding.text);
-  }
-  return lines;
+  return SlipsIn(file);
 }
 
 // The check looks past plain points a stretch of the file's buffer at a time, and number by
