@@ -50,8 +50,9 @@ public:
     }
     PointPastStretch(PlaceOf(x), PlaceOf(y));
   }
-  // Point's common case alone, with no call: true when it has looked at both numbers and
-  // found no slip; false, and nothing looked at, for Point to look at them in full. That is
+  // A point outside the plain stretches looked at byte by byte, when that is quick: true when
+  // it has looked at both numbers and found no slip; false, and nothing looked at, for the
+  // point to be looked at in full. That is
   // when both numbers were read and all from the end of the number before them is still in
   // the file's buffer. One test of that first end covers the rest, as every later place is
   // further on and the loader has read past y's text: each number is at least "#" and a
