@@ -8,8 +8,6 @@
 namespace glyphdot {
 namespace {
 
-constexpr bool IsLetter(std::uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
-
 // What the bytes before the next one were: carried from block to block, and into the bytes
 // after the last whole block.
 struct Before {
@@ -25,7 +23,7 @@ std::size_t ByBytes(std::span<const std::uint8_t> bytes, std::size_t from, Befor
     const bool number = FileInput::IsNumberChar(b);
     const bool hash = b == '#';
     before.others = number || hash ? 0 : before.others + 1;
-    if (IsLetter(b) || (number && !before.number && !before.hash) || (hash && before.number) ||
+    if (IsAsciiLetter(b) || (number && !before.number && !before.hash) || (hash && before.number) ||
         before.others >= 4) {
       return k;
     }

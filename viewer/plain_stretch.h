@@ -8,6 +8,9 @@
 
 namespace glyphdot {
 
+// "A" to "Z" and "a" to "z": the letters a slip can glue to a number.
+constexpr bool IsAsciiLetter(std::uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
+
 // `bytes` start at the byte that ended a number (the byte before them is a number's). Returns
 // how many of them are plain: up to the first byte that is
 //   - an ASCII letter;

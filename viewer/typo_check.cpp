@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 using FileInput::IsNumberChar;
 
 constexpr bool IsDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
-constexpr bool IsLetter(std::uint8_t b) { return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z'); }
 // What may stand between numbers as mere separation: blanks, line ends, "," and ";".
 bool IsSeparator(std::uint8_t b) {
   return b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '\v' || b == '\f' || b == ',' ||
@@ -147,7 +146,7 @@ public:
     // Whether only separators stand between the last number and here: digits after such
     // a stretch are a number the author meant, not part of a note such as "row 3:". A
     // letter or "#" glued to the number counts as part of it.
-    bool clear = IsSeparator(ending) || ending == '#' || IsLetter(ending);
+    bool clear = IsSeparator(ending) || ending == '#' || IsAsciiLetter(ending);
     bool first = true;     // the next byte is the first after the ending byte
     bool glued = false;    // the glued letter or comma is named
     bool inRun = false;    // within a run of number bytes
@@ -158,7 +157,7 @@ public:
     Quoted run;
     const auto endRun = [&](bool rightFree) {
       bool named = false;
-      if (runFirst && digit && (IsLetter(ending) || ending == ',')) {
+      if (runFirst && digit && (IsAsciiLetter(ending) || ending == ',')) {
         NoteGlued(place, ending, &run);
         named = glued = true;
       } else if (runFirst && digit && ending == '#') {
@@ -190,7 +189,7 @@ public:
       first = false;
     }
     if (inRun) endRun(true);  // the next number's "#", or the end of the file
-    if (IsLetter(ending) && !glued) NoteGlued(place, ending, nullptr);
+    if (IsAsciiLetter(ending) && !glued) NoteGlued(place, ending, nullptr);
   }
 
 private:

@@ -12,6 +12,7 @@
 #include "viewer/glyph_check.h"
 #include "viewer/glyph_folder.h"
 #include "viewer/load_observer.h"
+#include "viewer/plain_stretch.h"
 
 namespace glyphdot {
 
@@ -22,7 +23,7 @@ inline constexpr std::uint8_t kDigit = 2;
 constexpr std::array<std::uint8_t, 256> ByteKinds() {
   std::array<std::uint8_t, 256> kinds{};
   for (unsigned b = 0; b < 256; ++b) {
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) kinds[b] = kLetter;
+    if (IsAsciiLetter(static_cast<std::uint8_t>(b))) kinds[b] = kLetter;
     if (b >= '0' && b <= '9') kinds[b] = kDigit;
   }
   return kinds;
