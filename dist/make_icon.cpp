@@ -20,7 +20,7 @@
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/window/surface.h"
 #include "viewer/form.h"
-#include "viewer/glyph_check.h"
+#include "foldercheck/glyph_check.h"
 #include "viewer/glyph_folder.h"
 
 namespace {

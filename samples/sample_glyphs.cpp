@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "viewer/glyph_document.h"
+#include "glyphedit/glyph_document.h"
 
 namespace glyphdot {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
-#include "viewer/glyph_document.h"
+#include "glyphedit/glyph_document.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
 #include "viewer/window_layout.h"

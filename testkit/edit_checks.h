@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "testkit/drawn_points.h"
-#include "viewer/glyph_document.h"
+#include "glyphedit/glyph_document.h"
 
 namespace glyphdot::testkit {
 

@@ -1,7 +1,7 @@
 // The check of a glyph folder: the exact lines it prints and its exit status for small
 // folders made on the spot, and that it leaves the folder as it found it.
-#include "viewer/glyph_check.h"
-#include "viewer/finding_text.h"
+#include "foldercheck/glyph_check.h"
+#include "foldercheck/finding_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The edited glyph document: each edit's exact bytes on files laid out in every way the
 // reader allows, what a press then draws from them, undo by the bytes, and the refusals.
-#include "viewer/glyph_document.h"
+#include "glyphedit/glyph_document.h"
 
 #include <gtest/gtest.h>
 

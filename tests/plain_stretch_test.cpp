@@ -1,6 +1,6 @@
 // The plain stretch after a number: its three scans (SSE2 where built, 64-bit words, one byte
 // at a time) against each other, and the rule on a few texts.
-#include "viewer/plain_stretch.h"
+#include "foldercheck/plain_stretch.h"
 
 #include <gtest/gtest.h>
 

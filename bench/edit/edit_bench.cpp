@@ -13,7 +13,7 @@
 #ifdef GLYPHDOT_EDITOR_FIGURES
 #include "bench/edit/edit_view_figures.h"
 #endif
-#include "viewer/glyph_document.h"
+#include "glyphedit/glyph_document.h"
 
 namespace glyphdot::bench {
 namespace {

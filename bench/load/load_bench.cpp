@@ -21,7 +21,7 @@
 #include "fileinput/token_stream.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
-#include "viewer/glyph_check.h"
+#include "foldercheck/glyph_check.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
 

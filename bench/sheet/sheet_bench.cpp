@@ -27,7 +27,7 @@
 #include "platform/qt/cli/sheet_command.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "platform/qt/window/surface.h"
-#include "viewer/glyph_check.h"
+#include "foldercheck/glyph_check.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
 

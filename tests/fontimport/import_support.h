@@ -9,7 +9,7 @@
 #include "fontimport/font_import.h"
 #include "fontimport/font_points.h"
 #include "testkit/temp_folder.h"
-#include "viewer/glyph_check.h"
+#include "foldercheck/glyph_check.h"
 #include "viewer/glyph_folder.h"
 #include "viewer/headless_form.h"
 #include "viewer/window_layout.h"

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "viewer/finding_text.h"
+#include "foldercheck/finding_text.h"
 #include "viewer/program_name.h"
 
 namespace glyphdot {

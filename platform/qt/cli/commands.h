@@ -4,7 +4,7 @@
 #include <iosfwd>
 #include <string_view>
 
-#include "viewer/glyph_check.h"
+#include "foldercheck/glyph_check.h"
 #include "viewer/glyph_folder.h"
 
 namespace glyphdot {

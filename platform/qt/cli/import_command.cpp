@@ -13,8 +13,8 @@
 #include "platform/qt/cli/commands.h"
 #include "platform/runtime/file_error.h"
 #include "platform/runtime/path_text.h"
-#include "viewer/finding_text.h"
-#include "viewer/glyph_check.h"
+#include "foldercheck/finding_text.h"
+#include "foldercheck/glyph_check.h"
 #include "viewer/glyph_folder.h"
 
 namespace glyphdot {

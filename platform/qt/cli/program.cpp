@@ -28,7 +28,7 @@
 #include "platform/qt/cli/sheet_command.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/runtime/file_error.h"
-#include "viewer/glyph_check.h"
+#include "foldercheck/glyph_check.h"
 
 namespace glyphdot {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/qt/cli/program_arguments.h"
 #include "platform/qt/cli/save_by_bytes.h"
 #include "platform/qt/sheet/contact_sheet.h"
-#include "viewer/finding_text.h"
+#include "foldercheck/finding_text.h"
 #include "viewer/program_name.h"
 
 namespace glyphdot {

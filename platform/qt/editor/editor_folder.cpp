@@ -9,7 +9,7 @@
 
 #include "platform/qt/editor/editor_window.h"
 #include "platform/runtime/installed_samples.h"
-#include "viewer/glyph_check.h"
+#include "foldercheck/glyph_check.h"
 #include "viewer/program_name.h"
 
 namespace glyphdot {

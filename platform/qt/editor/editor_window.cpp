@@ -25,7 +25,7 @@
 #include "platform/qt/editor/glyph_file_write.h"
 #include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/window/glyph_window.h"
-#include "viewer/finding_text.h"
+#include "foldercheck/finding_text.h"
 
 namespace glyphdot {
 namespace {

@@ -17,7 +17,7 @@
 #include "platform/qt/editor/edit_command.h"
 #include "platform/qt/editor/glyph_pictures.h"
 #include "platform/qt/editor/glyph_view.h"
-#include "viewer/glyph_document.h"
+#include "glyphedit/glyph_document.h"
 #include "viewer/glyph_folder.h"
 
 class QLabel;

@@ -11,7 +11,7 @@
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/window/surface.h"
 #include "platform/runtime/binary_file.h"
-#include "viewer/glyph_check.h"
+#include "foldercheck/glyph_check.h"
 #include "viewer/window_layout.h"
 
 namespace glyphdot {

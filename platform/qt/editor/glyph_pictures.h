@@ -10,7 +10,7 @@
 
 #include <array>
 
-#include "viewer/glyph_document.h"
+#include "glyphedit/glyph_document.h"
 #include "viewer/glyph_table.h"
 
 namespace glyphdot {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/qt/editor/view_geometry.h"
-#include "viewer/glyph_document.h"
+#include "glyphedit/glyph_document.h"
 
 namespace glyphdot {
 

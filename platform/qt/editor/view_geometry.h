@@ -9,7 +9,7 @@
 
 #include <span>
 
-#include "viewer/glyph_document.h"
+#include "glyphedit/glyph_document.h"
 
 namespace glyphdot {
 

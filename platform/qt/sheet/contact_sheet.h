@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "viewer/glyph_check.h"
+#include "foldercheck/glyph_check.h"
 #include "viewer/glyph_folder.h"
 
 namespace glyphdot {

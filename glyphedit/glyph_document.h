@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/runtime/int16.h"
-#include "viewer/glyph_check.h"
+#include "foldercheck/glyph_check.h"
 #include "viewer/glyph_folder.h"
 #include "viewer/load_observer.h"
 #include "viewer/window_layout.h"

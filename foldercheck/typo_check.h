@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "platform/runtime/binary_file.h"
-#include "viewer/glyph_check.h"
+#include "foldercheck/glyph_check.h"
 #include "viewer/glyph_folder.h"
 #include "viewer/load_observer.h"
-#include "viewer/plain_stretch.h"
+#include "foldercheck/plain_stretch.h"
 
 namespace glyphdot {
 

@@ -1,4 +1,4 @@
-#include "viewer/glyph_document.h"
+#include "glyphedit/glyph_document.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -7,7 +7,7 @@
 #include "fileinput/file_input.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
-#include "viewer/finding_text.h"
+#include "foldercheck/finding_text.h"
 
 namespace glyphdot {
 namespace {

@@ -1,4 +1,4 @@
-#include "viewer/glyph_check.h"
+#include "foldercheck/glyph_check.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,10 +8,10 @@
 #include "fileinput/file_input.h"
 #include "platform/runtime/file_error.h"
 #include "platform/runtime/path_text.h"
-#include "viewer/finding_text.h"
+#include "foldercheck/finding_text.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
-#include "viewer/typo_check.h"
+#include "foldercheck/typo_check.h"
 #include "viewer/window_layout.h"
 
 namespace glyphdot {

@@ -1,4 +1,4 @@
-#include "viewer/finding_text.h"
+#include "foldercheck/finding_text.h"
 
 #include <optional>
 #include <filesystem>

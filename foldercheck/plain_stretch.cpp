@@ -1,4 +1,4 @@
-#include "viewer/plain_stretch.h"
+#include "foldercheck/plain_stretch.h"
 
 #include <bit>
 

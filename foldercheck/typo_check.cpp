@@ -1,4 +1,4 @@
-#include "viewer/typo_check.h"
+#include "foldercheck/typo_check.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 
 #include "fileinput/file_input.h"
 #include "platform/runtime/path_text.h"
-#include "viewer/plain_stretch.h"
+#include "foldercheck/plain_stretch.h"
 
 namespace glyphdot {
 namespace {
