@@ -1,7 +1,9 @@
 // A font's glyphs as points in glyph file units, before and after they are placed.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace glyphdot::fontimport {
@@ -16,8 +18,18 @@ struct UnitPoint {
 // One character of a font, at the import's scale, relative to the font's own origin (its
 // baseline and pen position), the points in the order they are to be drawn.
 struct SourceGlyph {
+  SourceGlyph() = default;
+  SourceGlyph(int code_, std::vector<UnitPoint> points_, std::vector<std::size_t> lifts_ = {},
+              int advance_ = 0)
+      : code(code_), points(std::move(points_)), lifts(std::move(lifts_)), advance(advance_) {}
+
   int code = 0;  // 0 to 127
   std::vector<UnitPoint> points;
+  // Where the pen is lifted in a font drawn in strokes: each entry i, with 0 < i < points.size()
+  // and in ascending order, lifts it between points[i - 1] and points[i]. Empty for dots.
+  std::vector<std::size_t> lifts;
+  // Where the next glyph's origin lies, in units right of this one's; 0 when the font says not.
+  int advance = 0;
 };
 
 // What an import read from a font, before it is placed.
@@ -25,6 +37,10 @@ struct SourceFont {
   std::string name;                 // for the header line: "DejaVu Sans Book", "rowmans.jhf"
   std::string sizeText;             // for the header line: "12 px, 4 units a pixel"
   std::vector<SourceGlyph> glyphs;  // by ascending code, each code at most once
+  bool strokes = false;             // drawn in strokes (a Hershey font), else in dots
+  int ascent = 0;                   // units above the baseline, as the font says; 0 when not
+  int descent = 0;                  // units below it
+  int pitch = 0;                    // units between neighbouring pixels; 0 for an outline or strokes
 };
 
 }  // namespace glyphdot::fontimport
