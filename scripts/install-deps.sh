@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config         # build
   qt6-base-dev qt6-qpa-plugins             # the window (offscreen and xcb platforms)
   qt6-svg-dev                              # the contact sheet as an SVG
+  libxkbcommon-dev                         # looked for by Qt's own CMake files, which say so otherwise
   libgtest-dev                             # tests (the benchmarks need nothing more)
   clang libclang-rt-14-dev llvm-14         # sanitizer builds and the fuzzers
   xvfb xauth xdotool libx11-dev            # the test on a real X server

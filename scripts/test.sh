@@ -8,9 +8,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 
+# CMAKE_BUILD_PARALLEL_LEVEL sets the build's jobs (cmake --build reads it itself) and
+# CTEST_PARALLEL_LEVEL the tests'; without it, every core runs a test.
+ctest_jobs=(-j "${CTEST_PARALLEL_LEVEL:-$(nproc)}")
+
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHDOT_WERROR=ON
 cmake --build build/release
-ctest --test-dir build/release --output-on-failure -j "$(nproc)"
+ctest --test-dir build/release --output-on-failure "${ctest_jobs[@]}"
 
 # The core again with the x86-64 vector paths left out (SSE2's macro undefined), as targets
 # without them build it: the reader's 64-bit-word scan and the portable rounding are then the
@@ -18,7 +22,7 @@ ctest --test-dir build/release --output-on-failure -j "$(nproc)"
 cmake -S . -B build/portable -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLYPHDOT_GUI=OFF \
   -DGLYPHDOT_BENCHMARKS=OFF -DGLYPHDOT_WERROR=ON -DCMAKE_CXX_FLAGS=-U__SSE2__
 cmake --build build/portable
-ctest --test-dir build/portable --output-on-failure -j "$(nproc)"
+ctest --test-dir build/portable --output-on-failure "${ctest_jobs[@]}"
 
 # The suite again, built with AddressSanitizer and UndefinedBehaviorSanitizer: any report,
 # a leak of the program's own included, fails it. Leaks inside Qt itself are suppressed,
@@ -31,7 +35,7 @@ ctest --test-dir build/portable --output-on-failure -j "$(nproc)"
   CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
     -DCMAKE_CXX_COMPILER=clang++ -DGLYPHDOT_SANITIZE=ON -DGLYPHDOT_BENCHMARKS=OFF -DGLYPHDOT_WERROR=ON
   cmake --build build/asan
-  ctest --test-dir build/asan --output-on-failure -j "$(nproc)"
+  ctest --test-dir build/asan --output-on-failure "${ctest_jobs[@]}"
 )
 
 # About a minute of fuzzing, split between the targets: the loader, the Hershey font reader,
@@ -49,7 +53,7 @@ cmake --build build/windows
 # Under load, Wine now and then starts a test binary that prints nothing and fails at once
 # (seen here at -j 8 beside other builds); such a test is run once more, and one that fails
 # twice is a failure.
-ctest --test-dir build/windows --output-on-failure -j "$(nproc)" --repeat until-pass:2
+ctest --test-dir build/windows --output-on-failure "${ctest_jobs[@]}" --repeat until-pass:2
 
 # What is installed and packaged: a DESTDIR install checked file by file, the installed
 # program run, the desktop files and the man page validated, the Debian package built,
