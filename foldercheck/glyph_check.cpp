@@ -348,6 +348,22 @@ GlyphCheck CheckGlyph(BinaryFile& file, int k, Canvas& canvas, LoadObserver* als
   return GlyphChecker(file, k, canvas, also).Run();
 }
 
+GlyphCheck CheckGlyphFile(const GlyphFolder& given, int k, BinaryFile& file, Canvas& canvas,
+                          LoadObserver* also) {
+  const GlyphFolder folder = CreatingNothing(given);
+  GlyphCheck glyph;
+  try {
+    file.Open(folder.Glyph(k), folder.missing);
+    glyph = CheckGlyph(file, k, canvas, also);
+  } catch (const ResourceError&) {
+    throw;  // no finding: the whole check ends
+  } catch (const FileError& error) {  // the file cannot be opened at all
+    glyph.state = GlyphState::Failed;
+    glyph.findings.push_back({folder.Glyph(k), error.Offset(), Severity::Error, error.Reason()});
+  }
+  return glyph;
+}
+
 CheckResult CheckGlyphs(const GlyphFolder& given, Canvas* draw,
                         const std::function<void(int)>& beforeGlyph) {
   const GlyphFolder folder = CreatingNothing(given);
@@ -357,16 +373,7 @@ CheckResult CheckGlyphs(const GlyphFolder& given, Canvas* draw,
   BinaryFile file;
   for (int k = 0; k < kGlyphCount; ++k) {
     if (beforeGlyph) beforeGlyph(k);
-    GlyphCheck glyph;
-    try {
-      file.Open(folder.Glyph(k), folder.missing);
-      glyph = CheckGlyph(file, k, canvas);
-    } catch (const ResourceError&) {
-      throw;  // no finding: the whole check ends
-    } catch (const FileError& error) {  // the file cannot be opened at all
-      glyph.state = GlyphState::Failed;
-      glyph.findings.push_back({folder.Glyph(k), error.Offset(), Severity::Error, error.Reason()});
-    }
+    GlyphCheck glyph = CheckGlyphFile(folder, k, file, canvas);
     file.Close();
     result.states[static_cast<std::size_t>(k)] = glyph.state;
     if (glyph.state == GlyphState::Missing) {

@@ -58,6 +58,12 @@ struct CheckResult {
 // (Cls before a shown glyph, then its circles). `also`, when given, hears what the load read.
 GlyphCheck CheckGlyph(BinaryFile& file, int k, Canvas& canvas, LoadObserver* also = nullptr);
 
+// Opens file k of `folder`, creating nothing, into `file` and checks it as CheckGlyph does; a
+// file that cannot be opened at all is Failed with that error as its finding. Throws
+// ResourceError when the system is short of what it needs to go on.
+GlyphCheck CheckGlyphFile(const GlyphFolder& folder, int k, BinaryFile& file, Canvas& canvas,
+                          LoadObserver* also = nullptr);
+
 // Checks the files of `folder` in order, each as CheckGlyph does, but creates no file, shows
 // no box and stops no file at another's error. When `draw` is given, the glyphs are drawn on
 // it, and `beforeGlyph(k)` is called before file k is read.

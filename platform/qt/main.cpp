@@ -8,6 +8,7 @@
 
 #include "platform/qt/cli/command_line.h"
 #include "platform/qt/cli/commands.h"
+#include "platform/qt/cli/diff_command.h"
 #include "platform/qt/cli/parent_console.h"
 #include "platform/qt/cli/program.h"
 #include "platform/qt/cli/program_arguments.h"
@@ -42,6 +43,8 @@ int Run(int argc, char* argv[]) {
       return glyphdot::RunSheetCommand(argv[0], line);
     case glyphdot::CommandLine::Action::Import:
       return glyphdot::RunImportCommand(argv[0], line);
+    case glyphdot::CommandLine::Action::Diff:
+      return glyphdot::RunDiffCommand(line);
     case glyphdot::CommandLine::Action::Edit:
       return glyphdot::RunEditCommand(argc, argv, line);
     case glyphdot::CommandLine::Action::Window:

@@ -135,6 +135,31 @@ for command in --check --sheet; do
   [ -z "$(ls -A "$work/tmp")" ] || fail "$command without XDG_RUNTIME_DIR made $(ls -A "$work/tmp")"
 done
 
+# --diff of the samples against themselves, and against a copy with one point moved and a
+# glyph whose file gained only a note; neither folder is changed.
+cp -r "$samples" "$work/copy"
+run --diff "$samples" "$samples"
+expect "--diff A A" 0 "$samples and $samples: 128 glyphs the same, 0 differ, 0 fail to load" ""
+sed '3s/^#\([0-9]*\) /#9\1 /' "$samples/65" >"$work/copy/65"
+printf 'a note\r\n' >>"$work/copy/66"
+before=$(ls -l "$work/copy" | md5sum)
+run --diff "$samples" copy
+expect "--diff with one point moved" 1 "copy/65: 1 point moved, the first point 2, the largest move 900 units
+$samples and copy: 127 glyphs the same, 1 differs, 0 fail to load" ""
+run --diff "$samples" copy --verbose
+expect "--diff --verbose" 1 "copy/65: 1 point moved, the first point 2, the largest move 900 units
+copy/66: the same glyph; only filler differs
+$samples and copy: 127 glyphs the same, 1 differs, 0 fail to load" ""
+[ "$(ls -l "$work/copy" | md5sum)" = "$before" ] || fail "--diff changed a folder"
+run --diff copy
+expect "--diff with one folder" 2 "" "glyphdot: --diff needs two folders, A and B, but 1 was given; see glyphdot --help"
+run --diff copy missing
+expect "--diff with a missing folder" 2 "" 'glyphdot: the folder "missing" does not exist'
+run --diff copy copy --check
+expect "--diff with --check" 2 "" "glyphdot: --diff goes with the two folders A and B and --verbose only; see glyphdot --help"
+run --verbose --check copy
+expect "--verbose without --diff" 2 "" "glyphdot: --verbose goes with --diff only; see glyphdot --help"
+
 # Without FOLDER, --check and --sheet read GLYFS beside the executable, not the one in
 # the working folder.
 mkdir -p "$work/app/GLYFS" "$work/GLYFS"

@@ -69,6 +69,15 @@ struct Parser {
                                  .arg(fontimport::kLargestSpacing)
                                  .arg(fontimport::kDefaultSpacing),
                              QStringLiteral("U")};
+  QCommandLineOption diff{QStringLiteral("diff"),
+                          QStringLiteral("Without a window, compare the glyph folders A and B as "
+                                         "they load: a line for each glyph that differs (only in "
+                                         "one, points added, removed or moved), then a summary. "
+                                         "Exit 0 when all are the same, 1 when any differs or "
+                                         "fails to load.")};
+  QCommandLineOption verbose{QStringLiteral("verbose"),
+                             QStringLiteral("With --diff: also name the glyphs whose files differ "
+                                            "only in filler.")};
   // Qt's own options, which QApplication takes from the command line; listed so that they
   // are not unknown here.
   QCommandLineOption platform{QStringLiteral("platform"), QString(), QStringLiteral("name")};
@@ -82,7 +91,8 @@ struct Parser {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     platform.setFlags(QCommandLineOption::HiddenFromHelp);
     display.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, version, edit, glyph, check, sheet, scale, import, size, spacing, platform, display});
+    parser.addOptions({help, version, edit, glyph, check, sheet, scale, import, size, spacing, diff, verbose,
+                       platform, display});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("The glyph folder to show, edit, check, draw on a sheet or import into."),
                                  QStringLiteral("[FOLDER]"));
@@ -237,6 +247,26 @@ CommandLine ImportLine(const Parser& p, CommandLine line) {
   return line;
 }
 
+// --diff A B, and nothing it does not go with.
+CommandLine DiffLine(const Parser& p, const QStringList& folders) {
+  if (p.parser.isSet(p.check) || p.parser.isSet(p.edit) || p.parser.isSet(p.import) ||
+      p.parser.isSet(p.sheet) || p.parser.isSet(p.scale) || p.parser.isSet(p.glyph) ||
+      p.parser.isSet(p.size) || p.parser.isSet(p.spacing)) {
+    return Usage(QStringLiteral("--diff goes with the two folders A and B and --verbose only"));
+  }
+  if (folders.size() != 2) {
+    return Usage(QStringLiteral("--diff needs two folders, A and B, but %1 %2 given")
+                     .arg(folders.size())
+                     .arg(folders.size() == 1 ? QStringLiteral("was") : QStringLiteral("were")));
+  }
+  CommandLine line;
+  line.action = CommandLine::Action::Diff;
+  line.folder = folders[0];
+  line.otherFolder = folders[1];
+  line.verbose = p.parser.isSet(p.verbose);
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -253,6 +283,8 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return line;
   }
   const QStringList folders = p.parser.positionalArguments();
+  if (p.parser.isSet(p.diff)) return DiffLine(p, folders);
+  if (p.parser.isSet(p.verbose)) return Usage(QStringLiteral("--verbose goes with --diff only"));
   if (folders.size() > 1) {
     return Usage(QStringLiteral("one folder only, but %1 were given: \"%2\"")
                      .arg(folders.size())

@@ -11,7 +11,7 @@
 namespace glyphdot {
 
 struct CommandLine {
-  enum class Action { Window, Edit, Check, Sheet, Import, Help, Version, UsageError };
+  enum class Action { Window, Edit, Check, Sheet, Import, Diff, Help, Version, UsageError };
   Action action = Action::Window;
   std::optional<QString> folder;  // the FOLDER argument, as written; none: GLYFS beside the executable
   QString sheet;                  // for Sheet: the file to write, ending in .png or .svg
@@ -20,6 +20,8 @@ struct CommandLine {
   QString font;                   // for Import: the font file; the folder is OUTFOLDER
   std::optional<int> size;        // for Import: --size, when given
   std::optional<int> spacing;     // for Import: --spacing, when given
+  QString otherFolder;            // for Diff: B, compared with FOLDER, A
+  bool verbose = false;           // for Diff: --verbose
   QString error;                  // for UsageError: the one line to print, "--help" named in it
 };
 
