@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QUndoGroup>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -75,6 +76,18 @@ void ReplaceByRename(const fs::path& path, const std::string& bytes) {
 
 std::vector<GlyphPoint> PointsOf(const EditorWindow& editor, int k) { return editor.Document(k).Points(); }
 
+// The editor's widget of type `Widget` named `name`, as a user's tool would find it.
+template <class Widget>
+Widget* Child(const QObject& editor, const char* name) {
+  auto* child = editor.findChild<Widget*>(QString::fromLatin1(name));
+  if (child == nullptr) qFatal("the editor has no %s", name);
+  return child;
+}
+GlyphView* ViewOf(const EditorWindow& editor) { return Child<GlyphView>(editor, "view"); }
+QUndoStack* StackOf(const EditorWindow& editor, int k) {
+  return Child<QUndoStack>(editor, ("undo " + std::to_string(k)).c_str());
+}
+
 // A glyph folder in a scratch folder, and the editor on it.
 struct Editor {
   TempFolder scratch;
@@ -94,8 +107,8 @@ struct Editor {
                    __LINE__);
     return *window;
   }
-  GlyphView& View() { return *window->View(); }
-  QWidget* Viewport() { return window->View()->viewport(); }
+  GlyphView& View() { return *ViewOf(*window); }
+  QWidget* Viewport() { return ViewOf(*window)->viewport(); }
   QPoint At(GlyphPoint unit) { return View().ScreenOf(unit).toPoint(); }
   fs::path Glyph(int k) const { return folder / std::to_string(k); }
 };
@@ -118,7 +131,7 @@ void AnswerNext(Answer answer) {
 }
 
 void Key(Editor& e, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::keyClick(e.window->View(), key, modifiers);
+  QTest::keyClick(ViewOf(*e.window), key, modifiers);
 }
 
 }  // namespace
@@ -208,13 +221,13 @@ private slots:
     QCOMPARE(PointsOf(editor, 65).back(), (GlyphPoint{70, 60}));
 
     // A drag moves a point by whole units, and is one step to undo.
-    const int steps = editor.Stack(65)->count();
+    const int steps = StackOf(editor, 65)->count();
     QTest::mousePress(e.Viewport(), Qt::LeftButton, {}, e.At({60, 70}));
     QTest::mouseMove(e.Viewport(), e.At({59, 72}));
     QTest::mouseMove(e.Viewport(), e.At({58, 75}));
     QTest::mouseRelease(e.Viewport(), Qt::LeftButton, {}, e.At({58, 75}));
     QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{58, 75}));
-    QCOMPARE(editor.Stack(65)->count(), steps + 1);
+    QCOMPARE(StackOf(editor, 65)->count(), steps + 1);
 
     // The keys move the selection, one unit or ten.
     QCOMPARE(e.View().Selection(), std::vector<int>{0});
@@ -232,7 +245,7 @@ private slots:
     QMouseEvent move(QEvent::MouseMove, hover, e.Viewport()->mapToGlobal(hover), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(e.Viewport(), &move);
-    QCOMPARE(editor.CursorLabel()->text(), QStringLiteral("x 52, y 80"));
+    QCOMPARE(Child<QLabel>(editor, "cursor")->text(), QStringLiteral("x 52, y 80"));
   }
 
   // Shift+click adds a point to the selection or takes it out; a rubber band from an empty
@@ -261,7 +274,7 @@ private slots:
     QCOMPARE(PointsOf(editor, 65).size(), std::size_t{3});  // a band adds no point
     Key(e, Qt::Key_Down);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{60, 71}, {64, 73}, {80, 61}}));
-    QCOMPARE(editor.Stack(65)->count(), 1);
+    QCOMPARE(StackOf(editor, 65)->count(), 1);
   }
 
   // Ctrl+wheel zooms about the mouse, the place under it staying put; Ctrl++, Ctrl+- and
@@ -280,14 +293,14 @@ private slots:
     QVERIFY2(std::abs(now.x() - under.x()) <= 1 && std::abs(now.y() - under.y()) <= 1,
              qPrintable(QStringLiteral("%1,%2 moved to %3,%4").arg(under.x()).arg(under.y()).arg(now.x()).arg(now.y())));
     const double wheeled = e.View().Zoom();
-    QTest::keyClick(editor.View(), Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Minus, Qt::ControlModifier);
     QVERIFY(e.View().Zoom() < wheeled);
-    QTest::keyClick(editor.View(), Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Equal, Qt::ControlModifier);
     QCOMPARE(e.View().Zoom(), wheeled);
-    QTest::keyClick(editor.View(), Qt::Key_0, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_0, Qt::ControlModifier);
     QVERIFY(e.View().Fitted());
     QCOMPARE(e.View().Zoom(), fitted);
-    QCOMPARE(editor.Stack(65)->count(), 0);
+    QCOMPARE(StackOf(editor, 65)->count(), 0);
   }
 
   // The view draws the circles exactly as the window's surface does, at the view's scale.
@@ -353,7 +366,7 @@ private slots:
     Key(e, Qt::Key_Right);
     Key(e, Qt::Key_Down);
     e.View().Select({});
-    QCOMPARE(editor.Stack(65)->count(), 2);
+    QCOMPARE(StackOf(editor, 65)->count(), 2);
     const QImage edited = e.Viewport()->grab().toImage();
     e.View().SetZoom(e.View().Zoom());  // everything drawn afresh
     const QImage afresh = e.Viewport()->grab().toImage();
@@ -371,9 +384,9 @@ private slots:
     std::vector<QString> names;
     const auto done = [&] {
       const std::string now = Text(editor.Document(65).Bytes());
-      QVERIFY2(now != states.back(), qPrintable(editor.Stack(65)->text(editor.Stack(65)->count() - 1)));
+      QVERIFY2(now != states.back(), qPrintable(StackOf(editor, 65)->text(StackOf(editor, 65)->count() - 1)));
       states.push_back(now);
-      names.push_back(editor.Stack(65)->undoText());
+      names.push_back(StackOf(editor, 65)->undoText());
     };
 
     QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At({50, 60}));  // add
@@ -400,20 +413,20 @@ private slots:
     Key(e, Qt::Key_A, Qt::ControlModifier);  // every point at once
     Key(e, Qt::Key_Down, Qt::ShiftModifier);
     done();
-    QCOMPARE(editor.Stack(65)->count(), static_cast<int>(states.size()) - 1);
+    QCOMPARE(StackOf(editor, 65)->count(), static_cast<int>(states.size()) - 1);
     QVERIFY(editor.Unsaved(65));
 
     for (std::size_t i = states.size() - 1; i > 0; --i) {
-      QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+      QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
       QCOMPARE(Text(editor.Document(65).Bytes()), states[i - 1]);
     }
     QVERIFY(!editor.Unsaved(65));
     QVERIFY(!editor.isWindowModified());
     for (std::size_t i = 1; i < states.size(); ++i) {
       if (i % 2 == 0) {
-        QTest::keyClick(editor.View(), Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(ViewOf(editor), Qt::Key_Y, Qt::ControlModifier);
       } else {
-        QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
       }
       QCOMPARE(Text(editor.Document(65).Bytes()), states[i]);
     }
@@ -432,12 +445,12 @@ private slots:
     };
     drag({{64, 72}, {66, 72}, {70, 75}, {71, 80}});
     QCOMPARE(PointsOf(editor, 65).back(), (GlyphPoint{71, 80}));
-    QCOMPARE(editor.Stack(65)->count(), 1);
-    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(StackOf(editor, 65)->count(), 1);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
     drag({{60, 70}, {62, 70}, {63, 73}, {60, 70}});
     QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
-    QVERIFY(!editor.Undo().canUndo());
+    QVERIFY(!Child<QUndoGroup>(editor, "undo")->canUndo());
     QVERIFY(!editor.Unsaved(65));
   }
 
@@ -451,11 +464,11 @@ private slots:
         dialog.accept();
       });
       QVERIFY(QTest::qWaitForWindowActive(&editor));
-      QTest::keyClick(editor.View(), Qt::Key_G, Qt::ControlModifier);
+      QTest::keyClick(ViewOf(editor), Qt::Key_G, Qt::ControlModifier);
       QCOMPARE(editor.Current(), glyph);
     }
     QVERIFY2(editor.statusBar()->currentMessage().contains("\"200\""), qPrintable(editor.statusBar()->currentMessage()));
-    QCOMPARE(editor.focusWidget(), editor.View());
+    QCOMPARE(editor.focusWidget(), ViewOf(editor));
   }
 
   // Without a folder and without GLYFS beside the executable, the standard dialog asks for
@@ -496,8 +509,8 @@ private slots:
     fs::permissions(e.Glyph(65), fs::perms::none);
     editor.LookAtDisk();
     QVERIFY(!editor.Document(65).Editable());
-    QVERIFY(editor.Banner()->isVisible());
-    QVERIFY2(editor.Findings()->item(0)->text().contains("cannot be"), qPrintable(editor.Findings()->item(0)->text()));
+    QVERIFY(Child<QLabel>(editor, "banner")->isVisible());
+    QVERIFY2(Child<QListWidget>(editor, "findings")->item(0)->text().contains("cannot be"), qPrintable(Child<QListWidget>(editor, "findings")->item(0)->text()));
     fs::permissions(e.Glyph(65), fs::perms::owner_read | fs::perms::owner_write);
     editor.LookAtDisk();
     QVERIFY(editor.Document(65).Editable());
@@ -509,32 +522,32 @@ private slots:
   void warningsFollowTheEdits() {
     Editor e({{65, "#1\n#10 #40\n"}});
     EditorWindow& editor = e.Open(65);
-    QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("no findings"));
+    QCOMPARE(Child<QLabel>(editor, "findingsSummary")->text(), QStringLiteral("no findings"));
     Key(e, Qt::Key_Tab);
     for (int i = 0; i < 3; ++i) Key(e, Qt::Key_Up, Qt::ShiftModifier);
     QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{10, 10}));
-    QVERIFY2(editor.Findings()->item(0)->text().contains("lies wholly outside the 312 x 213 drawing area"),
-             qPrintable(editor.Findings()->item(0)->text()));
-    QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("0 errors, 1 warning"));
-    QVERIFY(editor.CountLabel()->text().contains("unseen"));
+    QVERIFY2(Child<QListWidget>(editor, "findings")->item(0)->text().contains("lies wholly outside the 312 x 213 drawing area"),
+             qPrintable(Child<QListWidget>(editor, "findings")->item(0)->text()));
+    QCOMPARE(Child<QLabel>(editor, "findingsSummary")->text(), QStringLiteral("0 errors, 1 warning"));
+    QVERIFY(Child<QLabel>(editor, "count")->text().contains("unseen"));
     const QImage marked = GlyphPicture(editor.Document(65), MarksOf(editor.Document(65), true), 1);
     QVERIFY(testkit::CountColor(marked, marked.rect(), WarningMark()) > 0);
     QVERIFY(testkit::CountColor(marked, marked.rect(), UnsavedMark()) > 0);
-    QVERIFY(editor.List()->model()->index(65, 0).data(Qt::ToolTipRole).toString().contains("warning"));
+    QVERIFY(Child<QListView>(editor, "glyphs")->model()->index(65, 0).data(Qt::ToolTipRole).toString().contains("warning"));
     for (int i = 0; i < 3; ++i) Key(e, Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("no findings"));
+    QCOMPARE(Child<QLabel>(editor, "findingsSummary")->text(), QStringLiteral("no findings"));
   }
 
   // A finding clicked selects the point it is about: the hidden point, the glued letter.
   void aFindingSelectsItsPoint() {
     Editor e({{65, "#3\n#10 #40\n#1 #1\n#20 #50x\n"}});
     EditorWindow& editor = e.Open(65);
-    QCOMPARE(editor.Findings()->count(), 2);
-    QTest::mouseClick(editor.Findings()->viewport(), Qt::LeftButton, {},
-                      editor.Findings()->visualItemRect(editor.Findings()->item(0)).center());
+    QCOMPARE(Child<QListWidget>(editor, "findings")->count(), 2);
+    QTest::mouseClick(Child<QListWidget>(editor, "findings")->viewport(), Qt::LeftButton, {},
+                      Child<QListWidget>(editor, "findings")->visualItemRect(Child<QListWidget>(editor, "findings")->item(0)).center());
     QCOMPARE(e.View().Selection(), std::vector<int>{1});  // point 2, outside the area
-    QTest::mouseClick(editor.Findings()->viewport(), Qt::LeftButton, {},
-                      editor.Findings()->visualItemRect(editor.Findings()->item(1)).center());
+    QTest::mouseClick(Child<QListWidget>(editor, "findings")->viewport(), Qt::LeftButton, {},
+                      Child<QListWidget>(editor, "findings")->visualItemRect(Child<QListWidget>(editor, "findings")->item(1)).center());
     QCOMPARE(e.View().Selection(), std::vector<int>{2});  // point 3, "#50x"
   }
 
@@ -546,7 +559,7 @@ private slots:
     const QImage picture = GlyphPicture(bad, MarksOf(bad, false), 1);
     QVERIFY(testkit::CountColor(picture, picture.rect(), ErrorMark()) > 0);
     QVERIFY(testkit::CountColor(picture, picture.rect(), UnsavedMark()) == 0);
-    QVERIFY(editor.List()->model()->index(66, 0).data(Qt::ToolTipRole).toString().contains("error"));
+    QVERIFY(Child<QListView>(editor, "glyphs")->model()->index(66, 0).data(Qt::ToolTipRole).toString().contains("error"));
   }
 
   // Pasting text that holds no points is refused, and says so.
@@ -555,15 +568,15 @@ private slots:
     EditorWindow& editor = e.Open(65);
     for (const char* text : {"no numbers here", "#1 #2 #3", "#5000 #1"}) {
       QApplication::clipboard()->setText(QString::fromLatin1(text));
-      QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+      QTest::keyClick(ViewOf(editor), Qt::Key_V, Qt::ControlModifier);
       QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
       QVERIFY2(editor.statusBar()->currentMessage().startsWith("Nothing to paste"),
                qPrintable(editor.statusBar()->currentMessage()));
     }
     QApplication::clipboard()->setText("#1 #2\n#3 #4\n");
-    QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{60, 70}, {64, 72}, {1, 2}, {3, 4}}));
-    QCOMPARE(editor.View()->Selection(), (std::vector<int>{2, 3}));
+    QCOMPARE(ViewOf(editor)->Selection(), (std::vector<int>{2, 3}));
   }
 
   // A point that could not be drawn is refused, with the reason, and nothing changes.
@@ -573,7 +586,7 @@ private slots:
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Right);
     QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{1075, 0}));
-    QCOMPARE(editor.Stack(65)->count(), 0);
+    QCOMPARE(StackOf(editor, 65)->count(), 0);
     QVERIFY2(editor.statusBar()->currentMessage().contains("1075"), qPrintable(editor.statusBar()->currentMessage()));
   }
 
@@ -587,12 +600,12 @@ private slots:
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Insert);
     QCOMPARE(PointsOf(editor, 65).size(), std::size_t{16383});
-    QCOMPARE(editor.Stack(65)->count(), 0);
+    QCOMPARE(StackOf(editor, 65)->count(), 0);
     QVERIFY2(editor.statusBar()->currentMessage().contains("at most 16,383 points"), qPrintable(editor.statusBar()->currentMessage()));
     Key(e, Qt::Key_Delete);
     Key(e, Qt::Key_Insert);
     QCOMPARE(PointsOf(editor, 65).size(), std::size_t{16383});
-    QVERIFY(editor.CountLabel()->text().startsWith("16,383 points"));
+    QVERIFY(Child<QLabel>(editor, "count")->text().startsWith("16,383 points"));
   }
 
   // The title names the folder and the glyph, and marks unsaved changes the Qt way.
@@ -605,7 +618,7 @@ private slots:
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Down);
     QVERIFY(editor.isWindowModified());
-    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!editor.isWindowModified());
     QCOMPARE(ReadBytes(e.Glyph(65)), std::string("two points\r\n#2\r\n#60 #71 (first)\r\n#64 #72\r\n"));
   }
@@ -615,14 +628,14 @@ private slots:
     Editor e({{65, kTwoPoints}});
     EditorWindow& editor = e.Open();
     QCOMPARE(editor.Current(), 65);  // the first glyph with points
-    QCOMPARE(editor.focusWidget(), editor.View());
-    QTest::keyClick(editor.View(), Qt::Key_PageDown);
+    QCOMPARE(editor.focusWidget(), ViewOf(editor));
+    QTest::keyClick(ViewOf(editor), Qt::Key_PageDown);
     QCOMPARE(editor.Current(), 66);
-    QCOMPARE(editor.List()->currentIndex().row(), 66);
-    QTest::keyClick(editor.View(), Qt::Key_PageUp);
-    QTest::keyClick(editor.View(), Qt::Key_PageUp);
+    QCOMPARE(Child<QListView>(editor, "glyphs")->currentIndex().row(), 66);
+    QTest::keyClick(ViewOf(editor), Qt::Key_PageUp);
+    QTest::keyClick(ViewOf(editor), Qt::Key_PageUp);
     QCOMPARE(editor.Current(), 64);
-    editor.List()->setCurrentIndex(editor.List()->model()->index(3, 0));
+    Child<QListView>(editor, "glyphs")->setCurrentIndex(Child<QListView>(editor, "glyphs")->model()->index(3, 0));
     QCOMPARE(editor.Current(), 3);
   }
 
@@ -740,19 +753,19 @@ private slots:
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Right);
     ReplaceByRename(e.Glyph(65), "#1\n#20 #20\n");
-    QTRY_VERIFY_WITH_TIMEOUT(editor.ReloadBar()->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QWidget>(editor, "reloadBar")->isVisible(), 5000);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{13, 12}}));
-    QTest::mouseClick(editor.KeepButton(), Qt::LeftButton);
-    QVERIFY(!editor.ReloadBar()->isVisible());
+    QTest::mouseClick(Child<QPushButton>(editor, "keep"), Qt::LeftButton);
+    QVERIFY(!Child<QWidget>(editor, "reloadBar")->isVisible());
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{13, 12}}));
     QVERIFY(editor.Unsaved(65));
     // Changed again: asked again; reloading takes the file as it is now.
     ReplaceByRename(e.Glyph(65), "#1\n#21 #21\n");
-    QTRY_VERIFY_WITH_TIMEOUT(editor.ReloadBar()->isVisible(), 5000);
-    QTest::mouseClick(editor.ReloadButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QWidget>(editor, "reloadBar")->isVisible(), 5000);
+    QTest::mouseClick(Child<QPushButton>(editor, "reload"), Qt::LeftButton);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{21, 21}}));
     QVERIFY(!editor.Unsaved(65));
-    QVERIFY(!editor.ReloadBar()->isVisible());
+    QVERIFY(!Child<QWidget>(editor, "reloadBar")->isVisible());
 
     // A file that appears, and one that goes.
     testkit::WriteFile(e.Glyph(66), "#1\n#-5 #-5\n");
@@ -764,8 +777,8 @@ private slots:
     // One that turns bad shows its error.
     testkit::WriteFile(e.Glyph(65), "#1\n#x\n");
     QTRY_VERIFY_WITH_TIMEOUT(!editor.Document(65).Editable(), 5000);
-    QVERIFY(editor.Banner()->isVisible());
-    QVERIFY(editor.Findings()->item(0)->text().contains(":2:1: error:"));
+    QVERIFY(Child<QLabel>(editor, "banner")->isVisible());
+    QVERIFY(Child<QListWidget>(editor, "findings")->item(0)->text().contains(":2:1: error:"));
   }
 
   // A file with an error is shown up to it, with the error, and is not edited.
@@ -774,10 +787,10 @@ private slots:
     Editor e({{65, bad}});
     EditorWindow& editor = e.Open(65);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{60, 70}, {61, 71}}));
-    QVERIFY(editor.Banner()->isVisible());
-    QVERIFY2(editor.Banner()->text().contains("cannot be edited"), qPrintable(editor.Banner()->text()));
-    QVERIFY2(editor.Findings()->item(0)->text().endsWith("65:4:5: error: \"#\" is not followed by a number"),
-             qPrintable(editor.Findings()->item(0)->text()));
+    QVERIFY(Child<QLabel>(editor, "banner")->isVisible());
+    QVERIFY2(Child<QLabel>(editor, "banner")->text().contains("cannot be edited"), qPrintable(Child<QLabel>(editor, "banner")->text()));
+    QVERIFY2(Child<QListWidget>(editor, "findings")->item(0)->text().endsWith("65:4:5: error: \"#\" is not followed by a number"),
+             qPrintable(Child<QListWidget>(editor, "findings")->item(0)->text()));
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Right);
     Key(e, Qt::Key_Delete);
@@ -789,9 +802,9 @@ private slots:
     QApplication::clipboard()->setText("#1 #1\n");
     editor.Paste();
     QCOMPARE(Text(editor.Document(65).Bytes()), bad);
-    QCOMPARE(editor.Stack(65)->count(), 0);
+    QCOMPARE(StackOf(editor, 65)->count(), 0);
     QVERIFY(editor.statusBar()->currentMessage().contains("cannot be edited"));
-    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(ReadBytes(e.Glyph(65)), bad);
   }
 
@@ -801,14 +814,14 @@ private slots:
     const auto before = Listing(e.folder);
     const auto stamp = fs::last_write_time(e.Glyph(65));
     EditorWindow& editor = e.Open();
-    for (int k = 0; k < kGlyphCount; ++k) QTest::keyClick(editor.View(), Qt::Key_PageDown);
-    editor.View()->Play();
+    for (int k = 0; k < kGlyphCount; ++k) QTest::keyClick(ViewOf(editor), Qt::Key_PageDown);
+    ViewOf(editor)->Play();
     QTest::qWait(50);
     QVERIFY(editor.close());
     QCOMPARE(Listing(e.folder), before);
     QCOMPARE(fs::last_write_time(e.Glyph(65)), stamp);
     // The pictures are drawn as the list shows them, not all at once.
-    QVERIFY2(editor.Pictures().Drawn() < kGlyphCount, qPrintable(QString::number(editor.Pictures().Drawn())));
+    QVERIFY2(Child<GlyphPictures>(editor, "pictures")->Drawn() < kGlyphCount, qPrintable(QString::number(Child<GlyphPictures>(editor, "pictures")->Drawn())));
   }
 
   // A missing glyph that is edited and saved becomes a file in the samples' layout.
@@ -817,7 +830,7 @@ private slots:
     EditorWindow& editor = e.Open(66);
     QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At({40, 50}));
     QVERIFY(!fs::exists(e.Glyph(66)));
-    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(ReadBytes(e.Glyph(66)), GlyphFileText(std::vector<GlyphPoint>{{40, 50}}));
     QVERIFY(editor.Document(66).Exists());
     QCOMPARE(Listing(e.folder).size(), std::size_t{1});
@@ -836,7 +849,7 @@ private slots:
     QCOMPARE(editor.Current(), 65);
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Right);
-    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
 
     std::vector<GlyphPoint> moved = points;
     moved[0].x = static_cast<Int16>(moved[0].x + 1);
@@ -848,8 +861,8 @@ private slots:
     expected.replace(expected.find(oldNumber, expected.find('\n')), oldNumber.size(), newNumber);
     QCOMPARE(saved, expected);
 
-    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(ReadBytes(e.Glyph(65)), original);
   }
 
