@@ -12,12 +12,14 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QUndoGroup>
 #include <QUndoStack>
 #include <QtTest>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +117,9 @@ struct Editor {
 
 // Two points near the middle of the drawing area, where every zoom shows them.
 constexpr char kTwoPoints[] = "two points\r\n#2\r\n#60 #70 (first)\r\n#64 #72\r\n";
+// One point each, in the samples' layout.
+constexpr char kSixtyFive[] = "#1\r\n#10 #10\r\n";
+constexpr char kSixtySix[] = "#1\r\n#20 #20\r\n";
 
 // Answers the next modal dialog of type `Dialog` with `answer`, once it is up.
 template <class Dialog, class Answer>
@@ -864,6 +869,222 @@ private slots:
     QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
     QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(ReadBytes(e.Glyph(65)), original);
+  }
+
+  // Ctrl+S saves every edited glyph, not only the one on view; closing asks about every one.
+  void savingWritesEveryEditedGlyph() {
+    Editor e({{65, kSixtyFive}, {66, kSixtySix}});
+    EditorWindow& editor = e.Open(65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    Key(e, Qt::Key_PageDown);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    QCOMPARE(editor.Current(), 66);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(e.Glyph(65)), std::string("#1\r\n#11 #10\r\n"));
+    QCOMPARE(ReadBytes(e.Glyph(66)), std::string("#1\r\n#21 #20\r\n"));
+    QVERIFY(!editor.AnyUnsaved());
+  }
+  void closingAsksAboutAGlyphNotOnView() {
+    Editor e({{65, kSixtyFive}, {66, kSixtySix}});
+    EditorWindow& editor = e.Open(65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    Key(e, Qt::Key_PageDown);
+    testkit::BoxAnswerer answerer(editor, [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
+    QVERIFY(!editor.close());
+    QCOMPARE(answerer.boxes.size(), std::size_t{1});
+    QVERIFY2(answerer.boxes[0].text.contains("65 A"), qPrintable(answerer.boxes[0].text));
+    QCOMPARE(ReadBytes(e.Glyph(65)), std::string(kSixtyFive));
+  }
+
+  // A file rewritten with its old size and time put back (cp -p, touch -r, rsync -t) is seen
+  // by its content: shown when the watcher names it, and when the folder is looked at.
+  void aRewriteUnderItsOldTimeIsShown_data() {
+    QTest::addColumn<bool>("watched");
+    QTest::newRow("the watcher names it") << true;
+    QTest::newRow("a look at the whole folder") << false;
+  }
+  void aRewriteUnderItsOldTimeIsShown() {
+    QFETCH(bool, watched);
+    Editor e({{65, kSixtyFive}, {66, kSixtySix}});
+    EditorWindow& editor = e.Open(65);
+    const fs::file_time_type time = fs::last_write_time(e.Glyph(65));
+    testkit::WriteFile(e.Glyph(65), "#1\r\n#30 #30\r\n");
+    fs::last_write_time(e.Glyph(65), time);
+    if (!watched) editor.LookAtDisk();
+    QTRY_COMPARE_WITH_TIMEOUT(PointsOf(editor, 65), (std::vector<GlyphPoint>{{30, 30}}), 5000);
+    QCOMPARE(Child<QLabel>(editor, "count")->text(), QStringLiteral("1 point"));
+  }
+
+  // The editor's own save is no change on disk: the history stays, and one Undo brings the
+  // saved value back.
+  void anOwnSaveKeepsTheHistory() {
+    Editor e({{65, kSixtyFive}});
+    EditorWindow& editor = e.Open(65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(e.Glyph(65)), std::string("#1\r\n#11 #10\r\n"));
+    QTest::qWait(1000);  // the watcher's news of the save has come and been looked at
+    QCOMPARE(StackOf(editor, 65)->count(), 1);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kSixtyFive));
+    QVERIFY(editor.Unsaved(65));
+  }
+
+  // A glyph changed on disk under its unsaved edits, while another is on view, is marked in
+  // the list; saving it, with Ctrl+S or on closing, asks first: keep mine, take the file's,
+  // or cancel.
+  void aGlyphChangedOnDiskAsksBeforeSaving_data() {
+    QTest::addColumn<QString>("answer");  // the button's object name, or "cancel"
+    QTest::addColumn<bool>("onClose");
+    QTest::addColumn<QString>("file");    // 65 afterwards
+    QTest::addColumn<QString>("shown");   // the document afterwards
+    QTest::addColumn<bool>("unsaved");
+    const QString mine = "#2\n#11 #40\n#20 #50\n";
+    const QString theirs = "#2\n#10 #40\n#25 #50\n";
+    QTest::newRow("keep mine") << "keepMine" << false << mine << mine << false;
+    QTest::newRow("take the file's") << "takeFiles" << false << theirs << theirs << false;
+    QTest::newRow("cancel") << "cancel" << false << theirs << mine << true;
+    QTest::newRow("on closing, keep mine") << "keepMine" << true << mine << mine << false;
+    QTest::newRow("on closing, cancel") << "cancel" << true << theirs << mine << true;
+  }
+  void aGlyphChangedOnDiskAsksBeforeSaving() {
+    QFETCH(QString, answer);
+    QFETCH(bool, onClose);
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    QFETCH(bool, unsaved);
+    Editor e({{65, "#2\n#10 #40\n#20 #50\n"}});
+    EditorWindow& editor = e.Open(GlyphKeyOf("A"));
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    Key(e, Qt::Key_PageDown);
+    testkit::WriteFile(e.Glyph(65), "#2\n#10 #40\n#25 #50\n");  // as sed -i leaves it
+    QTRY_VERIFY_WITH_TIMEOUT(editor.ChangedOnDisk(65), 5000);
+    QVERIFY(!Child<QWidget>(editor, "reloadBar")->isVisible());  // 66 is on view
+    const QModelIndex a = Child<QListView>(editor, "glyphs")->model()->index(65, 0);
+    QVERIFY2(a.data(Qt::ToolTipRole).toString().contains("changed on disk"), qPrintable(a.data(Qt::ToolTipRole).toString()));
+    const QImage marked = a.data(Qt::DecorationRole).value<QPixmap>().toImage();
+    QVERIFY(testkit::CountColor(marked, marked.rect(), ChangedOnDiskMark()) > 0);
+
+    std::vector<QString> asked;
+    testkit::BoxAnswerer answerer(editor, [&](QMessageBox& box) {
+      if (box.button(QMessageBox::Discard) != nullptr) {  // the close box: save
+        box.button(QMessageBox::Save)->click();
+        return;
+      }
+      asked.push_back(box.text());
+      if (answer == "cancel") {
+        box.button(QMessageBox::Cancel)->click();
+      } else {
+        box.findChild<QPushButton*>(answer)->click();
+      }
+    });
+    if (onClose) {
+      QCOMPARE(editor.close(), answer != "cancel");
+    } else {
+      QCOMPARE(editor.SaveAll(), answer != "cancel");
+    }
+    QCOMPARE(asked.size(), std::size_t{1});
+    QVERIFY2(asked[0].contains("65 A"), qPrintable(asked[0]));
+    QCOMPARE(QString::fromStdString(ReadBytes(e.Glyph(65))), file);
+    QCOMPARE(QString::fromStdString(Text(editor.Document(65).Bytes())), shown);
+    QCOMPARE(editor.Unsaved(65), unsaved);
+    QCOMPARE(editor.ChangedOnDisk(65), answer == "cancel");
+  }
+
+  // The installed samples are never written, whoever runs the editor: saving says why and
+  // where to copy them, and keeps the edits. Reached by another name (a link) just as well.
+  void theInstalledSamplesAreNeverWritten_data() {
+    QTest::addColumn<bool>("throughALink");
+    QTest::newRow("by their own name") << false;
+    QTest::newRow("through a link") << true;
+  }
+  void theInstalledSamplesAreNeverWritten() {
+    QFETCH(bool, throughALink);
+    TempFolder install;
+    const fs::path bin = install / "bin";
+    const fs::path samples = install / "share" / "glyphdot" / "samples" / "GLYFS";
+    fs::create_directories(bin);
+    fs::create_directories(samples);
+    testkit::WriteFile(samples / "65", kSixtyFive);
+    fs::path opened = samples;
+    if (throughALink) {
+      opened = install / "mine";
+      fs::create_directory_symlink(samples, opened);
+    }
+    EditorWindow editor(GlyphFolder::AsGiven(opened), 65, bin);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QTest::keyClick(ViewOf(editor), Qt::Key_Tab);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Right);
+    testkit::BoxAnswerer answerer(editor, testkit::ClickOk);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answerer.boxes.size(), std::size_t{1});
+    QVERIFY2(answerer.boxes[0].text.contains("installed"), qPrintable(answerer.boxes[0].text));
+    QVERIFY2(answerer.boxes[0].informativeText.contains("cp -r"), qPrintable(answerer.boxes[0].informativeText));
+    QCOMPARE(testkit::ReadFile(samples / "65"), std::string(kSixtyFive));
+    QVERIFY(editor.Unsaved(65));
+    QCOMPARE(testkit::Listing(samples).size(), std::size_t{1});
+    // The same folder copied elsewhere is the author's own.
+    const fs::path copy = install / "copy";
+    fs::copy(samples, copy);
+    EditorWindow own(GlyphFolder::AsGiven(copy), 65, bin);
+    QVERIFY(own.MovePoints({0}, 1, 0, 0));
+    QVERIFY(own.SaveAll());
+    QCOMPARE(testkit::ReadFile(copy / "65"), std::string("#1\r\n#11 #10\r\n"));
+  }
+
+  // A file rewritten again and again is shown as it goes, not only once the writes stop.
+  void aFileRewrittenOnAndOnIsShownAsItGoes() {
+    Editor e({{65, kSixtyFive}});
+    EditorWindow& editor = e.Open(65);
+    std::atomic<bool> writing = true;
+    std::atomic<int> written = 0;
+    std::thread writer([&] {
+      // Every 10 ms for up to 6 s, each time the point one further, in place.
+      for (int n = 100; n < 700 && writing; ++n) {
+        testkit::WriteFile(e.Glyph(65), "#1\r\n#" + std::to_string(n) + " #0\r\n");
+        written = n;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    // Stopped and joined however the test ends.
+    const std::unique_ptr<std::thread, void (*)(std::thread*)> joined(&writer, [](std::thread* t) { t->join(); });
+    const auto stop = qScopeGuard([&] { writing = false; });
+    // Twice: the first look and a later one both come while the writer goes on.
+    int seen = 0;
+    for (int look = 0; look < 2; ++look) {
+      QTRY_VERIFY_WITH_TIMEOUT(editor.Document(65).Points().size() == 1 &&
+                                   editor.Document(65).Points().front().x > seen + 20,
+                               5000);
+      seen = editor.Document(65).Points().front().x;
+    }
+    QVERIFY2(written < 699, "the view changed only once the writes stopped");
+  }
+
+  // A folder named in bytes that are not UTF-8 opens, and its changes on disk are followed.
+  void aFolderNamedInBytesThatAreNotText() {
+#ifdef _WIN32
+    QSKIP("Windows names are UTF-16");
+#else
+    TempFolder scratch;
+    const fs::path folder = scratch / std::string("f\xff");
+    fs::create_directory(folder);
+    testkit::WriteFile(folder / "65", kSixtyFive);
+    EditorWindow editor(GlyphFolder::AsGiven(folder), GlyphKeyOf("A"));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{10, 10}}));
+    QVERIFY2(editor.windowTitle().contains("f\\xff"), qPrintable(editor.windowTitle()));
+    ReplaceByRename(folder / "65", "#1\r\n#12 #12\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(PointsOf(editor, 65), (std::vector<GlyphPoint>{{12, 12}}), 5000);
+    testkit::WriteFile(folder / "66", kSixtySix);
+    QTRY_COMPARE_WITH_TIMEOUT(PointsOf(editor, 66), (std::vector<GlyphPoint>{{20, 20}}), 5000);
+#endif
   }
 
 private:
