@@ -14,10 +14,11 @@ constexpr std::uint64_t Spread(std::uint64_t v) {
   return v ^ (v >> 31);
 }
 
-// One word into a lane: the position of the word counts through the lane's state, so that
-// words swapped give another value.
-constexpr std::uint64_t Absorb(std::uint64_t lane, std::uint64_t word, std::uint64_t key) {
-  return Rotl(lane ^ Spread(word + key), 27) * 0x9e3779b97f4a7c15ULL + 0x632be59bd9b4e019ULL;
+// One word into a lane. For a given lane, each step is a bijection of the word and of the
+// lane, so two contents that differ in one word never meet; the rotation and the position in
+// the lane's state make swapped words differ too.
+constexpr std::uint64_t Absorb(std::uint64_t lane, std::uint64_t word) {
+  return Rotl(lane ^ (word * 0x9e3779b97f4a7c15ULL), 29) * 0xc2b2ae3d27d4eb4fULL;
 }
 
 std::uint64_t Word(const std::uint8_t* at, std::size_t n) {
@@ -32,26 +33,23 @@ std::uint64_t Word(const std::uint8_t* at, std::size_t n) {
 }  // namespace
 
 ContentDigest ContentDigest::Of(std::span<const std::uint8_t> bytes) {
-  constexpr std::uint64_t kKeyA = 0x243f6a8885a308d3ULL;  // the digits of pi, two keys
-  constexpr std::uint64_t kKeyB = 0x13198a2e03707344ULL;
-  std::uint64_t a = 0xa4093822299f31d0ULL;
+  // Two lanes, each word of 16 bytes into its own: they run side by side.
+  std::uint64_t a = 0xa4093822299f31d0ULL;  // digits of pi, as seeds
   std::uint64_t b = 0x082efa98ec4e6c89ULL;
   const std::uint8_t* at = bytes.data();
   std::size_t left = bytes.size();
-  for (; left >= 8; at += 8, left -= 8) {
-    const std::uint64_t word = Word(at, 8);
-    a = Absorb(a, word, kKeyA);
-    b = Absorb(b, Rotl(word, 32), kKeyB);
+  for (; left >= 16; at += 16, left -= 16) {
+    a = Absorb(a, Word(at, 8));
+    b = Absorb(b, Word(at + 8, 8));
   }
-  if (left > 0) {
-    const std::uint64_t word = Word(at, left) ^ (std::uint64_t{left} << 59);
-    a = Absorb(a, word, kKeyA);
-    b = Absorb(b, Rotl(word, 32), kKeyB);
-  }
+  // The last 0 to 15 bytes, with how many they are.
+  const std::size_t first = left < 8 ? left : 8;
+  a = Absorb(a, Word(at, first) ^ (std::uint64_t{left} << 56));
+  b = Absorb(b, left > 8 ? Word(at + 8, left - 8) : 0);
   ContentDigest digest;
   digest.size = bytes.size();
   digest.hash[0] = Spread(a ^ Spread(b + digest.size));
-  digest.hash[1] = Spread(b ^ Spread(a - digest.size));
+  digest.hash[1] = Spread(Rotl(b, 32) ^ Spread(a - digest.size));
   return digest;
 }
 

@@ -39,10 +39,13 @@ EditedFolder::EditedFolder(GlyphFolder folder) : folder_(std::move(folder)) {
   for (int k = 0; k < kGlyphCount; ++k) {
     // The stamp first: a change made while the file is read is then seen at the next look.
     const DiskStamp stamp = DiskStampOf(folder_.Glyph(k));
-    GlyphDocument document = GlyphDocument::Read(folder_, k);
-    const DiskCopy copy = DiskCopy::Of(document);
-    glyphs_.push_back({std::move(document), copy, copy, stamp, copy});
+    glyphs_.push_back({GlyphDocument::Read(folder_, k), {}, {}, stamp, true, std::nullopt});
   }
+}
+
+void EditedFolder::Part(Entry& glyph) {
+  if (!std::exchange(glyph.same, false)) return;
+  glyph.base = glyph.disk = glyph.Current();
 }
 
 void EditedFolder::Put(int k, std::vector<std::uint8_t> bytes) {
@@ -51,6 +54,7 @@ void EditedFolder::Put(int k, std::vector<std::uint8_t> bytes) {
 
 bool EditedFolder::Unsaved(int k) const {
   const Entry& glyph = Glyph(k);
+  if (glyph.same) return false;
   // The size first: most edits change it, and it needs no digest.
   if (glyph.document.Bytes().size() != glyph.base.content.size) return true;
   return glyph.Current() != glyph.base;
@@ -82,13 +86,28 @@ std::vector<int> EditedFolder::ConflictsAmong(const std::vector<int>& glyphs) co
 void EditedFolder::Adopt(Entry& glyph, GlyphDocument read) {
   glyph.document = std::move(read);
   glyph.current.reset();
-  glyph.base = glyph.disk = glyph.Current();
+  glyph.same = true;
 }
+
+namespace {
+
+// Whether `read` is what `document` holds, without a digest.
+bool SameContent(const GlyphDocument& read, const GlyphDocument& document) {
+  return read.Exists() == document.Exists() && read.Editable() == document.Editable() &&
+         read.Bytes() == document.Bytes();
+}
+
+}  // namespace
 
 DiskNews EditedFolder::Look(int k) {
   Entry& glyph = Glyph(k);
   glyph.stamp = DiskStampOf(folder_.Glyph(k));
   GlyphDocument read = GlyphDocument::Read(folder_, k);
+  if (glyph.same) {
+    if (SameContent(read, glyph.document)) return DiskNews::Nothing;
+    Adopt(glyph, std::move(read));
+    return DiskNews::Adopted;
+  }
   const DiskCopy now = DiskCopy::Of(read);
   if (now == glyph.disk) return DiskNews::Nothing;
   const bool unsaved = Unsaved(k);
@@ -99,7 +118,7 @@ DiskNews EditedFolder::Look(int k) {
   }
   if (now == glyph.Current()) {
     // The file holds the edits themselves: they are saved, and their history still holds.
-    glyph.base = now;
+    glyph.same = true;
     return DiskNews::Nothing;
   }
   return now == glyph.base ? DiskNews::Settled : DiskNews::Conflict;
@@ -119,21 +138,21 @@ DiskNews EditedFolder::TakeFilesVersion(int k) {
   Entry& glyph = Glyph(k);
   glyph.stamp = DiskStampOf(folder_.Glyph(k));
   GlyphDocument read = GlyphDocument::Read(folder_, k);
-  const bool same = DiskCopy::Of(read) == glyph.Current();
+  const bool same = SameContent(read, glyph.document);
   Adopt(glyph, std::move(read));
   return same ? DiskNews::Nothing : DiskNews::Adopted;
 }
 
 void EditedFolder::KeepMine(int k) {
   Entry& glyph = Glyph(k);
-  glyph.base = glyph.disk;
+  if (!glyph.same) glyph.base = glyph.disk;
 }
 
 void EditedFolder::Saved(int k) {
   Entry& glyph = Glyph(k);
   glyph.document.MarkWritten();
   glyph.current.reset();
-  glyph.base = glyph.disk = glyph.Current();
+  glyph.same = true;
   glyph.stamp = DiskStampOf(folder_.Glyph(k));
 }
 

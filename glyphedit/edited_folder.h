@@ -1,7 +1,10 @@
 // The folder being edited: its 128 glyph documents, what each file held on disk when last
 // looked at, and what a change found there means. The rules, for each glyph:
 //  - `disk`: what the file held at the last look (or the last save): its content as a digest,
-//    whether it was there, and whether it could be edited. Only the document keeps bytes.
+//    whether it was there, and whether it could be edited. Only the document keeps bytes:
+//    while it holds just what the file does (opened, saved or adopted, and not edited since)
+//    there is no digest at all, the document's bytes standing for the file's; the digest is
+//    made when the first edit is about to part them.
 //  - `base`: the version the unsaved edits were made on. It is `disk`, unless the file
 //    changed on disk while the glyph had unsaved edits: then the two differ, which is a
 //    conflict, until the author takes the file's version or keeps theirs.
@@ -77,6 +80,7 @@ public:
   template <class Edit>
   decltype(auto) Change(int k, Edit&& edit) {
     Entry& glyph = Glyph(k);
+    Part(glyph);
     glyph.current.reset();
     return std::forward<Edit>(edit)(glyph.document);
   }
@@ -88,7 +92,10 @@ public:
   bool AnyUnsaved() const;
   // Whether glyph k's file changed on disk while it had unsaved edits, and neither version
   // was chosen since: its save must ask first.
-  bool Conflicted(int k) const { return Glyph(k).base != Glyph(k).disk; }
+  bool Conflicted(int k) const { return !Glyph(k).same && Glyph(k).base != Glyph(k).disk; }
+  // Whether glyph k's edits were all undone while its file changed: it holds the version the
+  // edits began from, which the file no longer does; the file's version is to be taken.
+  bool OutdatedByDisk(int k) const { return !Unsaved(k) && Conflicted(k); }
   // The glyphs among `glyphs` that are unsaved and conflicted.
   std::vector<int> ConflictsAmong(const std::vector<int>& glyphs) const;
   std::vector<int> UnsavedGlyphs() const;
@@ -116,9 +123,13 @@ private:
     DiskCopy disk;
     DiskCopy base;
     DiskStamp stamp;
+    // The document holds what the file does: `disk` and `base` are not made yet.
+    bool same = true;
     mutable std::optional<DiskCopy> current;  // the document's, worked out when asked
     const DiskCopy& Current() const;
   };
+  // Makes `disk` and `base` of a glyph whose document is about to change from the file's.
+  static void Part(Entry& glyph);
   Entry& Glyph(int k) { return glyphs_.at(static_cast<std::size_t>(k)); }
   const Entry& Glyph(int k) const { return glyphs_.at(static_cast<std::size_t>(k)); }
   void Adopt(Entry& glyph, GlyphDocument read);

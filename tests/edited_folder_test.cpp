@@ -153,6 +153,23 @@ TEST(EditedFolder, TakingTheFilesVersionDropsTheEdits) {
   EXPECT_FALSE(o.folder->Conflicted(65));
 }
 
+// Edits all undone while the file changed: nothing is unsaved, and the file's version is due.
+TEST(EditedFolder, UndoneUnderAChangeIsOutdated) {
+  Opened o(kOriginal);
+  const std::vector<std::uint8_t> original = o.folder->Document(65).Bytes();
+  o.Edit();
+  testkit::WriteFile(o.file, kOutside);
+  ASSERT_EQ(o.folder->Look(65), DiskNews::Conflict);
+  EXPECT_FALSE(o.folder->OutdatedByDisk(65));
+  o.folder->Put(65, original);
+  EXPECT_FALSE(o.folder->Unsaved(65));
+  EXPECT_TRUE(o.folder->OutdatedByDisk(65));
+  EXPECT_TRUE(o.folder->ConflictsAmong(o.folder->UnsavedGlyphs()).empty());
+  EXPECT_EQ(o.folder->TakeFilesVersion(65), DiskNews::Adopted);
+  EXPECT_FALSE(o.folder->OutdatedByDisk(65));
+  EXPECT_EQ(TextOf(o.folder->Document(65).Bytes()), kOutside);
+}
+
 TEST(EditedFolder, KeepingMineIsSavedOverTheFile) {
   Opened o(kOriginal);
   o.Edit();

@@ -996,6 +996,22 @@ private slots:
     QCOMPARE(editor.ChangedOnDisk(65), answer == "cancel");
   }
 
+  // Edits undone to where they began while the file changed on disk: nothing is unsaved, and
+  // the file's version is shown, not the one it no longer holds.
+  void undoingEveryEditOfAGlyphChangedOnDiskShowsTheFile() {
+    Editor e({{65, kSixtyFive}});
+    EditorWindow& editor = e.Open(65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    testkit::WriteFile(e.Glyph(65), "#1\r\n#30 #30\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QWidget>(editor, "reloadBar")->isVisible(), 5000);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{30, 30}}));
+    QVERIFY(!editor.Unsaved(65));
+    QVERIFY(!Child<QWidget>(editor, "reloadBar")->isVisible());
+    QCOMPARE(StackOf(editor, 65)->count(), 0);
+  }
+
   // The installed samples are never written, whoever runs the editor: saving says why and
   // where to copy them, and keeps the edits. Reached by another name (a link) just as well.
   void theInstalledSamplesAreNeverWritten_data() {

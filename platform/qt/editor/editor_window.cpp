@@ -494,6 +494,18 @@ void EditorWindow::Changed(int k, const std::vector<GlyphPoint>& before) {
   picturesDue_.insert(k);
   pictureTimer_.start();
   UpdateTitle();
+  if (folder_.OutdatedByDisk(k)) {
+    // Undone to where it began while the file changed: the file's version is shown, once the
+    // undo that led here has finished with the stack.
+    QTimer::singleShot(0, this, [this, k] {
+      if (!folder_.OutdatedByDisk(k)) return;
+      const std::vector<GlyphPoint> shown = Document(k).Points();
+      folder_.TakeFilesVersion(k);
+      FilesVersionTaken(k, shown);
+      statusBar()->showMessage(tr("%1 is shown as it now is on disk.").arg(FromUtf8(Folder().Shown(Document(k).Path()))),
+                               kMessageTime);
+    });
+  }
 }
 
 void EditorWindow::PictureChanged(int k) {
@@ -753,6 +765,7 @@ void EditorWindow::DiskTouched(std::optional<int> k) {
 }
 
 void EditorWindow::LookAtTouched() {
+  if (current_ < 0) return;
   const std::vector<GlyphPoint> before = Document(current_).Points();
   Follow(folder_.LookAtDisk(std::exchange(touchedOnDisk_, {})), before);
 }
@@ -760,6 +773,7 @@ void EditorWindow::LookAtTouched() {
 void EditorWindow::LookAtDisk() {
   diskTimer_.stop();
   touchedOnDisk_.clear();
+  if (current_ < 0) return;
   const std::vector<GlyphPoint> before = Document(current_).Points();
   Follow(folder_.LookAtDisk({}, true), before);
 }
