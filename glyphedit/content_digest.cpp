@@ -22,6 +22,7 @@ constexpr std::uint64_t Absorb(std::uint64_t lane, std::uint64_t word) {
 }
 
 std::uint64_t Word(const std::uint8_t* at, std::size_t n) {
+  if (n == 0) return 0;  // `at` may be null then
   std::uint8_t buffer[8] = {};
   std::memcpy(buffer, at, n);
   // Little-endian whatever the machine, so that the digest is the same everywhere.

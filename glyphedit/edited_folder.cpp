@@ -1,6 +1,7 @@
 #include "glyphedit/edited_folder.h"
 
 #include <system_error>
+#include <utility>
 
 namespace glyphdot {
 

@@ -1,6 +1,8 @@
 #include "platform/qt/editor/watched_names.h"
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 #if defined(__linux__)
 #include <fcntl.h>
