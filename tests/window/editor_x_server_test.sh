@@ -3,7 +3,8 @@
 # copy of the sample folder: it opens on A; Tab, Right, Ctrl+S moves the first point one
 # unit and changes only that number; Ctrl+Z, Ctrl+S brings back the file byte for byte; a
 # change on disk shows; a click adds a point and marks the title; closing asks, Escape
-# cancels, Ctrl+S saves, and the next close ends the program with status 0. On a folder named
+# cancels, Ctrl+S saves, and the next close ends the program with status 0. An outside change
+# to a glyph not on view, under its edit, is not written over unasked. On a folder named
 # in bytes that are not UTF-8 it opens and follows the files; on the installed samples beside an
 # installed executable, Ctrl+S writes nothing and says why.
 # Usage: editor_x_server_test.sh GLYPHDOT X_PROBE SAMPLE_FOLDER
@@ -97,6 +98,7 @@ stop_app() {
   app=
 }
 
+
 # A folder named in bytes that are not UTF-8: the editor opens on it and follows its files.
 odd=$(printf '%s/f\377' "$work")
 mkdir "$odd"
@@ -126,5 +128,25 @@ keys Tab Right ctrl+s
 wait_for 5 has_window '^glyphdot$' || fail "saving into the installed samples said nothing"
 sleep 0.5
 diff -r "$samples" "$installed" >/dev/null || fail "the editor wrote into the installed samples"
+stop_app
+# An outside change to a glyph not on view, under its unsaved edit: Ctrl+S asks before it
+# writes over it, and Escape (cancel) leaves the outside change in the file.
+mkdir "$work/cf"
+printf '#2\n#10 #40\n#20 #50\n' >"$work/cf/65"
+"$exe" --edit "$work/cf" --glyph A 2>"$work/stderr" &
+app=$!
+wait_for 20 has_window ' 65 A' || fail "no editor window on cf"
+window=$(visible ' 65 A')
+keys Tab Right Next
+wait_for 5 title_has ' 66 B' || fail "Page Down did not go to B: $(title)"
+sed -i 's/#20 #50/#25 #50/' "$work/cf/65"
+sleep 1
+keys ctrl+s
+wait_for 5 has_window '^glyphdot$' || fail "Ctrl+S wrote over a glyph changed on disk without asking: $(cat "$work/cf/65")"
+box=$(visible '^glyphdot$')
+xdotool windowfocus --sync "$box"
+xdotool key Escape
+wait_for 5 gone '^glyphdot$' "$box" || fail "Escape did not dismiss the box"
+[ "$(cat "$work/cf/65")" = "$(printf '#2\n#10 #40\n#25 #50')" ] || fail "the outside change was lost: $(cat "$work/cf/65")"
 stop_app
 echo "PASS"
