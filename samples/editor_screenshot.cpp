@@ -24,7 +24,7 @@ int main(int argc, char** argv) {
   while (!editor.windowHandle() || !editor.windowHandle()->isExposed()) {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   }
-  glyphdot::GlyphView& view = *editor.View();
+  glyphdot::GlyphView& view = *editor.findChild<glyphdot::GlyphView*>();
   view.SetZoom(2.6);
   view.SetNumbersShown(true);
   view.Select({0});

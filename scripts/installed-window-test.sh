@@ -75,6 +75,6 @@ press
 boxes=0
 while dismiss_box 3; do boxes=$((boxes + 1)); done
 [ "$boxes" -gt 90 ] || fail "only $boxes glyphs were shown from the samples"
-[ "$(ls "$samples" | wc -l)" -eq 95 ] || fail "a press on the read-only samples created files: $(ls "$samples" | wc -l)"
+[ "$(ls "$samples" | wc -l)" -eq 128 ] || fail "a press on the read-only samples changed their files: $(ls "$samples" | wc -l)"
 stop
 echo "PASS: no GLYFS beside the installed program gives its message; $boxes sample glyphs shown, nothing created"

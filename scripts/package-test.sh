@@ -40,7 +40,7 @@ expected_files() {
       /usr/share/icons/hicolor/scalable/apps/org.glyphdot.glyphdot.svg \
       /usr/share/man/man1/glyphdot.1.gz \
       /usr/share/metainfo/org.glyphdot.glyphdot.metainfo.xml
-    for code in $(seq 32 126); do echo "/usr/share/glyphdot/samples/GLYFS/$code"; done
+    for code in $(seq 0 127); do echo "/usr/share/glyphdot/samples/GLYFS/$code"; done
   } | LC_ALL=C sort
 }
 
@@ -54,7 +54,15 @@ diff -u --label expected --label installed "$work/expected" "$work/installed" ||
 [ -z "$(find "$dest" -type f ! -path "$dest/usr/bin/glyphdot" ! -perm 644)" ] ||
   fail "installed data files not 0644: $(find "$dest" -type f ! -path "$dest/usr/bin/glyphdot" ! -perm 644)"
 [ "$(stat -c %a "$dest/usr/bin/glyphdot")" = 755 ] || fail "the installed executable is not 0755"
-diff -r samples/GLYFS "$dest/usr/share/glyphdot/samples/GLYFS" || fail "the installed samples differ"
+# The samples whole: the 95 committed files as they are, the other 33 empty.
+for code in $(seq 0 127); do
+  installed=$dest/usr/share/glyphdot/samples/GLYFS/$code
+  if [ -e "samples/GLYFS/$code" ]; then
+    cmp -s "samples/GLYFS/$code" "$installed" || fail "the installed sample $code differs"
+  else
+    [ -f "$installed" ] && [ ! -s "$installed" ] || fail "the installed sample $code is not an empty file"
+  fi
+done
 echo "$(wc -l <"$work/installed") files, as expected"
 
 # Pipes end in grep >/dev/null rather than grep -q, which may stop reading early and fail
@@ -69,14 +77,14 @@ check_installed() {
   "${quiet[@]}" "$exe" --help | grep -- '--check' >/dev/null || fail "$exe --help lists no --check"
   [ "$("${quiet[@]}" "$exe" --version)" = "glyphdot $version" ] || fail "$exe --version is not $version"
   "${quiet[@]}" "$exe" --check "$samples" >"$work/check.txt" || fail "$exe --check failed: $(cat "$work/check.txt")"
-  grep -qx "$samples: 95 glyphs, 1,126 points, 33 files missing; 0 errors, 0 warnings" "$work/check.txt" ||
+  grep -qx "$samples: 128 glyphs, 1,126 points, 0 files missing; 0 errors, 0 warnings" "$work/check.txt" ||
     fail "$exe --check said: $(cat "$work/check.txt")"
   rm -f "$work/sheet.png" "$work/sheet.svg"
   "${quiet[@]}" "$exe" --sheet "$work/sheet.png" "$samples" >/dev/null || fail "$exe --sheet PNG failed"
   file "$work/sheet.png" | grep 'PNG image data' >/dev/null || fail "no PNG sheet: $(file "$work/sheet.png")"
   "${quiet[@]}" "$exe" --sheet "$work/sheet.svg" "$samples" >/dev/null || fail "$exe --sheet SVG failed"
   file "$work/sheet.svg" | grep 'SVG' >/dev/null || fail "no SVG sheet: $(file "$work/sheet.svg")"
-  [ "$(ls "$samples" | wc -l)" -eq 95 ] || fail "running the program changed the installed samples"
+  [ "$(ls "$samples" | wc -l)" -eq 128 ] || fail "running the program changed the installed samples"
   MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/glyphdot.1.gz" >"$work/man.txt" 2>"$work/man-warnings"
   [ ! -s "$work/man-warnings" ] || fail "the man page renders with warnings: $(cat "$work/man-warnings")"
   grep -q '^OPTIONS' "$work/man.txt" && grep -q '^EXIT STATUS' "$work/man.txt" || fail "the man page lacks its sections"

@@ -58,5 +58,27 @@ TEST(FindInstalledSamples, FollowsALinkToTheFolder) {
   EXPECT_EQ(FindInstalledSamples(bin), (prefix / kSamplesDir).lexically_normal());
 }
 
+// The editor's question: is this folder the installed samples, by whatever name it is given?
+TEST(IsInstalledSamples, KnowsTheFolderByAnyName) {
+  TempFolder prefix;
+  const fs::path bin = prefix / kBinDir;
+  const fs::path samples = prefix / kSamplesDir;
+  fs::create_directories(bin);
+  EXPECT_FALSE(IsInstalledSamples(samples, bin)) << "nothing installed";
+  fs::create_directories(samples);
+  EXPECT_TRUE(IsInstalledSamples(samples, bin));
+  EXPECT_FALSE(IsInstalledSamples(samples / "..", bin));
+  EXPECT_TRUE(IsInstalledSamples(samples / ".." / samples.filename(), bin));
+  std::error_code error;
+  fs::create_directory_symlink(samples, prefix / "mine", error);
+  if (!error) {
+    EXPECT_TRUE(IsInstalledSamples(prefix / "mine", bin));
+  }
+  // A copy is the author's own.
+  fs::create_directories(prefix / "copy");
+  EXPECT_FALSE(IsInstalledSamples(prefix / "copy", bin));
+  EXPECT_FALSE(IsInstalledSamples(prefix / "missing", bin));
+}
+
 }  // namespace
 }  // namespace glyphdot

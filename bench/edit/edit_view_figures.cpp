@@ -97,7 +97,7 @@ int RunEditorFigures(int argc, char** argv, int rounds) {
       return 1;
     }
     const std::vector<int> middle{kPoints / 2};
-    editor.View()->Select(middle);
+    editor.findChild<GlyphView*>()->Select(middle);
     Timings draw;
     Timings edit;
     bool refused = false;

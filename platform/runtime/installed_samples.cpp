@@ -21,4 +21,10 @@ std::optional<std::filesystem::path> FindInstalledSamples(const std::filesystem:
   return folder;
 }
 
+bool IsInstalledSamples(const std::filesystem::path& folder, const std::filesystem::path& appFolder) {
+  const std::optional<std::filesystem::path> samples = FindInstalledSamples(appFolder);
+  std::error_code error;
+  return samples && std::filesystem::equivalent(folder, *samples, error);
+}
+
 }  // namespace glyphdot

@@ -15,4 +15,8 @@ std::filesystem::path InstalledSamplesFolder(const std::filesystem::path& appFol
 // is missing or something else, as in the build tree.
 std::optional<std::filesystem::path> FindInstalledSamples(const std::filesystem::path& appFolder);
 
+// Whether `folder` is the installed sample folder of an executable in `appFolder`, by
+// whatever name (a link, "..", another spelling): a folder the editor never writes into.
+bool IsInstalledSamples(const std::filesystem::path& folder, const std::filesystem::path& appFolder);
+
 }  // namespace glyphdot

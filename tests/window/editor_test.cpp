@@ -12,11 +12,14 @@
 #include <QListView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QUndoGroup>
 #include <QUndoStack>
 #include <QtTest>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +78,18 @@ void ReplaceByRename(const fs::path& path, const std::string& bytes) {
 
 std::vector<GlyphPoint> PointsOf(const EditorWindow& editor, int k) { return editor.Document(k).Points(); }
 
+// The editor's widget of type `Widget` named `name`, as a user's tool would find it.
+template <class Widget>
+Widget* Child(const QObject& editor, const char* name) {
+  auto* child = editor.findChild<Widget*>(QString::fromLatin1(name));
+  if (child == nullptr) qFatal("the editor has no %s", name);
+  return child;
+}
+GlyphView* ViewOf(const EditorWindow& editor) { return Child<GlyphView>(editor, "view"); }
+QUndoStack* StackOf(const EditorWindow& editor, int k) {
+  return Child<QUndoStack>(editor, ("undo " + std::to_string(k)).c_str());
+}
+
 // A glyph folder in a scratch folder, and the editor on it.
 struct Editor {
   TempFolder scratch;
@@ -94,14 +109,17 @@ struct Editor {
                    __LINE__);
     return *window;
   }
-  GlyphView& View() { return *window->View(); }
-  QWidget* Viewport() { return window->View()->viewport(); }
+  GlyphView& View() { return *ViewOf(*window); }
+  QWidget* Viewport() { return ViewOf(*window)->viewport(); }
   QPoint At(GlyphPoint unit) { return View().ScreenOf(unit).toPoint(); }
   fs::path Glyph(int k) const { return folder / std::to_string(k); }
 };
 
 // Two points near the middle of the drawing area, where every zoom shows them.
 constexpr char kTwoPoints[] = "two points\r\n#2\r\n#60 #70 (first)\r\n#64 #72\r\n";
+// One point each, in the samples' layout.
+constexpr char kSixtyFive[] = "#1\r\n#10 #10\r\n";
+constexpr char kSixtySix[] = "#1\r\n#20 #20\r\n";
 
 // Answers the next modal dialog of type `Dialog` with `answer`, once it is up.
 template <class Dialog, class Answer>
@@ -118,7 +136,7 @@ void AnswerNext(Answer answer) {
 }
 
 void Key(Editor& e, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-  QTest::keyClick(e.window->View(), key, modifiers);
+  QTest::keyClick(ViewOf(*e.window), key, modifiers);
 }
 
 }  // namespace
@@ -208,13 +226,13 @@ private slots:
     QCOMPARE(PointsOf(editor, 65).back(), (GlyphPoint{70, 60}));
 
     // A drag moves a point by whole units, and is one step to undo.
-    const int steps = editor.Stack(65)->count();
+    const int steps = StackOf(editor, 65)->count();
     QTest::mousePress(e.Viewport(), Qt::LeftButton, {}, e.At({60, 70}));
     QTest::mouseMove(e.Viewport(), e.At({59, 72}));
     QTest::mouseMove(e.Viewport(), e.At({58, 75}));
     QTest::mouseRelease(e.Viewport(), Qt::LeftButton, {}, e.At({58, 75}));
     QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{58, 75}));
-    QCOMPARE(editor.Stack(65)->count(), steps + 1);
+    QCOMPARE(StackOf(editor, 65)->count(), steps + 1);
 
     // The keys move the selection, one unit or ten.
     QCOMPARE(e.View().Selection(), std::vector<int>{0});
@@ -232,7 +250,7 @@ private slots:
     QMouseEvent move(QEvent::MouseMove, hover, e.Viewport()->mapToGlobal(hover), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(e.Viewport(), &move);
-    QCOMPARE(editor.CursorLabel()->text(), QStringLiteral("x 52, y 80"));
+    QCOMPARE(Child<QLabel>(editor, "cursor")->text(), QStringLiteral("x 52, y 80"));
   }
 
   // Shift+click adds a point to the selection or takes it out; a rubber band from an empty
@@ -261,7 +279,7 @@ private slots:
     QCOMPARE(PointsOf(editor, 65).size(), std::size_t{3});  // a band adds no point
     Key(e, Qt::Key_Down);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{60, 71}, {64, 73}, {80, 61}}));
-    QCOMPARE(editor.Stack(65)->count(), 1);
+    QCOMPARE(StackOf(editor, 65)->count(), 1);
   }
 
   // Ctrl+wheel zooms about the mouse, the place under it staying put; Ctrl++, Ctrl+- and
@@ -280,14 +298,14 @@ private slots:
     QVERIFY2(std::abs(now.x() - under.x()) <= 1 && std::abs(now.y() - under.y()) <= 1,
              qPrintable(QStringLiteral("%1,%2 moved to %3,%4").arg(under.x()).arg(under.y()).arg(now.x()).arg(now.y())));
     const double wheeled = e.View().Zoom();
-    QTest::keyClick(editor.View(), Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Minus, Qt::ControlModifier);
     QVERIFY(e.View().Zoom() < wheeled);
-    QTest::keyClick(editor.View(), Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Equal, Qt::ControlModifier);
     QCOMPARE(e.View().Zoom(), wheeled);
-    QTest::keyClick(editor.View(), Qt::Key_0, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_0, Qt::ControlModifier);
     QVERIFY(e.View().Fitted());
     QCOMPARE(e.View().Zoom(), fitted);
-    QCOMPARE(editor.Stack(65)->count(), 0);
+    QCOMPARE(StackOf(editor, 65)->count(), 0);
   }
 
   // The view draws the circles exactly as the window's surface does, at the view's scale.
@@ -353,7 +371,7 @@ private slots:
     Key(e, Qt::Key_Right);
     Key(e, Qt::Key_Down);
     e.View().Select({});
-    QCOMPARE(editor.Stack(65)->count(), 2);
+    QCOMPARE(StackOf(editor, 65)->count(), 2);
     const QImage edited = e.Viewport()->grab().toImage();
     e.View().SetZoom(e.View().Zoom());  // everything drawn afresh
     const QImage afresh = e.Viewport()->grab().toImage();
@@ -371,9 +389,9 @@ private slots:
     std::vector<QString> names;
     const auto done = [&] {
       const std::string now = Text(editor.Document(65).Bytes());
-      QVERIFY2(now != states.back(), qPrintable(editor.Stack(65)->text(editor.Stack(65)->count() - 1)));
+      QVERIFY2(now != states.back(), qPrintable(StackOf(editor, 65)->text(StackOf(editor, 65)->count() - 1)));
       states.push_back(now);
-      names.push_back(editor.Stack(65)->undoText());
+      names.push_back(StackOf(editor, 65)->undoText());
     };
 
     QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At({50, 60}));  // add
@@ -400,20 +418,20 @@ private slots:
     Key(e, Qt::Key_A, Qt::ControlModifier);  // every point at once
     Key(e, Qt::Key_Down, Qt::ShiftModifier);
     done();
-    QCOMPARE(editor.Stack(65)->count(), static_cast<int>(states.size()) - 1);
+    QCOMPARE(StackOf(editor, 65)->count(), static_cast<int>(states.size()) - 1);
     QVERIFY(editor.Unsaved(65));
 
     for (std::size_t i = states.size() - 1; i > 0; --i) {
-      QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+      QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
       QCOMPARE(Text(editor.Document(65).Bytes()), states[i - 1]);
     }
     QVERIFY(!editor.Unsaved(65));
     QVERIFY(!editor.isWindowModified());
     for (std::size_t i = 1; i < states.size(); ++i) {
       if (i % 2 == 0) {
-        QTest::keyClick(editor.View(), Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(ViewOf(editor), Qt::Key_Y, Qt::ControlModifier);
       } else {
-        QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
       }
       QCOMPARE(Text(editor.Document(65).Bytes()), states[i]);
     }
@@ -432,12 +450,12 @@ private slots:
     };
     drag({{64, 72}, {66, 72}, {70, 75}, {71, 80}});
     QCOMPARE(PointsOf(editor, 65).back(), (GlyphPoint{71, 80}));
-    QCOMPARE(editor.Stack(65)->count(), 1);
-    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(StackOf(editor, 65)->count(), 1);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
     drag({{60, 70}, {62, 70}, {63, 73}, {60, 70}});
     QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
-    QVERIFY(!editor.Undo().canUndo());
+    QVERIFY(!Child<QUndoGroup>(editor, "undo")->canUndo());
     QVERIFY(!editor.Unsaved(65));
   }
 
@@ -451,11 +469,11 @@ private slots:
         dialog.accept();
       });
       QVERIFY(QTest::qWaitForWindowActive(&editor));
-      QTest::keyClick(editor.View(), Qt::Key_G, Qt::ControlModifier);
+      QTest::keyClick(ViewOf(editor), Qt::Key_G, Qt::ControlModifier);
       QCOMPARE(editor.Current(), glyph);
     }
     QVERIFY2(editor.statusBar()->currentMessage().contains("\"200\""), qPrintable(editor.statusBar()->currentMessage()));
-    QCOMPARE(editor.focusWidget(), editor.View());
+    QCOMPARE(editor.focusWidget(), ViewOf(editor));
   }
 
   // Without a folder and without GLYFS beside the executable, the standard dialog asks for
@@ -496,8 +514,8 @@ private slots:
     fs::permissions(e.Glyph(65), fs::perms::none);
     editor.LookAtDisk();
     QVERIFY(!editor.Document(65).Editable());
-    QVERIFY(editor.Banner()->isVisible());
-    QVERIFY2(editor.Findings()->item(0)->text().contains("cannot be"), qPrintable(editor.Findings()->item(0)->text()));
+    QVERIFY(Child<QLabel>(editor, "banner")->isVisible());
+    QVERIFY2(Child<QListWidget>(editor, "findings")->item(0)->text().contains("cannot be"), qPrintable(Child<QListWidget>(editor, "findings")->item(0)->text()));
     fs::permissions(e.Glyph(65), fs::perms::owner_read | fs::perms::owner_write);
     editor.LookAtDisk();
     QVERIFY(editor.Document(65).Editable());
@@ -509,32 +527,32 @@ private slots:
   void warningsFollowTheEdits() {
     Editor e({{65, "#1\n#10 #40\n"}});
     EditorWindow& editor = e.Open(65);
-    QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("no findings"));
+    QCOMPARE(Child<QLabel>(editor, "findingsSummary")->text(), QStringLiteral("no findings"));
     Key(e, Qt::Key_Tab);
     for (int i = 0; i < 3; ++i) Key(e, Qt::Key_Up, Qt::ShiftModifier);
     QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{10, 10}));
-    QVERIFY2(editor.Findings()->item(0)->text().contains("lies wholly outside the 312 x 213 drawing area"),
-             qPrintable(editor.Findings()->item(0)->text()));
-    QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("0 errors, 1 warning"));
-    QVERIFY(editor.CountLabel()->text().contains("unseen"));
+    QVERIFY2(Child<QListWidget>(editor, "findings")->item(0)->text().contains("lies wholly outside the 312 x 213 drawing area"),
+             qPrintable(Child<QListWidget>(editor, "findings")->item(0)->text()));
+    QCOMPARE(Child<QLabel>(editor, "findingsSummary")->text(), QStringLiteral("0 errors, 1 warning"));
+    QVERIFY(Child<QLabel>(editor, "count")->text().contains("unseen"));
     const QImage marked = GlyphPicture(editor.Document(65), MarksOf(editor.Document(65), true), 1);
     QVERIFY(testkit::CountColor(marked, marked.rect(), WarningMark()) > 0);
     QVERIFY(testkit::CountColor(marked, marked.rect(), UnsavedMark()) > 0);
-    QVERIFY(editor.List()->model()->index(65, 0).data(Qt::ToolTipRole).toString().contains("warning"));
+    QVERIFY(Child<QListView>(editor, "glyphs")->model()->index(65, 0).data(Qt::ToolTipRole).toString().contains("warning"));
     for (int i = 0; i < 3; ++i) Key(e, Qt::Key_Down, Qt::ShiftModifier);
-    QCOMPARE(editor.FindingsLabel()->text(), QStringLiteral("no findings"));
+    QCOMPARE(Child<QLabel>(editor, "findingsSummary")->text(), QStringLiteral("no findings"));
   }
 
   // A finding clicked selects the point it is about: the hidden point, the glued letter.
   void aFindingSelectsItsPoint() {
     Editor e({{65, "#3\n#10 #40\n#1 #1\n#20 #50x\n"}});
     EditorWindow& editor = e.Open(65);
-    QCOMPARE(editor.Findings()->count(), 2);
-    QTest::mouseClick(editor.Findings()->viewport(), Qt::LeftButton, {},
-                      editor.Findings()->visualItemRect(editor.Findings()->item(0)).center());
+    QCOMPARE(Child<QListWidget>(editor, "findings")->count(), 2);
+    QTest::mouseClick(Child<QListWidget>(editor, "findings")->viewport(), Qt::LeftButton, {},
+                      Child<QListWidget>(editor, "findings")->visualItemRect(Child<QListWidget>(editor, "findings")->item(0)).center());
     QCOMPARE(e.View().Selection(), std::vector<int>{1});  // point 2, outside the area
-    QTest::mouseClick(editor.Findings()->viewport(), Qt::LeftButton, {},
-                      editor.Findings()->visualItemRect(editor.Findings()->item(1)).center());
+    QTest::mouseClick(Child<QListWidget>(editor, "findings")->viewport(), Qt::LeftButton, {},
+                      Child<QListWidget>(editor, "findings")->visualItemRect(Child<QListWidget>(editor, "findings")->item(1)).center());
     QCOMPARE(e.View().Selection(), std::vector<int>{2});  // point 3, "#50x"
   }
 
@@ -546,7 +564,7 @@ private slots:
     const QImage picture = GlyphPicture(bad, MarksOf(bad, false), 1);
     QVERIFY(testkit::CountColor(picture, picture.rect(), ErrorMark()) > 0);
     QVERIFY(testkit::CountColor(picture, picture.rect(), UnsavedMark()) == 0);
-    QVERIFY(editor.List()->model()->index(66, 0).data(Qt::ToolTipRole).toString().contains("error"));
+    QVERIFY(Child<QListView>(editor, "glyphs")->model()->index(66, 0).data(Qt::ToolTipRole).toString().contains("error"));
   }
 
   // Pasting text that holds no points is refused, and says so.
@@ -555,15 +573,15 @@ private slots:
     EditorWindow& editor = e.Open(65);
     for (const char* text : {"no numbers here", "#1 #2 #3", "#5000 #1"}) {
       QApplication::clipboard()->setText(QString::fromLatin1(text));
-      QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+      QTest::keyClick(ViewOf(editor), Qt::Key_V, Qt::ControlModifier);
       QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
       QVERIFY2(editor.statusBar()->currentMessage().startsWith("Nothing to paste"),
                qPrintable(editor.statusBar()->currentMessage()));
     }
     QApplication::clipboard()->setText("#1 #2\n#3 #4\n");
-    QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{60, 70}, {64, 72}, {1, 2}, {3, 4}}));
-    QCOMPARE(editor.View()->Selection(), (std::vector<int>{2, 3}));
+    QCOMPARE(ViewOf(editor)->Selection(), (std::vector<int>{2, 3}));
   }
 
   // A point that could not be drawn is refused, with the reason, and nothing changes.
@@ -573,7 +591,7 @@ private slots:
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Right);
     QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{1075, 0}));
-    QCOMPARE(editor.Stack(65)->count(), 0);
+    QCOMPARE(StackOf(editor, 65)->count(), 0);
     QVERIFY2(editor.statusBar()->currentMessage().contains("1075"), qPrintable(editor.statusBar()->currentMessage()));
   }
 
@@ -587,12 +605,12 @@ private slots:
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Insert);
     QCOMPARE(PointsOf(editor, 65).size(), std::size_t{16383});
-    QCOMPARE(editor.Stack(65)->count(), 0);
+    QCOMPARE(StackOf(editor, 65)->count(), 0);
     QVERIFY2(editor.statusBar()->currentMessage().contains("at most 16,383 points"), qPrintable(editor.statusBar()->currentMessage()));
     Key(e, Qt::Key_Delete);
     Key(e, Qt::Key_Insert);
     QCOMPARE(PointsOf(editor, 65).size(), std::size_t{16383});
-    QVERIFY(editor.CountLabel()->text().startsWith("16,383 points"));
+    QVERIFY(Child<QLabel>(editor, "count")->text().startsWith("16,383 points"));
   }
 
   // The title names the folder and the glyph, and marks unsaved changes the Qt way.
@@ -605,7 +623,7 @@ private slots:
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Down);
     QVERIFY(editor.isWindowModified());
-    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
     QVERIFY(!editor.isWindowModified());
     QCOMPARE(ReadBytes(e.Glyph(65)), std::string("two points\r\n#2\r\n#60 #71 (first)\r\n#64 #72\r\n"));
   }
@@ -615,14 +633,14 @@ private slots:
     Editor e({{65, kTwoPoints}});
     EditorWindow& editor = e.Open();
     QCOMPARE(editor.Current(), 65);  // the first glyph with points
-    QCOMPARE(editor.focusWidget(), editor.View());
-    QTest::keyClick(editor.View(), Qt::Key_PageDown);
+    QCOMPARE(editor.focusWidget(), ViewOf(editor));
+    QTest::keyClick(ViewOf(editor), Qt::Key_PageDown);
     QCOMPARE(editor.Current(), 66);
-    QCOMPARE(editor.List()->currentIndex().row(), 66);
-    QTest::keyClick(editor.View(), Qt::Key_PageUp);
-    QTest::keyClick(editor.View(), Qt::Key_PageUp);
+    QCOMPARE(Child<QListView>(editor, "glyphs")->currentIndex().row(), 66);
+    QTest::keyClick(ViewOf(editor), Qt::Key_PageUp);
+    QTest::keyClick(ViewOf(editor), Qt::Key_PageUp);
     QCOMPARE(editor.Current(), 64);
-    editor.List()->setCurrentIndex(editor.List()->model()->index(3, 0));
+    Child<QListView>(editor, "glyphs")->setCurrentIndex(Child<QListView>(editor, "glyphs")->model()->index(3, 0));
     QCOMPARE(editor.Current(), 3);
   }
 
@@ -740,19 +758,19 @@ private slots:
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Right);
     ReplaceByRename(e.Glyph(65), "#1\n#20 #20\n");
-    QTRY_VERIFY_WITH_TIMEOUT(editor.ReloadBar()->isVisible(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QWidget>(editor, "reloadBar")->isVisible(), 5000);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{13, 12}}));
-    QTest::mouseClick(editor.KeepButton(), Qt::LeftButton);
-    QVERIFY(!editor.ReloadBar()->isVisible());
+    QTest::mouseClick(Child<QPushButton>(editor, "keep"), Qt::LeftButton);
+    QVERIFY(!Child<QWidget>(editor, "reloadBar")->isVisible());
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{13, 12}}));
     QVERIFY(editor.Unsaved(65));
     // Changed again: asked again; reloading takes the file as it is now.
     ReplaceByRename(e.Glyph(65), "#1\n#21 #21\n");
-    QTRY_VERIFY_WITH_TIMEOUT(editor.ReloadBar()->isVisible(), 5000);
-    QTest::mouseClick(editor.ReloadButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QWidget>(editor, "reloadBar")->isVisible(), 5000);
+    QTest::mouseClick(Child<QPushButton>(editor, "reload"), Qt::LeftButton);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{21, 21}}));
     QVERIFY(!editor.Unsaved(65));
-    QVERIFY(!editor.ReloadBar()->isVisible());
+    QVERIFY(!Child<QWidget>(editor, "reloadBar")->isVisible());
 
     // A file that appears, and one that goes.
     testkit::WriteFile(e.Glyph(66), "#1\n#-5 #-5\n");
@@ -764,8 +782,8 @@ private slots:
     // One that turns bad shows its error.
     testkit::WriteFile(e.Glyph(65), "#1\n#x\n");
     QTRY_VERIFY_WITH_TIMEOUT(!editor.Document(65).Editable(), 5000);
-    QVERIFY(editor.Banner()->isVisible());
-    QVERIFY(editor.Findings()->item(0)->text().contains(":2:1: error:"));
+    QVERIFY(Child<QLabel>(editor, "banner")->isVisible());
+    QVERIFY(Child<QListWidget>(editor, "findings")->item(0)->text().contains(":2:1: error:"));
   }
 
   // A file with an error is shown up to it, with the error, and is not edited.
@@ -774,10 +792,10 @@ private slots:
     Editor e({{65, bad}});
     EditorWindow& editor = e.Open(65);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{60, 70}, {61, 71}}));
-    QVERIFY(editor.Banner()->isVisible());
-    QVERIFY2(editor.Banner()->text().contains("cannot be edited"), qPrintable(editor.Banner()->text()));
-    QVERIFY2(editor.Findings()->item(0)->text().endsWith("65:4:5: error: \"#\" is not followed by a number"),
-             qPrintable(editor.Findings()->item(0)->text()));
+    QVERIFY(Child<QLabel>(editor, "banner")->isVisible());
+    QVERIFY2(Child<QLabel>(editor, "banner")->text().contains("cannot be edited"), qPrintable(Child<QLabel>(editor, "banner")->text()));
+    QVERIFY2(Child<QListWidget>(editor, "findings")->item(0)->text().endsWith("65:4:5: error: \"#\" is not followed by a number"),
+             qPrintable(Child<QListWidget>(editor, "findings")->item(0)->text()));
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Right);
     Key(e, Qt::Key_Delete);
@@ -789,9 +807,9 @@ private slots:
     QApplication::clipboard()->setText("#1 #1\n");
     editor.Paste();
     QCOMPARE(Text(editor.Document(65).Bytes()), bad);
-    QCOMPARE(editor.Stack(65)->count(), 0);
+    QCOMPARE(StackOf(editor, 65)->count(), 0);
     QVERIFY(editor.statusBar()->currentMessage().contains("cannot be edited"));
-    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(ReadBytes(e.Glyph(65)), bad);
   }
 
@@ -801,14 +819,14 @@ private slots:
     const auto before = Listing(e.folder);
     const auto stamp = fs::last_write_time(e.Glyph(65));
     EditorWindow& editor = e.Open();
-    for (int k = 0; k < kGlyphCount; ++k) QTest::keyClick(editor.View(), Qt::Key_PageDown);
-    editor.View()->Play();
+    for (int k = 0; k < kGlyphCount; ++k) QTest::keyClick(ViewOf(editor), Qt::Key_PageDown);
+    ViewOf(editor)->Play();
     QTest::qWait(50);
     QVERIFY(editor.close());
     QCOMPARE(Listing(e.folder), before);
     QCOMPARE(fs::last_write_time(e.Glyph(65)), stamp);
     // The pictures are drawn as the list shows them, not all at once.
-    QVERIFY2(editor.Pictures().Drawn() < kGlyphCount, qPrintable(QString::number(editor.Pictures().Drawn())));
+    QVERIFY2(Child<GlyphPictures>(editor, "pictures")->Drawn() < kGlyphCount, qPrintable(QString::number(Child<GlyphPictures>(editor, "pictures")->Drawn())));
   }
 
   // A missing glyph that is edited and saved becomes a file in the samples' layout.
@@ -817,7 +835,7 @@ private slots:
     EditorWindow& editor = e.Open(66);
     QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At({40, 50}));
     QVERIFY(!fs::exists(e.Glyph(66)));
-    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(ReadBytes(e.Glyph(66)), GlyphFileText(std::vector<GlyphPoint>{{40, 50}}));
     QVERIFY(editor.Document(66).Exists());
     QCOMPARE(Listing(e.folder).size(), std::size_t{1});
@@ -836,7 +854,7 @@ private slots:
     QCOMPARE(editor.Current(), 65);
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Right);
-    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
 
     std::vector<GlyphPoint> moved = points;
     moved[0].x = static_cast<Int16>(moved[0].x + 1);
@@ -848,9 +866,241 @@ private slots:
     expected.replace(expected.find(oldNumber, expected.find('\n')), oldNumber.size(), newNumber);
     QCOMPARE(saved, expected);
 
-    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(ReadBytes(e.Glyph(65)), original);
+  }
+
+  // Ctrl+S saves every edited glyph, not only the one on view; closing asks about every one.
+  void savingWritesEveryEditedGlyph() {
+    Editor e({{65, kSixtyFive}, {66, kSixtySix}});
+    EditorWindow& editor = e.Open(65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    Key(e, Qt::Key_PageDown);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    QCOMPARE(editor.Current(), 66);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(e.Glyph(65)), std::string("#1\r\n#11 #10\r\n"));
+    QCOMPARE(ReadBytes(e.Glyph(66)), std::string("#1\r\n#21 #20\r\n"));
+    QVERIFY(!editor.AnyUnsaved());
+  }
+  void closingAsksAboutAGlyphNotOnView() {
+    Editor e({{65, kSixtyFive}, {66, kSixtySix}});
+    EditorWindow& editor = e.Open(65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    Key(e, Qt::Key_PageDown);
+    testkit::BoxAnswerer answerer(editor, [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); });
+    QVERIFY(!editor.close());
+    QCOMPARE(answerer.boxes.size(), std::size_t{1});
+    QVERIFY2(answerer.boxes[0].text.contains("65 A"), qPrintable(answerer.boxes[0].text));
+    QCOMPARE(ReadBytes(e.Glyph(65)), std::string(kSixtyFive));
+  }
+
+  // A file rewritten with its old size and time put back (cp -p, touch -r, rsync -t) is seen
+  // by its content: shown when the watcher names it, and when the folder is looked at.
+  void aRewriteUnderItsOldTimeIsShown_data() {
+    QTest::addColumn<bool>("watched");
+    QTest::newRow("the watcher names it") << true;
+    QTest::newRow("a look at the whole folder") << false;
+  }
+  void aRewriteUnderItsOldTimeIsShown() {
+    QFETCH(bool, watched);
+    Editor e({{65, kSixtyFive}, {66, kSixtySix}});
+    EditorWindow& editor = e.Open(65);
+    const fs::file_time_type time = fs::last_write_time(e.Glyph(65));
+    testkit::WriteFile(e.Glyph(65), "#1\r\n#30 #30\r\n");
+    fs::last_write_time(e.Glyph(65), time);
+    if (!watched) editor.LookAtDisk();
+    QTRY_COMPARE_WITH_TIMEOUT(PointsOf(editor, 65), (std::vector<GlyphPoint>{{30, 30}}), 5000);
+    QCOMPARE(Child<QLabel>(editor, "count")->text(), QStringLiteral("1 point"));
+  }
+
+  // The editor's own save is no change on disk: the history stays, and one Undo brings the
+  // saved value back.
+  void anOwnSaveKeepsTheHistory() {
+    Editor e({{65, kSixtyFive}});
+    EditorWindow& editor = e.Open(65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(ReadBytes(e.Glyph(65)), std::string("#1\r\n#11 #10\r\n"));
+    QTest::qWait(1000);  // the watcher's news of the save has come and been looked at
+    QCOMPARE(StackOf(editor, 65)->count(), 1);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kSixtyFive));
+    QVERIFY(editor.Unsaved(65));
+  }
+
+  // A glyph changed on disk under its unsaved edits, while another is on view, is marked in
+  // the list; saving it, with Ctrl+S or on closing, asks first: keep mine, take the file's,
+  // or cancel.
+  void aGlyphChangedOnDiskAsksBeforeSaving_data() {
+    QTest::addColumn<QString>("answer");  // the button's object name, or "cancel"
+    QTest::addColumn<bool>("onClose");
+    QTest::addColumn<QString>("file");    // 65 afterwards
+    QTest::addColumn<QString>("shown");   // the document afterwards
+    QTest::addColumn<bool>("unsaved");
+    const QString mine = "#2\n#11 #40\n#20 #50\n";
+    const QString theirs = "#2\n#10 #40\n#25 #50\n";
+    QTest::newRow("keep mine") << "keepMine" << false << mine << mine << false;
+    QTest::newRow("take the file's") << "takeFiles" << false << theirs << theirs << false;
+    QTest::newRow("cancel") << "cancel" << false << theirs << mine << true;
+    QTest::newRow("on closing, keep mine") << "keepMine" << true << mine << mine << false;
+    QTest::newRow("on closing, cancel") << "cancel" << true << theirs << mine << true;
+  }
+  void aGlyphChangedOnDiskAsksBeforeSaving() {
+    QFETCH(QString, answer);
+    QFETCH(bool, onClose);
+    QFETCH(QString, file);
+    QFETCH(QString, shown);
+    QFETCH(bool, unsaved);
+    Editor e({{65, "#2\n#10 #40\n#20 #50\n"}});
+    EditorWindow& editor = e.Open(GlyphKeyOf("A"));
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    Key(e, Qt::Key_PageDown);
+    testkit::WriteFile(e.Glyph(65), "#2\n#10 #40\n#25 #50\n");  // as sed -i leaves it
+    QTRY_VERIFY_WITH_TIMEOUT(editor.ChangedOnDisk(65), 5000);
+    QVERIFY(!Child<QWidget>(editor, "reloadBar")->isVisible());  // 66 is on view
+    const QModelIndex a = Child<QListView>(editor, "glyphs")->model()->index(65, 0);
+    QVERIFY2(a.data(Qt::ToolTipRole).toString().contains("changed on disk"), qPrintable(a.data(Qt::ToolTipRole).toString()));
+    const QImage marked = a.data(Qt::DecorationRole).value<QPixmap>().toImage();
+    QVERIFY(testkit::CountColor(marked, marked.rect(), ChangedOnDiskMark()) > 0);
+
+    std::vector<QString> asked;
+    testkit::BoxAnswerer answerer(editor, [&](QMessageBox& box) {
+      if (box.button(QMessageBox::Discard) != nullptr) {  // the close box: save
+        box.button(QMessageBox::Save)->click();
+        return;
+      }
+      asked.push_back(box.text());
+      if (answer == "cancel") {
+        box.button(QMessageBox::Cancel)->click();
+      } else {
+        box.findChild<QPushButton*>(answer)->click();
+      }
+    });
+    if (onClose) {
+      QCOMPARE(editor.close(), answer != "cancel");
+    } else {
+      QCOMPARE(editor.SaveAll(), answer != "cancel");
+    }
+    QCOMPARE(asked.size(), std::size_t{1});
+    QVERIFY2(asked[0].contains("65 A"), qPrintable(asked[0]));
+    QCOMPARE(QString::fromStdString(ReadBytes(e.Glyph(65))), file);
+    QCOMPARE(QString::fromStdString(Text(editor.Document(65).Bytes())), shown);
+    QCOMPARE(editor.Unsaved(65), unsaved);
+    QCOMPARE(editor.ChangedOnDisk(65), answer == "cancel");
+  }
+
+  // Edits undone to where they began while the file changed on disk: nothing is unsaved, and
+  // the file's version is shown, not the one it no longer holds.
+  void undoingEveryEditOfAGlyphChangedOnDiskShowsTheFile() {
+    Editor e({{65, kSixtyFive}});
+    EditorWindow& editor = e.Open(65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    testkit::WriteFile(e.Glyph(65), "#1\r\n#30 #30\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(Child<QWidget>(editor, "reloadBar")->isVisible(), 5000);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
+    QTRY_COMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{30, 30}}));
+    QVERIFY(!editor.Unsaved(65));
+    QVERIFY(!Child<QWidget>(editor, "reloadBar")->isVisible());
+    QCOMPARE(StackOf(editor, 65)->count(), 0);
+  }
+
+  // The installed samples are never written, whoever runs the editor: saving says why and
+  // where to copy them, and keeps the edits. Reached by another name (a link) just as well.
+  void theInstalledSamplesAreNeverWritten_data() {
+    QTest::addColumn<bool>("throughALink");
+    QTest::newRow("by their own name") << false;
+    QTest::newRow("through a link") << true;
+  }
+  void theInstalledSamplesAreNeverWritten() {
+    QFETCH(bool, throughALink);
+    TempFolder install;
+    const fs::path bin = install / "bin";
+    const fs::path samples = install / "share" / "glyphdot" / "samples" / "GLYFS";
+    fs::create_directories(bin);
+    fs::create_directories(samples);
+    testkit::WriteFile(samples / "65", kSixtyFive);
+    fs::path opened = samples;
+    if (throughALink) {
+      opened = install / "mine";
+      fs::create_directory_symlink(samples, opened);
+    }
+    EditorWindow editor(GlyphFolder::AsGiven(opened), 65, bin);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QTest::keyClick(ViewOf(editor), Qt::Key_Tab);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Right);
+    testkit::BoxAnswerer answerer(editor, testkit::ClickOk);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
+    QCOMPARE(answerer.boxes.size(), std::size_t{1});
+    QVERIFY2(answerer.boxes[0].text.contains("installed"), qPrintable(answerer.boxes[0].text));
+    QVERIFY2(answerer.boxes[0].informativeText.contains("cp -r"), qPrintable(answerer.boxes[0].informativeText));
+    QCOMPARE(testkit::ReadFile(samples / "65"), std::string(kSixtyFive));
+    QVERIFY(editor.Unsaved(65));
+    QCOMPARE(testkit::Listing(samples).size(), std::size_t{1});
+    // The same folder copied elsewhere is the author's own.
+    const fs::path copy = install / "copy";
+    fs::copy(samples, copy);
+    EditorWindow own(GlyphFolder::AsGiven(copy), 65, bin);
+    QVERIFY(own.MovePoints({0}, 1, 0, 0));
+    QVERIFY(own.SaveAll());
+    QCOMPARE(testkit::ReadFile(copy / "65"), std::string("#1\r\n#11 #10\r\n"));
+  }
+
+  // A file rewritten again and again is shown as it goes, not only once the writes stop.
+  void aFileRewrittenOnAndOnIsShownAsItGoes() {
+    Editor e({{65, kSixtyFive}});
+    EditorWindow& editor = e.Open(65);
+    std::atomic<bool> writing = true;
+    std::atomic<int> written = 0;
+    std::thread writer([&] {
+      // Every 10 ms for up to 6 s, each time the point one further, in place.
+      for (int n = 100; n < 700 && writing; ++n) {
+        testkit::WriteFile(e.Glyph(65), "#1\r\n#" + std::to_string(n) + " #0\r\n");
+        written = n;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    });
+    // Stopped and joined however the test ends.
+    const std::unique_ptr<std::thread, void (*)(std::thread*)> joined(&writer, [](std::thread* t) { t->join(); });
+    const auto stop = qScopeGuard([&] { writing = false; });
+    // Twice: the first look and a later one both come while the writer goes on.
+    int seen = 0;
+    for (int look = 0; look < 2; ++look) {
+      QTRY_VERIFY_WITH_TIMEOUT(editor.Document(65).Points().size() == 1 &&
+                                   editor.Document(65).Points().front().x > seen + 20,
+                               5000);
+      seen = editor.Document(65).Points().front().x;
+    }
+    QVERIFY2(written < 699, "the view changed only once the writes stopped");
+  }
+
+  // A folder named in bytes that are not UTF-8 opens, and its changes on disk are followed.
+  void aFolderNamedInBytesThatAreNotText() {
+#ifdef _WIN32
+    QSKIP("Windows names are UTF-16");
+#else
+    TempFolder scratch;
+    const fs::path folder = scratch / std::string("f\xff");
+    fs::create_directory(folder);
+    testkit::WriteFile(folder / "65", kSixtyFive);
+    EditorWindow editor(GlyphFolder::AsGiven(folder), GlyphKeyOf("A"));
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowActive(&editor));
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{10, 10}}));
+    QVERIFY2(editor.windowTitle().contains("f\\xff"), qPrintable(editor.windowTitle()));
+    ReplaceByRename(folder / "65", "#1\r\n#12 #12\r\n");
+    QTRY_COMPARE_WITH_TIMEOUT(PointsOf(editor, 65), (std::vector<GlyphPoint>{{12, 12}}), 5000);
+    testkit::WriteFile(folder / "66", kSixtySix);
+    QTRY_COMPARE_WITH_TIMEOUT(PointsOf(editor, 66), (std::vector<GlyphPoint>{{20, 20}}), 5000);
+#endif
   }
 
 private:

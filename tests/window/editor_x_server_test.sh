@@ -3,7 +3,10 @@
 # copy of the sample folder: it opens on A; Tab, Right, Ctrl+S moves the first point one
 # unit and changes only that number; Ctrl+Z, Ctrl+S brings back the file byte for byte; a
 # change on disk shows; a click adds a point and marks the title; closing asks, Escape
-# cancels, Ctrl+S saves, and the next close ends the program with status 0.
+# cancels, Ctrl+S saves, and the next close ends the program with status 0. An outside change
+# to a glyph not on view, under its edit, is not written over unasked. On a folder named
+# in bytes that are not UTF-8 it opens and follows the files; on the installed samples beside an
+# installed executable, Ctrl+S writes nothing and says why.
 # Usage: editor_x_server_test.sh GLYPHDOT X_PROBE SAMPLE_FOLDER
 set -eu
 
@@ -87,4 +90,63 @@ wait "$app" || status=$?
 app=
 [ "$status" -eq 0 ] || fail "glyphdot ended with status $status"
 [ "$(ls "$work/GLYFS" | wc -l)" -eq 95 ] || fail "a file was left behind in the folder: $(ls "$work/GLYFS" | tr '\n' ' ')"
+
+# stop_app: ends the editor started last, unasked.
+stop_app() {
+  kill "$app"
+  wait "$app" || true
+  app=
+}
+
+
+# A folder named in bytes that are not UTF-8: the editor opens on it and follows its files.
+odd=$(printf '%s/f\377' "$work")
+mkdir "$odd"
+cp "$samples"/* "$odd/"
+"$exe" --edit "$odd" --glyph A 2>"$work/stderr" &
+app=$!
+wait_for 20 has_window ' 65 A' || fail "no editor window on a folder named in bytes that are not UTF-8"
+window=$(visible ' 65 A')
+before=$(ink)
+printf '#1\r\n#60 #60\r\n' >"$work/65.new"
+mv "$work/65.new" "$odd/65"
+wait_for 5 ink_is_not "$before" || fail "the editor did not follow a change in a folder named in bytes that are not UTF-8"
+kill -0 "$app" || fail "the editor ended on a folder named in bytes that are not UTF-8"
+stop_app
+
+# The installed samples, beside an installed executable: Ctrl+S writes nothing (root or not)
+# and a box says why.
+mkdir -p "$work/installed/bin" "$work/installed/share/glyphdot/samples"
+cp "$exe" "$work/installed/bin/glyphdot"
+cp -r "$samples" "$work/installed/share/glyphdot/samples/GLYFS"
+installed=$work/installed/share/glyphdot/samples/GLYFS
+"$work/installed/bin/glyphdot" --edit "$installed" --glyph A 2>"$work/stderr" &
+app=$!
+wait_for 20 has_window ' 65 A' || fail "no editor window on the installed samples"
+window=$(visible ' 65 A')
+keys Tab Right ctrl+s
+wait_for 5 has_window '^glyphdot$' || fail "saving into the installed samples said nothing"
+sleep 0.5
+diff -r "$samples" "$installed" >/dev/null || fail "the editor wrote into the installed samples"
+stop_app
+# An outside change to a glyph not on view, under its unsaved edit: Ctrl+S asks before it
+# writes over it, and Escape (cancel) leaves the outside change in the file.
+mkdir "$work/cf"
+printf '#2\n#10 #40\n#20 #50\n' >"$work/cf/65"
+"$exe" --edit "$work/cf" --glyph A 2>"$work/stderr" &
+app=$!
+wait_for 20 has_window ' 65 A' || fail "no editor window on cf"
+window=$(visible ' 65 A')
+keys Tab Right Next
+wait_for 5 title_has ' 66 B' || fail "Page Down did not go to B: $(title)"
+sed -i 's/#20 #50/#25 #50/' "$work/cf/65"
+sleep 1
+keys ctrl+s
+wait_for 5 has_window '^glyphdot$' || fail "Ctrl+S wrote over a glyph changed on disk without asking: $(cat "$work/cf/65")"
+box=$(visible '^glyphdot$')
+xdotool windowfocus --sync "$box"
+xdotool key Escape
+wait_for 5 gone '^glyphdot$' "$box" || fail "Escape did not dismiss the box"
+[ "$(cat "$work/cf/65")" = "$(printf '#2\n#10 #40\n#25 #50')" ] || fail "the outside change was lost: $(cat "$work/cf/65")"
+stop_app
 echo "PASS"

@@ -136,11 +136,11 @@ int RunEditCommand(int argc, char** argv, const CommandLine& line) {
   if (const auto status = WindowCannotStart(argc, argv, line)) return *status;
   const std::unique_ptr<QApplication> app = StartQt(argc, argv);
   // FOLDER as given; else GLYFS beside the executable, or the folder the author picks.
+  const std::filesystem::path appFolder = ToPath(QCoreApplication::applicationDirPath());
   const std::optional<GlyphFolder> folder =
-      line.folder ? std::optional(FolderFor(line))
-                  : EditorFolder(std::nullopt, ToPath(QCoreApplication::applicationDirPath()));
+      line.folder ? std::optional(FolderFor(line)) : EditorFolder(std::nullopt, appFolder);
   if (!folder) return 0;  // the author chose none
-  return RunEditor(*folder, line.glyph);
+  return RunEditor(*folder, line.glyph, appFolder);
 }
 
 int RunCheckCommand(char* program, const CommandLine& line) {

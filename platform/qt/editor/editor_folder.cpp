@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "platform/qt/editor/editor_window.h"
+#include "platform/qt/editor/watched_names.h"
 #include "platform/runtime/installed_samples.h"
 #include "foldercheck/glyph_check.h"
 #include "viewer/program_name.h"
@@ -17,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString Text(const fs::path& path) { return QString::fromStdU16String(path.u16string()); }
+// The folder the dialog starts at, by a name Qt can hold (else the dialog's own start).
+QString DialogStart(const fs::path& path) { return QtName(path).value_or(QString()); }
 fs::path PathOf(const QString& text) { return fs::path(text.toStdU16String()); }
 
 }  // namespace
@@ -27,19 +29,19 @@ std::optional<GlyphFolder> EditorFolder(const std::optional<QString>& given, con
   std::error_code ec;
   if (fs::is_directory(appFolder / "GLYFS", ec)) return GlyphFolder::BesideExecutable(appFolder);
   const std::optional<fs::path> samples = FindInstalledSamples(appFolder);
-  const QString start = samples ? Text(*samples) : QDir::homePath();
+  const QString start = samples ? DialogStart(*samples) : QDir::homePath();
   const QString chosen = QFileDialog::getExistingDirectory(
       nullptr, QObject::tr("Choose a glyph folder to edit"), start, QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return std::nullopt;
   return GlyphFolder::AsGiven(PathOf(chosen));
 }
 
-int RunEditor(const GlyphFolder& folder, std::optional<int> glyph) {
+int RunEditor(const GlyphFolder& folder, std::optional<int> glyph, const fs::path& appFolder) {
   if (const std::optional<std::string> problem = FolderProblem(folder)) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, problem->c_str());
     return 2;
   }
-  EditorWindow window(folder, glyph);
+  EditorWindow window(folder, glyph, appFolder);
   window.show();
   return QApplication::exec();
 }

@@ -15,31 +15,38 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QUndoGroup>
 #include <QUndoStack>
 #include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
-#include <system_error>
+#include <exception>
+#include <utility>
 
+#include "foldercheck/finding_text.h"
 #include "platform/qt/editor/glyph_file_write.h"
 #include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/window/glyph_window.h"
-#include "foldercheck/finding_text.h"
+#include "platform/runtime/installed_samples.h"
 
 namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A change on disk is looked at this long after the watcher tells of it, so that a burst of
-// changes (an editor's save: write, rename) is read once; well within half a second.
-constexpr int kDiskDelay = 120;
+// A change on disk is looked at once the watcher has been quiet this long, so that a burst
+// of changes (an editor's save: write, rename) is read once...
+constexpr int kDiskQuiet = 120;
+// ...but no later than this after the first change not yet looked at, so that a file that
+// keeps being rewritten is still shown as it goes.
+constexpr int kDiskLongest = 400;
 // The pictures of edited glyphs are drawn again once the edits pause this long.
 constexpr int kPictureDelay = 200;
 constexpr int kMessageTime = 8000;
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+// Text the core made (UTF-8: findings, counts, the escaped names of files) for a widget.
+QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
 std::optional<int> GlyphNumberOfFile(const QString& path) {
   bool ok = false;
@@ -48,127 +55,31 @@ std::optional<int> GlyphNumberOfFile(const QString& path) {
   return k;
 }
 
-}  // namespace
-
-DiskState DiskStateOf(const fs::path& path) {
-  DiskState state;
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (ec || !fs::exists(status)) return state;
-  state.exists = true;
-  state.regular = fs::is_regular_file(status);
-  if (state.regular) {
-    state.size = fs::file_size(path, ec);
-    const auto modified = fs::last_write_time(path, ec);
-    if (!ec) state.modified = modified.time_since_epoch().count();
-  }
-  state.readable = QFileInfo(QString::fromStdU16String(path.u16string())).isReadable();
-  return state;
+QStringList FolderToWatch(const WatchedNames& names) {
+  const QString folder = names.Folder();
+  if (folder.isEmpty() || !QFileInfo(folder).isDir()) return {};
+  return {folder};
 }
 
-EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, QWidget* parent)
-    : QMainWindow(parent), folder_(std::move(folder)) {
-  // The editor reads; nothing is created until the author saves.
-  folder_.missing = MissingFile::ReadAsEmpty;
-  // Watched before anything is read, so that no change made meanwhile goes unseen.
-  const QString folderName = QString::fromStdU16String(folder_.path.u16string());
-  if (QFileInfo(folderName).isDir()) watcher_.addPath(folderName);
+}  // namespace
 
-  for (int k = 0; k < kGlyphCount; ++k) {
-    Slot& slot = slots_[static_cast<std::size_t>(k)];
-    slot.disk = DiskStateOf(folder_.Glyph(k));
-    slot.document.emplace(GlyphDocument::Read(folder_, k));
-    slot.diskBytes = slot.document->Bytes();
-    slot.diskExists = slot.document->Exists();
-    slot.diskFailed = !slot.document->Editable();
-    slot.stack = new QUndoStack(&undo_);
-    connect(slot.stack, &QUndoStack::cleanChanged, this, [this, k] {
-      PictureChanged(k);
-      UpdateTitle();
-    });
-  }
-
-  view_ = new GlyphView(*this);
-  pictures_ = new GlyphPictures(*this, this);
-  list_ = new QListView;
-  list_->setModel(pictures_);
-  list_->setIconSize(GlyphPictureSize());
-  list_->setUniformItemSizes(true);
-  list_->setSelectionMode(QAbstractItemView::SingleSelection);
-  list_->setFocusPolicy(Qt::ClickFocus);
-  list_->setFixedWidth(GlyphPictureSize().width() + 36);
-  list_->setAccessibleName(tr("Glyphs"));
-  connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this](const QModelIndex& index) {
-            if (index.isValid()) GoTo(index.row());
-          });
-  // After a click in the list the keys go on working on the points.
-  connect(list_, &QListView::clicked, this, [this] { view_->setFocus(); });
-
-  banner_ = new QLabel;
-  banner_->setWordWrap(true);
-  banner_->setStyleSheet(QStringLiteral("QLabel { background: #fbe3e3; color: #8a0000; padding: 6px; }"));
-  banner_->hide();
-
-  reloadBar_ = new QWidget;
-  reloadBar_->setAutoFillBackground(true);
-  reloadBar_->setStyleSheet(QStringLiteral("QWidget { background: #fff4d0; }"));
-  auto* barLayout = new QHBoxLayout(reloadBar_);
-  barLayout->setContentsMargins(8, 4, 8, 4);
-  reloadText_ = new QLabel;
-  reloadText_->setWordWrap(true);
-  reloadButton_ = new QPushButton(tr("&Reload from disk"));
-  keepButton_ = new QPushButton(tr("&Keep my edits"));
-  barLayout->addWidget(reloadText_, 1);
-  barLayout->addWidget(reloadButton_);
-  barLayout->addWidget(keepButton_);
-  reloadBar_->hide();
-  connect(reloadButton_, &QPushButton::clicked, this, &EditorWindow::ReloadCurrent);
-  connect(keepButton_, &QPushButton::clicked, this, &EditorWindow::KeepCurrent);
-
-  findings_ = new QListWidget;
-  findings_->setAccessibleName(tr("Findings"));
-  findings_->setFocusPolicy(Qt::ClickFocus);
-  // Room for four findings; a file has more only when the check finds many slips.
-  findings_->setFixedHeight(findings_->fontMetrics().height() * 4 + 12);
-
-  auto* right = new QWidget;
-  auto* rightLayout = new QVBoxLayout(right);
-  rightLayout->setContentsMargins(0, 0, 0, 0);
-  rightLayout->setSpacing(0);
-  rightLayout->addWidget(reloadBar_);
-  rightLayout->addWidget(banner_);
-  rightLayout->addWidget(view_, 1);
-  rightLayout->addWidget(findings_);
-  // A finding chosen selects the point it is about, where it is about one.
-  connect(findings_, &QListWidget::itemActivated, this, &EditorWindow::SelectFindingsPoint);
-  connect(findings_, &QListWidget::itemClicked, this, &EditorWindow::SelectFindingsPoint);
-
-  auto* central = new QWidget;
-  auto* layout = new QHBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(list_);
-  layout->addWidget(right, 1);
-  setCentralWidget(central);
-
-  BuildMenus();
+EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, const fs::path& appFolder,
+                           QWidget* parent)
+    : QMainWindow(parent),
+      names_(folder.path),
+      watcher_(FolderToWatch(names_)),
+      folder_(std::move(folder)),
+      installedSamples_(!appFolder.empty() && IsInstalledSamples(folder_.Folder().path, appFolder)) {
+  BuildUndoStacks();
+  BuildCentralWidget();
+  BuildFileMenu();
+  BuildEditMenu();
+  BuildPointsMenu();
+  BuildViewMenu();
+  BuildGoMenu();
+  BuildToolBar();
   BuildStatusBar();
-  connect(view_, &GlyphView::cursorMoved, this, &EditorWindow::ShowCursor);
-  connect(view_, &GlyphView::selectionChanged, this, &EditorWindow::UpdateCount);
-  connect(view_, &GlyphView::zoomChanged, this, [this](double zoom) {
-    zoom_->setText(tr("zoom %1%").arg(qRound(zoom * 100)));
-  });
-
-  diskTimer_.setSingleShot(true);
-  diskTimer_.setInterval(kDiskDelay);
-  connect(&diskTimer_, &QTimer::timeout, this, &EditorWindow::LookAtDisk);
-  connect(&watcher_, &QFileSystemWatcher::fileChanged, this, [this](const QString& path) {
-    if (const auto k = GlyphNumberOfFile(path)) touchedOnDisk_.insert(*k);
-    diskTimer_.start();
-  });
-  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { diskTimer_.start(); });
-  Watch();
+  BuildDiskWatch();
 
   pictureTimer_.setSingleShot(true);
   pictureTimer_.setInterval(kPictureDelay);
@@ -181,7 +92,7 @@ EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, QWidget
     first = *glyph;
   } else {
     for (int k = 0; k < kGlyphCount; ++k) {
-      if (!slots_[static_cast<std::size_t>(k)].document->Points().empty()) {
+      if (!Document(k).Points().empty()) {
         first = k;
         break;
       }
@@ -196,37 +107,141 @@ EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, QWidget
 }
 
 EditorWindow::~EditorWindow() {
-  // A stack that goes with unsaved steps says it is clean no more; by the time the window's
-  // children go, the members its handlers use are gone. The stacks go first, unheard.
-  for (Slot& slot : slots_) {
-    disconnect(slot.stack, nullptr, this, nullptr);
-    delete std::exchange(slot.stack, nullptr);
+  // The stacks go first, unheard: by the time the window's children go, the members their
+  // handlers use are gone.
+  for (QUndoStack*& stack : stacks_) {
+    disconnect(stack, nullptr, this, nullptr);
+    delete std::exchange(stack, nullptr);
   }
 }
 
-void EditorWindow::BuildMenus() {
+void EditorWindow::BuildUndoStacks() {
+  undo_ = new QUndoGroup(this);
+  undo_->setObjectName(QStringLiteral("undo"));
+  for (int k = 0; k < kGlyphCount; ++k) {
+    QUndoStack* stack = new QUndoStack(undo_);
+    stack->setObjectName(QStringLiteral("undo %1").arg(k));
+    stacks_[static_cast<std::size_t>(k)] = stack;
+  }
+}
+
+QWidget* EditorWindow::BuildGlyphList() {
+  pictures_ = new GlyphPictures(folder_, this);
+  pictures_->setObjectName(QStringLiteral("pictures"));
+  list_ = new QListView;
+  list_->setObjectName(QStringLiteral("glyphs"));
+  list_->setModel(pictures_);
+  list_->setIconSize(GlyphPictureSize());
+  list_->setUniformItemSizes(true);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->setFocusPolicy(Qt::ClickFocus);
+  list_->setFixedWidth(GlyphPictureSize().width() + 36);
+  list_->setAccessibleName(tr("Glyphs"));
+  connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          [this](const QModelIndex& index) {
+            if (index.isValid()) GoTo(index.row());
+          });
+  // After a click in the list the keys go on working on the points.
+  connect(list_, &QListView::clicked, this, [this] { view_->setFocus(); });
+  return list_;
+}
+
+// The bar that offers to reload a glyph changed on disk while it has unsaved edits.
+QWidget* EditorWindow::BuildReloadBar() {
+  reloadBar_ = new QWidget;
+  reloadBar_->setObjectName(QStringLiteral("reloadBar"));
+  reloadBar_->setAutoFillBackground(true);
+  reloadBar_->setStyleSheet(QStringLiteral("QWidget { background: #fff4d0; }"));
+  auto* barLayout = new QHBoxLayout(reloadBar_);
+  barLayout->setContentsMargins(8, 4, 8, 4);
+  reloadText_ = new QLabel;
+  reloadText_->setWordWrap(true);
+  auto* reload = new QPushButton(tr("&Reload from disk"));
+  reload->setObjectName(QStringLiteral("reload"));
+  auto* keep = new QPushButton(tr("&Keep my edits"));
+  keep->setObjectName(QStringLiteral("keep"));
+  barLayout->addWidget(reloadText_, 1);
+  barLayout->addWidget(reload);
+  barLayout->addWidget(keep);
+  reloadBar_->hide();
+  connect(reload, &QPushButton::clicked, this, &EditorWindow::ReloadCurrent);
+  connect(keep, &QPushButton::clicked, this, &EditorWindow::KeepCurrent);
+  return reloadBar_;
+}
+
+// The line that says the glyph cannot be edited, and why.
+QWidget* EditorWindow::BuildBanner() {
+  banner_ = new QLabel;
+  banner_->setObjectName(QStringLiteral("banner"));
+  banner_->setWordWrap(true);
+  banner_->setStyleSheet(QStringLiteral("QLabel { background: #fbe3e3; color: #8a0000; padding: 6px; }"));
+  banner_->hide();
+  return banner_;
+}
+
+QWidget* EditorWindow::BuildFindings() {
+  findings_ = new QListWidget;
+  findings_->setObjectName(QStringLiteral("findings"));
+  findings_->setAccessibleName(tr("Findings"));
+  findings_->setFocusPolicy(Qt::ClickFocus);
+  // Room for four findings; a file has more only when the check finds many slips.
+  findings_->setFixedHeight(findings_->fontMetrics().height() * 4 + 12);
+  // A finding chosen selects the point it is about, where it is about one.
+  connect(findings_, &QListWidget::itemActivated, this, &EditorWindow::SelectFindingsPoint);
+  connect(findings_, &QListWidget::itemClicked, this, &EditorWindow::SelectFindingsPoint);
+  return findings_;
+}
+
+void EditorWindow::BuildCentralWidget() {
+  view_ = new GlyphView(*this);
+  view_->setObjectName(QStringLiteral("view"));
+  QWidget* glyphs = BuildGlyphList();
+
+  auto* right = new QWidget;
+  auto* rightLayout = new QVBoxLayout(right);
+  rightLayout->setContentsMargins(0, 0, 0, 0);
+  rightLayout->setSpacing(0);
+  rightLayout->addWidget(BuildReloadBar());
+  rightLayout->addWidget(BuildBanner());
+  rightLayout->addWidget(view_, 1);
+  rightLayout->addWidget(BuildFindings());
+
+  auto* central = new QWidget;
+  auto* layout = new QHBoxLayout(central);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(glyphs);
+  layout->addWidget(right, 1);
+  setCentralWidget(central);
+}
+
+void EditorWindow::BuildFileMenu() {
   QMenu* file = menuBar()->addMenu(tr("&File"));
-  QAction* save = file->addAction(tr("&Save"), this, [this] { SaveAll(); });
-  save->setShortcut(QKeySequence::Save);
+  save_ = file->addAction(tr("&Save"), this, [this] { SaveAll(); });
+  save_->setShortcut(QKeySequence::Save);
   file->addSeparator();
   QAction* close = file->addAction(tr("&Close"), this, &QWidget::close);
   close->setShortcuts({QKeySequence::Close, QKeySequence::Quit});
+}
 
+void EditorWindow::BuildEditMenu() {
   QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-  QAction* undo = undo_.createUndoAction(this, tr("&Undo"));
-  undo->setShortcut(QKeySequence::Undo);
-  QAction* redo = undo_.createRedoAction(this, tr("&Redo"));
+  undoAction_ = undo_->createUndoAction(this, tr("&Undo"));
+  undoAction_->setShortcut(QKeySequence::Undo);
+  redoAction_ = undo_->createRedoAction(this, tr("&Redo"));
   // The platform's redo keys, and Ctrl+Y wherever the platform does not list it.
   QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
   if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y))) redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
-  redo->setShortcuts(redoKeys);
-  edit->addAction(undo);
-  edit->addAction(redo);
+  redoAction_->setShortcuts(redoKeys);
+  edit->addAction(undoAction_);
+  edit->addAction(redoAction_);
   edit->addSeparator();
   edit->addAction(tr("Cu&t"), this, &EditorWindow::Cut)->setShortcut(QKeySequence::Cut);
   edit->addAction(tr("&Copy"), this, &EditorWindow::Copy)->setShortcut(QKeySequence::Copy);
   edit->addAction(tr("&Paste"), this, &EditorWindow::Paste)->setShortcut(QKeySequence::Paste);
+}
 
+void EditorWindow::BuildPointsMenu() {
   // The view's own keys, listed here to be found; the view takes them itself.
   QMenu* points = menuBar()->addMenu(tr("&Points"));
   points->addAction(tr("Select &next point\tTab"), view_, [this] { view_->StepSelection(1); });
@@ -239,56 +254,63 @@ void EditorWindow::BuildMenus() {
   points->addAction(tr("Move &left one unit\tLeft"), view_, [this] { view_->MoveSelection(-1, 0); });
   points->addAction(tr("Move &up one unit\tUp"), view_, [this] { view_->MoveSelection(0, -1); });
   points->addAction(tr("Move do&wn one unit\tDown"), view_, [this] { view_->MoveSelection(0, 1); });
+}
 
+void EditorWindow::BuildViewMenu() {
   QMenu* view = menuBar()->addMenu(tr("&View"));
-  QAction* zoomIn = view->addAction(tr("Zoom &in"), view_, &GlyphView::ZoomIn);
-  zoomIn->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-  QAction* zoomOut = view->addAction(tr("Zoom &out"), view_, &GlyphView::ZoomOut);
-  zoomOut->setShortcut(QKeySequence::ZoomOut);
-  QAction* fit = view->addAction(tr("&Fit to window"), view_, &GlyphView::FitToWindow);
-  fit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+  zoomIn_ = view->addAction(tr("Zoom &in"), view_, &GlyphView::ZoomIn);
+  zoomIn_->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  zoomOut_ = view->addAction(tr("Zoom &out"), view_, &GlyphView::ZoomOut);
+  zoomOut_->setShortcut(QKeySequence::ZoomOut);
+  fit_ = view->addAction(tr("&Fit to window"), view_, &GlyphView::FitToWindow);
+  fit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
   view->addSeparator();
-  QAction* numbers = view->addAction(tr("Point &numbers"));
-  numbers->setCheckable(true);
-  numbers->setShortcut(QKeySequence(Qt::Key_N));
-  connect(numbers, &QAction::toggled, view_, &GlyphView::SetNumbersShown);
-  QAction* play = view->addAction(tr("&Play"));
-  play->setShortcut(QKeySequence(Qt::Key_P));
-  play->setToolTip(tr("Draw the glyph point by point, as a press draws it (P)"));
-  connect(play, &QAction::triggered, this, [this] {
+  numbers_ = view->addAction(tr("Point &numbers"));
+  numbers_->setCheckable(true);
+  numbers_->setShortcut(QKeySequence(Qt::Key_N));
+  connect(numbers_, &QAction::toggled, view_, &GlyphView::SetNumbersShown);
+  play_ = view->addAction(tr("&Play"));
+  play_->setShortcut(QKeySequence(Qt::Key_P));
+  play_->setToolTip(tr("Draw the glyph point by point, as a press draws it (P)"));
+  connect(play_, &QAction::triggered, this, [this] {
     if (view_->Playing()) {
       view_->StopPlay();
     } else {
       view_->Play();
     }
   });
-  connect(view_, &GlyphView::playingChanged, play, [play](bool playing) {
-    play->setText(playing ? tr("Stop &playing") : tr("&Play"));
+  connect(view_, &GlyphView::playingChanged, play_, [this](bool playing) {
+    play_->setText(playing ? tr("Stop &playing") : tr("&Play"));
   });
+}
 
+void EditorWindow::BuildGoMenu() {
   QMenu* go = menuBar()->addMenu(tr("&Go"));
-  QAction* next = go->addAction(tr("&Next glyph"), this, [this] { GoTo((current_ + 1) % kGlyphCount); });
-  next->setShortcut(QKeySequence(Qt::Key_PageDown));
-  QAction* previous = go->addAction(tr("&Previous glyph"), this,
-                                    [this] { GoTo((current_ + kGlyphCount - 1) % kGlyphCount); });
-  previous->setShortcut(QKeySequence(Qt::Key_PageUp));
+  next_ = go->addAction(tr("&Next glyph"), this, [this] { GoTo((current_ + 1) % kGlyphCount); });
+  next_->setShortcut(QKeySequence(Qt::Key_PageDown));
+  previous_ = go->addAction(tr("&Previous glyph"), this,
+                            [this] { GoTo((current_ + kGlyphCount - 1) % kGlyphCount); });
+  previous_->setShortcut(QKeySequence(Qt::Key_PageUp));
   go->addAction(tr("&Go to glyph..."), this, &EditorWindow::AskGoTo)
       ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+}
 
+void EditorWindow::BuildToolBar() {
   QToolBar* tools = addToolBar(tr("Tools"));
+  tools->setObjectName(QStringLiteral("tools"));
   tools->setMovable(false);
-  tools->addAction(save);
-  tools->addAction(undo);
-  tools->addAction(redo);
+  tools->addAction(save_);
+  tools->addAction(undoAction_);
+  tools->addAction(redoAction_);
   tools->addSeparator();
-  tools->addAction(zoomOut);
-  tools->addAction(fit);
-  tools->addAction(zoomIn);
+  tools->addAction(zoomOut_);
+  tools->addAction(fit_);
+  tools->addAction(zoomIn_);
   tools->addSeparator();
-  tools->addAction(numbers);
-  tools->addAction(play);
-  tools->addAction(previous);
-  tools->addAction(next);
+  tools->addAction(numbers_);
+  tools->addAction(play_);
+  tools->addAction(previous_);
+  tools->addAction(next_);
 }
 
 void EditorWindow::BuildStatusBar() {
@@ -296,35 +318,37 @@ void EditorWindow::BuildStatusBar() {
   count_ = new QLabel;
   summary_ = new QLabel;
   zoom_ = new QLabel;
+  cursor_->setObjectName(QStringLiteral("cursor"));
+  count_->setObjectName(QStringLiteral("count"));
+  summary_->setObjectName(QStringLiteral("findingsSummary"));
+  zoom_->setObjectName(QStringLiteral("zoom"));
   cursor_->setMinimumWidth(110);
   statusBar()->addPermanentWidget(summary_);
   statusBar()->addPermanentWidget(zoom_);
   statusBar()->addPermanentWidget(count_);
   statusBar()->addPermanentWidget(cursor_);
+  connect(view_, &GlyphView::cursorMoved, this, &EditorWindow::ShowCursor);
+  connect(view_, &GlyphView::selectionChanged, this, &EditorWindow::UpdateCount);
+  connect(view_, &GlyphView::zoomChanged, this, [this](double zoom) {
+    zoom_->setText(tr("zoom %1%").arg(qRound(zoom * 100)));
+  });
 }
 
-QUndoStack* EditorWindow::Stack(int k) const { return slots_[static_cast<std::size_t>(k)].stack; }
-
-const GlyphDocument& EditorWindow::Document(int k) const {
-  return *slots_[static_cast<std::size_t>(k)].document;
-}
-
-bool EditorWindow::Unsaved(int k) const { return !Stack(k)->isClean(); }
-
-bool EditorWindow::AnyUnsaved() const {
-  for (int k = 0; k < kGlyphCount; ++k) {
-    if (Unsaved(k)) return true;
-  }
-  return false;
+void EditorWindow::BuildDiskWatch() {
+  diskTimer_.setSingleShot(true);
+  connect(&diskTimer_, &QTimer::timeout, this, &EditorWindow::LookAtTouched);
+  connect(&watcher_, &QFileSystemWatcher::fileChanged, this,
+          [this](const QString& path) { DiskTouched(GlyphNumberOfFile(path)); });
+  connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { DiskTouched(std::nullopt); });
+  Watch();
 }
 
 void EditorWindow::GoTo(int k) {
   if (k < 0 || k >= kGlyphCount) return;
   const bool same = k == current_;
   current_ = k;
-  Slot& slot = slots_[static_cast<std::size_t>(k)];
-  undo_.setActiveStack(slot.stack);
-  if (!same) view_->Show(&*slot.document, slot.document->Editable());
+  undo_->setActiveStack(stacks_[static_cast<std::size_t>(k)]);
+  if (!same) view_->Show(&Document(k), Document(k).Editable());
   const QModelIndex index = pictures_->index(k);
   if (list_->currentIndex() != index) list_->setCurrentIndex(index);
   list_->scrollTo(index);
@@ -335,32 +359,31 @@ void EditorWindow::GoTo(int k) {
 void EditorWindow::UpdateTitle() {
   if (current_ < 0) return;
   setWindowTitle(QStringLiteral("%1 \u2014 %2[*] \u2014 glyphdot")
-                     .arg(Text(folder_.Shown()), GlyphName(current_)));
+                     .arg(FromUtf8(Folder().Shown()), GlyphName(current_)));
   setWindowModified(AnyUnsaved());
 }
 
 void EditorWindow::SelectFindingsPoint(QListWidgetItem* item) {
   if (item == nullptr || !item->data(Qt::UserRole).isValid()) return;
-  const GlyphDocument& document = *slots_[static_cast<std::size_t>(current_)].document;
+  const GlyphDocument& document = Document(current_);
   const auto i = static_cast<std::size_t>(item->data(Qt::UserRole).toInt());
   const std::vector<Finding>& findings = document.Check().findings;
   if (i >= findings.size() || !findings[i].offset) return;
   if (const std::optional<int> point = document.PointAt(*findings[i].offset)) {
-    View()->Select({*point});
-    View()->setFocus();
+    view_->Select({*point});
+    view_->setFocus();
   }
 }
 
 void EditorWindow::ShowGlyphState() {
-  const Slot& slot = slots_[static_cast<std::size_t>(current_)];
-  const GlyphDocument& document = *slot.document;
+  const GlyphDocument& document = Document(current_);
   findings_->clear();
   int errors = 0;
   int warnings = 0;
-  const std::vector<std::string> lines = document.FindingLines(folder_);
+  const std::vector<std::string> lines = document.FindingLines(Folder());
   const std::vector<Finding>& findings = document.Check().findings;
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    auto* item = new QListWidgetItem(Text(lines[i]), findings_);
+    auto* item = new QListWidgetItem(FromUtf8(lines[i]), findings_);
     item->setData(Qt::UserRole, static_cast<int>(i));
     const bool error = i < findings.size() && findings[i].severity == Severity::Error;
     item->setForeground(error ? ErrorMark() : WarningMark().darker(130));
@@ -374,21 +397,21 @@ void EditorWindow::ShowGlyphState() {
   }
   summary_->setText(errors + warnings == 0
                         ? tr("no findings")
-                        : Text(Counted(errors, "error", "errors") + ", " + Counted(warnings, "warning", "warnings")));
-  summary_->setToolTip(lines.empty() ? QString() : Text(lines.front()));
+                        : FromUtf8(Counted(errors, "error", "errors") + ", " + Counted(warnings, "warning", "warnings")));
+  summary_->setToolTip(lines.empty() ? QString() : FromUtf8(lines.front()));
 
   if (!document.Editable()) {
     banner_->setText(tr("%1 has an error and cannot be edited until its file is fixed. It is shown "
                         "up to the error: %2")
-                         .arg(GlyphName(current_), lines.empty() ? QString() : Text(lines.front())));
+                         .arg(GlyphName(current_), lines.empty() ? QString() : FromUtf8(lines.front())));
     banner_->show();
   } else {
     banner_->hide();
   }
-  if (slot.changedOnDisk) {
+  if (ChangedOnDisk(current_)) {
     reloadText_->setText(tr("%1 changed on disk, and you have unsaved edits of it. Reload it from "
                             "disk (your edits are lost) or keep your edits (saving writes over it)?")
-                             .arg(Text(folder_.Shown(document.Path()))));
+                             .arg(FromUtf8(Folder().Shown(document.Path()))));
     reloadBar_->show();
   } else {
     reloadBar_->hide();
@@ -399,7 +422,7 @@ void EditorWindow::ShowGlyphState() {
 void EditorWindow::UpdateCount() {
   if (current_ < 0) return;
   const GlyphDocument& document = Document(current_);
-  QString text = Text(Counted(static_cast<long>(document.Points().size()), "point", "points"));
+  QString text = FromUtf8(Counted(static_cast<long>(document.Points().size()), "point", "points"));
   const std::vector<int>& selection = view_->Selection();
   if (selection.size() == 1) {
     const GlyphPoint p = document.Points()[static_cast<std::size_t>(selection.front())];
@@ -419,20 +442,20 @@ void EditorWindow::Refuse(const QString& why) { statusBar()->showMessage(why, kM
 
 template <class EditFn>
 bool EditorWindow::Edit(const QString& text, EditFn&& edit, int drag) {
-  Slot& slot = slots_[static_cast<std::size_t>(current_)];
-  GlyphDocument& document = *slot.document;
+  const GlyphDocument& document = Document(current_);
   if (!document.Editable()) {
     Refuse(tr("%1 cannot be edited until the error in its file is fixed.").arg(GlyphName(current_)));
     return false;
   }
   const std::vector<std::uint8_t> before = document.Bytes();
   const std::vector<GlyphPoint> points = document.Points();
-  if (const std::optional<std::string> why = edit(document)) {
-    Refuse(tr("%1: not done, %2.").arg(text, Text(*why)));
+  if (const std::optional<std::string> why = folder_.Change(current_, edit)) {
+    Refuse(tr("%1: not done, %2.").arg(text, FromUtf8(*why)));
     return false;
   }
   statusBar()->clearMessage();
-  slot.stack->push(new EditCommand(*this, current_, text, before, document.Bytes(), drag));
+  stacks_[static_cast<std::size_t>(current_)]->push(
+      new EditCommand(*this, current_, text, before, document.Bytes(), drag));
   Changed(current_, points);
   return true;
 }
@@ -458,9 +481,8 @@ bool EditorWindow::RemovePoints(const std::vector<int>& indices) {
 const std::vector<std::uint8_t>& EditorWindow::BytesOf(int k) const { return Document(k).Bytes(); }
 
 void EditorWindow::PutBytes(int k, const std::vector<std::uint8_t>& bytes) {
-  GlyphDocument& document = *slots_[static_cast<std::size_t>(k)].document;
-  const std::vector<GlyphPoint> before = document.Points();
-  document.SetBytes(bytes);
+  const std::vector<GlyphPoint> before = Document(k).Points();
+  folder_.Put(k, bytes);
   Changed(k, before);
 }
 
@@ -472,6 +494,18 @@ void EditorWindow::Changed(int k, const std::vector<GlyphPoint>& before) {
   picturesDue_.insert(k);
   pictureTimer_.start();
   UpdateTitle();
+  if (folder_.OutdatedByDisk(k)) {
+    // Undone to where it began while the file changed: the file's version is shown, once the
+    // undo that led here has finished with the stack.
+    QTimer::singleShot(0, this, [this, k] {
+      if (!folder_.OutdatedByDisk(k)) return;
+      const std::vector<GlyphPoint> shown = Document(k).Points();
+      folder_.TakeFilesVersion(k);
+      FilesVersionTaken(k, shown);
+      statusBar()->showMessage(tr("%1 is shown as it now is on disk.").arg(FromUtf8(Folder().Shown(Document(k).Path()))),
+                               kMessageTime);
+    });
+  }
 }
 
 void EditorWindow::PictureChanged(int k) {
@@ -487,8 +521,8 @@ void EditorWindow::Copy() {
   }
   std::vector<GlyphPoint> points;
   for (const int i : selection) points.push_back(Document(current_).Points()[static_cast<std::size_t>(i)]);
-  QApplication::clipboard()->setText(Text(PointsText(points)));
-  statusBar()->showMessage(tr("Copied %1.").arg(Text(Counted(static_cast<long>(points.size()), "point", "points"))),
+  QApplication::clipboard()->setText(FromUtf8(PointsText(points)));
+  statusBar()->showMessage(tr("Copied %1.").arg(FromUtf8(Counted(static_cast<long>(points.size()), "point", "points"))),
                            kMessageTime);
 }
 
@@ -508,13 +542,13 @@ void EditorWindow::Paste() {
   const std::optional<std::vector<GlyphPoint>> points = ReadPointsText(text.toStdString(), &why);
   if (!points || points->empty()) {
     Refuse(tr("Nothing to paste: the clipboard holds no points (\"#x #y\" lines)%1.")
-               .arg(why.empty() ? QString() : QStringLiteral(", ") + Text(why)));
+               .arg(why.empty() ? QString() : QStringLiteral(", ") + FromUtf8(why)));
     return;
   }
   const std::vector<int>& selection = view_->Selection();
   const int after = selection.empty() ? static_cast<int>(Document(current_).Points().size()) - 1
                                       : selection.back();
-  const QString label = tr("Paste %1").arg(Text(Counted(static_cast<long>(points->size()), "point", "points")));
+  const QString label = tr("Paste %1").arg(FromUtf8(Counted(static_cast<long>(points->size()), "point", "points")));
   if (Edit(label, [&](GlyphDocument& d) { return d.InsertPoints(after, *points); })) {
     std::vector<int> pasted;
     for (std::size_t i = 0; i < points->size(); ++i) pasted.push_back(after + 1 + static_cast<int>(i));
@@ -539,33 +573,58 @@ void EditorWindow::AskGoTo() {
 }
 
 bool EditorWindow::SaveOne(int k, QString* problem) {
-  Slot& slot = slots_[static_cast<std::size_t>(k)];
-  const GlyphDocument& document = *slot.document;
-  if (const std::optional<QString> why = WriteGlyphFile(document.Path(), document.Bytes())) {
-    *problem = QStringLiteral("%1: %2").arg(Text(folder_.Shown(document.Path())), *why);
+  const GlyphDocument& document = Document(k);
+  std::optional<QString> why;
+  try {
+    why = WriteGlyphFile(document.Path(), document.Bytes());
+  } catch (const std::exception& error) {
+    // A name the writer cannot pass on (bytes that are not text): the file is not touched.
+    why = tr("its name cannot be written to (%1)").arg(QString::fromLocal8Bit(error.what()));
+  }
+  if (why) {
+    *problem = QStringLiteral("%1: %2").arg(FromUtf8(Folder().Shown(document.Path())), *why);
     return false;
   }
-  slot.diskBytes = document.Bytes();
-  slot.diskExists = true;
-  slot.diskFailed = !document.Editable();
-  slot.disk = DiskStateOf(document.Path());
-  slot.changedOnDisk = false;
-  if (!document.Exists()) {
-    // The file is there now; the document says so from here on.
-    const std::vector<GlyphPoint> before = document.Points();
-    const fs::path path = document.Path();  // the document goes in the emplace
-    slot.document.emplace(path, k, slot.diskBytes, true);
-    if (k == current_) view_->PointsChanged(before, slot.document->Editable());
-  }
-  slot.stack->setClean();
+  const bool existed = document.Exists();
+  const std::vector<GlyphPoint> before = existed ? std::vector<GlyphPoint>{} : document.Points();
+  folder_.Saved(k);
+  // The file is there now; the document says so from here on.
+  if (!existed && k == current_) view_->PointsChanged(before, document.Editable());
+  stacks_[static_cast<std::size_t>(k)]->setClean();
+  PictureChanged(k);
   return true;
 }
 
-bool EditorWindow::SaveAll() {
+bool EditorWindow::SaveAll() { return Save(folder_.UnsavedGlyphs()); }
+
+bool EditorWindow::Save(std::vector<int> glyphs) {
+  if (installedSamples_ && !glyphs.empty()) {
+    ExplainInstalledSamples();
+    return false;
+  }
+  // Asked before anything is written: a cancel leaves every file as it was.
+  const std::vector<int> conflicts = folder_.ConflictsAmong(glyphs);
+  if (!conflicts.empty()) {
+    switch (AskAboutConflicts(conflicts)) {
+      case ConflictAnswer::KeepMine:
+        for (const int k : conflicts) folder_.KeepMine(k);
+        break;
+      case ConflictAnswer::TakeFiles:
+        for (const int k : conflicts) {
+          const std::vector<GlyphPoint> before = Document(k).Points();
+          folder_.TakeFilesVersion(k);
+          FilesVersionTaken(k, before);
+        }
+        std::erase_if(glyphs, [this](int k) { return !Unsaved(k); });
+        break;
+      case ConflictAnswer::Cancel:
+        statusBar()->showMessage(tr("Nothing saved."), kMessageTime);
+        return false;
+    }
+  }
   QStringList problems;
   int saved = 0;
-  for (int k = 0; k < kGlyphCount; ++k) {
-    if (!Unsaved(k)) continue;
+  for (const int k : glyphs) {
     QString problem;
     if (SaveOne(k, &problem)) {
       ++saved;
@@ -578,10 +637,15 @@ bool EditorWindow::SaveAll() {
   UpdateTitle();
   if (problems.isEmpty()) {
     statusBar()->showMessage(saved == 0 ? tr("Nothing to save.")
-                                        : tr("Saved %1.").arg(Text(Counted(saved, "glyph", "glyphs"))),
+                                        : tr("Saved %1.").arg(FromUtf8(Counted(saved, "glyph", "glyphs"))),
                              kMessageTime);
     return true;
   }
+  ReportSaveProblems(problems);
+  return false;
+}
+
+void EditorWindow::ReportSaveProblems(const QStringList& problems) {
   statusBar()->showMessage(tr("Could not save %1").arg(problems.join(QStringLiteral("; "))), kMessageTime);
   QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle),
                   problems.size() == 1 ? tr("Could not save %1.").arg(problems.front())
@@ -592,18 +656,58 @@ bool EditorWindow::SaveAll() {
   box.setInformativeText(tr("The edits are still here, unsaved; the file is as it was."));
   box.exec();
   activateWindow();
-  return false;
+}
+
+EditorWindow::ConflictAnswer EditorWindow::AskAboutConflicts(const std::vector<int>& glyphs) {
+  QStringList names;
+  for (const int k : glyphs) names << GlyphName(k);
+  QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle),
+                  glyphs.size() == 1
+                      ? tr("Glyph %1 changed on disk since you began editing it.").arg(names.front())
+                      : tr("%1 glyphs changed on disk since you began editing them: %2.")
+                            .arg(glyphs.size())
+                            .arg(names.join(QStringLiteral(", "))),
+                  QMessageBox::NoButton, this);
+  box.setInformativeText(tr("Keep your edits and write them over the file, or take the file as it is "
+                            "on disk now and drop your edits of it?"));
+  QPushButton* keep = box.addButton(tr("&Keep mine (overwrite)"), QMessageBox::AcceptRole);
+  keep->setObjectName(QStringLiteral("keepMine"));
+  QPushButton* take = box.addButton(tr("&Take the file's"), QMessageBox::DestructiveRole);
+  take->setObjectName(QStringLiteral("takeFiles"));
+  QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+  box.setDefaultButton(cancel);
+  box.exec();
+  activateWindow();
+  if (box.clickedButton() == keep) return ConflictAnswer::KeepMine;
+  if (box.clickedButton() == take) return ConflictAnswer::TakeFiles;
+  return ConflictAnswer::Cancel;
+}
+
+void EditorWindow::ExplainInstalledSamples() {
+  const QString folder = FromUtf8(Folder().Shown());
+  statusBar()->showMessage(tr("Not saved: %1 is the installed sample folder, which is never changed.").arg(folder),
+                           kMessageTime);
+  QMessageBox box(QMessageBox::Information, QString::fromLatin1(kApplicationTitle),
+                  tr("%1 is the sample folder installed with glyphdot, which the editor never "
+                     "changes.").arg(folder),
+                  QMessageBox::NoButton, this);
+  box.setInformativeText(tr("Your edits are still here, unsaved. To make the samples your own, copy "
+                            "the folder and edit the copy:\n\ncp -r %1 ~/my-glyphs\nglyphdot --edit ~/my-glyphs")
+                             .arg(folder));
+  // The answers the box offers; a way to save the folder elsewhere goes here.
+  box.addButton(QMessageBox::Ok);
+  box.exec();
+  activateWindow();
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {
-  if (!AnyUnsaved()) {
+  const std::vector<int> unsaved = folder_.UnsavedGlyphs();
+  if (unsaved.empty()) {
     event->accept();
     return;
   }
   QStringList names;
-  for (int k = 0; k < kGlyphCount; ++k) {
-    if (Unsaved(k)) names << GlyphName(k);
-  }
+  for (const int k : unsaved) names << GlyphName(k);
   QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle),
                   names.size() == 1 ? tr("Save the changes to glyph %1 before closing?").arg(names.front())
                                     : tr("Save the changes to %1 glyphs before closing?").arg(names.size()),
@@ -613,7 +717,7 @@ void EditorWindow::closeEvent(QCloseEvent* event) {
   box.setDefaultButton(QMessageBox::Save);
   switch (box.exec()) {
     case QMessageBox::Save:
-      if (SaveAll()) {
+      if (Save(unsaved)) {
         event->accept();
       } else {
         event->ignore();
@@ -638,53 +742,68 @@ void EditorWindow::showEvent(QShowEvent* event) {
 }
 
 void EditorWindow::Watch() {
-  const QString folder = QString::fromStdU16String(folder_.path.u16string());
+  const QString folder = names_.Folder();
+  if (folder.isEmpty()) return;  // no name Qt can hold: changes on disk are not followed
   if (!watcher_.directories().contains(folder) && QFileInfo(folder).isDir()) watcher_.addPath(folder);
   // An editor that saves by renaming a new file over the old one leaves the watcher on the
   // old one: every file there now is watched again.
   const QStringList watched = watcher_.files();
   QStringList wanted;
   for (int k = 0; k < kGlyphCount; ++k) {
-    const QString path = QString::fromStdU16String(folder_.Glyph(k).u16string());
-    if (!watched.contains(path) && slots_[static_cast<std::size_t>(k)].disk.exists) wanted << path;
+    const QString path = names_.Glyph(k);
+    if (!watched.contains(path) && folder_.OnDisk(k)) wanted << path;
   }
   if (!wanted.isEmpty()) watcher_.addPaths(wanted);
 }
 
-void EditorWindow::LookAtDisk() {
-  const std::set<int> touched = std::exchange(touchedOnDisk_, {});
-  for (int k = 0; k < kGlyphCount; ++k) {
-    Slot& slot = slots_[static_cast<std::size_t>(k)];
-    const DiskState now = DiskStateOf(folder_.Glyph(k));
-    if (now == slot.disk && !touched.contains(k)) continue;
-    slot.disk = now;
-    GlyphDocument read = GlyphDocument::Read(folder_, k);
-    const bool failed = !read.Editable();
-    if (read.Bytes() == slot.diskBytes && read.Exists() == slot.diskExists && failed == slot.diskFailed) {
-      continue;  // the same content: a save of ours, or a touch
-    }
-    slot.diskBytes = read.Bytes();
-    slot.diskExists = read.Exists();
-    slot.diskFailed = failed;
-    if (Unsaved(k)) {
-      slot.changedOnDisk = true;
-      if (k == current_) ShowGlyphState();
-      statusBar()->showMessage(tr("%1 changed on disk.").arg(Text(folder_.Shown(read.Path()))), kMessageTime);
-      continue;
-    }
-    Adopt(k, std::move(read));
-  }
-  Watch();
+void EditorWindow::DiskTouched(std::optional<int> k) {
+  if (k) touchedOnDisk_.insert(*k);
+  // Each change waits for a quiet moment, but none waits longer than kDiskLongest.
+  if (!diskTimer_.isActive()) firstTouch_.start();
+  const qint64 left = kDiskLongest - firstTouch_.elapsed();
+  diskTimer_.start(static_cast<int>(std::clamp<qint64>(left, 0, kDiskQuiet)));
 }
 
-void EditorWindow::Adopt(int k, GlyphDocument document) {
-  Slot& slot = slots_[static_cast<std::size_t>(k)];
-  const std::vector<GlyphPoint> before = slot.document->Points();
-  slot.document.emplace(std::move(document));
-  slot.changedOnDisk = false;
-  slot.stack->clear();
+void EditorWindow::LookAtTouched() {
+  if (current_ < 0) return;
+  const std::vector<GlyphPoint> before = Document(current_).Points();
+  Follow(folder_.LookAtDisk(std::exchange(touchedOnDisk_, {})), before);
+}
+
+void EditorWindow::LookAtDisk() {
+  diskTimer_.stop();
+  touchedOnDisk_.clear();
+  if (current_ < 0) return;
+  const std::vector<GlyphPoint> before = Document(current_).Points();
+  Follow(folder_.LookAtDisk({}, true), before);
+}
+
+void EditorWindow::Follow(const std::vector<std::pair<int, DiskNews>>& news,
+                          const std::vector<GlyphPoint>& currentBefore) {
+  for (const auto& [k, found] : news) {
+    switch (found) {
+      case DiskNews::Adopted: FilesVersionTaken(k, currentBefore); break;
+      case DiskNews::Conflict:
+        statusBar()->showMessage(tr("%1 changed on disk; you have unsaved edits of it.")
+                                     .arg(FromUtf8(Folder().Shown(Document(k).Path()))),
+                                 kMessageTime);
+        [[fallthrough]];
+      case DiskNews::Settled:
+      case DiskNews::Nothing:
+        if (k == current_) ShowGlyphState();
+        PictureChanged(k);
+        break;
+    }
+  }
+  Watch();
+  UpdateTitle();
+}
+
+// Glyph k is its file's version now: its history no longer applies.
+void EditorWindow::FilesVersionTaken(int k, const std::vector<GlyphPoint>& before) {
+  stacks_[static_cast<std::size_t>(k)]->clear();
   if (k == current_) {
-    view_->PointsChanged(before, slot.document->Editable());
+    view_->PointsChanged(before, Document(k).Editable());
     ShowGlyphState();
   }
   PictureChanged(k);
@@ -692,19 +811,17 @@ void EditorWindow::Adopt(int k, GlyphDocument document) {
 }
 
 void EditorWindow::ReloadCurrent() {
-  Slot& slot = slots_[static_cast<std::size_t>(current_)];
-  GlyphDocument read = GlyphDocument::Read(folder_, current_);
-  slot.disk = DiskStateOf(read.Path());
-  slot.diskBytes = read.Bytes();
-  slot.diskExists = read.Exists();
-  slot.diskFailed = !read.Editable();
-  Adopt(current_, std::move(read));
+  const std::vector<GlyphPoint> before = Document(current_).Points();
+  folder_.TakeFilesVersion(current_);
+  FilesVersionTaken(current_, before);
+  Watch();
   view_->setFocus();
 }
 
 void EditorWindow::KeepCurrent() {
-  slots_[static_cast<std::size_t>(current_)].changedOnDisk = false;
+  folder_.KeepMine(current_);
   ShowGlyphState();
+  PictureChanged(current_);
   view_->setFocus();
 }
 

@@ -1,88 +1,68 @@
 // The glyph editor: a main window with the 128 glyphs as small pictures, one glyph large in
 // the view, its findings, and every edit undoable, saved whole or not at all, following the
 // files as they change on disk. Opening, browsing and closing create and change nothing.
+// The folder's documents and what its files hold on disk are the EditedFolder's; the window
+// keeps the widgets, the undo stacks, the watcher and the timers. Its widgets have object
+// names ("glyphs", "findings", "reloadBar", ...) to be found by.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFileSystemWatcher>
 #include <QMainWindow>
 #include <QTimer>
-#include <QUndoGroup>
 
 #include <array>
-#include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <set>
 #include <vector>
 
+#include "glyphedit/edited_folder.h"
 #include "platform/qt/editor/edit_command.h"
 #include "platform/qt/editor/glyph_pictures.h"
 #include "platform/qt/editor/glyph_view.h"
-#include "glyphedit/glyph_document.h"
+#include "platform/qt/editor/watched_names.h"
 #include "viewer/glyph_folder.h"
 
+class QAction;
 class QLabel;
 class QListView;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QUndoGroup;
 class QUndoStack;
 
 namespace glyphdot {
 
-// What a glyph file looked like on disk when last looked at, to notice a change cheaply.
-struct DiskState {
-  bool exists = false;
-  bool regular = false;
-  bool readable = false;
-  std::uintmax_t size = 0;
-  std::int64_t modified = 0;  // in the file clock's ticks
-  friend bool operator==(const DiskState&, const DiskState&) = default;
-};
-DiskState DiskStateOf(const std::filesystem::path& path);
-
-class EditorWindow : public QMainWindow,
-                     public GlyphEdits,
-                     public GlyphShelf,
-                     public GlyphBytesSink {
+class EditorWindow : public QMainWindow, public GlyphEdits, public GlyphBytesSink {
   Q_OBJECT
 
 public:
   // The editor on `folder`, showing glyph `glyph`, or without one the first glyph that has
-  // points.
+  // points. `appFolder` is the executable's folder: the installed samples beside it are
+  // never written.
   explicit EditorWindow(GlyphFolder folder, std::optional<int> glyph = std::nullopt,
-                        QWidget* parent = nullptr);
+                        const std::filesystem::path& appFolder = {}, QWidget* parent = nullptr);
   ~EditorWindow() override;
 
   // Shows glyph `k` large.
   void GoTo(int k);
   int Current() const { return current_; }
-  const GlyphFolder& Folder() const { return folder_; }
+  const GlyphFolder& Folder() const { return folder_.Folder(); }
 
-  // Saves every glyph with unsaved changes. Returns false when one failed; the author has
-  // been told which and why, and its edits stay, unsaved.
+  // Saves every glyph with unsaved changes, asking first about those whose file changed on
+  // disk meanwhile. Returns false when one failed or the author cancelled; the author has
+  // been told which and why, and the edits stay, unsaved.
   bool SaveAll();
-  // Reads the folder's files again now, as a change on disk would.
+  // Reads every file of the folder again now, as a change on disk would.
   void LookAtDisk();
 
-  const GlyphDocument& Document(int k) const override;
-  bool Unsaved(int k) const override;
-  bool AnyUnsaved() const;
-
-  GlyphView* View() const { return view_; }
-  QListView* List() const { return list_; }
-  QListWidget* Findings() const { return findings_; }
-  // The bar that offers to reload a glyph changed on disk while it has unsaved edits.
-  QWidget* ReloadBar() const { return reloadBar_; }
-  QPushButton* ReloadButton() const { return reloadButton_; }
-  QPushButton* KeepButton() const { return keepButton_; }
-  // The line that says the glyph cannot be edited, and why.
-  QLabel* Banner() const { return banner_; }
-  QLabel* CursorLabel() const { return cursor_; }
-  QLabel* CountLabel() const { return count_; }
-  QLabel* FindingsLabel() const { return summary_; }
-  QUndoGroup& Undo() { return undo_; }
-  QUndoStack* Stack(int k) const;
-  const GlyphPictures& Pictures() const { return *pictures_; }
+  const GlyphDocument& Document(int k) const { return folder_.Document(k); }
+  bool Unsaved(int k) const { return folder_.Unsaved(k); }
+  bool AnyUnsaved() const { return folder_.AnyUnsaved(); }
+  // Whether glyph k's file changed on disk under its unsaved edits: marked in the list.
+  bool ChangedOnDisk(int k) const { return folder_.Unsaved(k) && folder_.Conflicted(k); }
 
   // GlyphEdits, for the view.
   bool MovePoints(const std::vector<int>& indices, int dx, int dy, int drag) override;
@@ -100,18 +80,25 @@ protected:
   void showEvent(QShowEvent* event) override;
 
 private:
-  struct Slot {
-    std::optional<GlyphDocument> document;
-    QUndoStack* stack = nullptr;
-    DiskState disk;                      // as last looked at
-    std::vector<std::uint8_t> diskBytes;  // what the file held when last read
-    bool diskExists = false;
-    bool diskFailed = false;
-    bool changedOnDisk = false;  // while it had unsaved edits: the bar asks
-  };
+  // What the author chose for glyphs changed on disk under their edits.
+  enum class ConflictAnswer { KeepMine, TakeFiles, Cancel };
 
-  void BuildMenus();
+  // The layout, piece by piece.
+  void BuildUndoStacks();
+  QWidget* BuildGlyphList();
+  QWidget* BuildReloadBar();
+  QWidget* BuildBanner();
+  QWidget* BuildFindings();
+  void BuildCentralWidget();
+  void BuildFileMenu();
+  void BuildEditMenu();
+  void BuildPointsMenu();
+  void BuildViewMenu();
+  void BuildGoMenu();
+  void BuildToolBar();
   void BuildStatusBar();
+  void BuildDiskWatch();
+
   template <class EditFn>
   bool Edit(const QString& text, EditFn&& edit, int drag = 0);
   const std::vector<std::uint8_t>& BytesOf(int k) const override;
@@ -124,16 +111,33 @@ private:
   void UpdateCount();
   void ShowCursor(bool inside, int x, int y);
   void PictureChanged(int k);
+
+  // Saving: `glyphs`, after asking about those changed on disk; none into the samples.
+  bool Save(std::vector<int> glyphs);
   bool SaveOne(int k, QString* problem);
-  void Adopt(int k, GlyphDocument document);  // the file as now read from disk
+  ConflictAnswer AskAboutConflicts(const std::vector<int>& glyphs);
+  void ExplainInstalledSamples();
+  void ReportSaveProblems(const QStringList& problems);
+
+  // Following the disk.
   void Watch();
+  void DiskTouched(std::optional<int> k);
+  void LookAtTouched();
+  void Follow(const std::vector<std::pair<int, DiskNews>>& news,
+              const std::vector<GlyphPoint>& currentBefore);
+  void FilesVersionTaken(int k, const std::vector<GlyphPoint>& before);
   void ReloadCurrent();
   void KeepCurrent();
 
-  GlyphFolder folder_;
-  std::array<Slot, kGlyphCount> slots_;
+  // In this order: the folder is watched before its files are read, so that no change made
+  // meanwhile goes unseen.
+  WatchedNames names_;
+  QFileSystemWatcher watcher_;
+  EditedFolder folder_;
+  bool installedSamples_ = false;  // the installed samples: never written
   int current_ = -1;
-  QUndoGroup undo_;
+  QUndoGroup* undo_ = nullptr;
+  std::array<QUndoStack*, kGlyphCount> stacks_{};
 
   GlyphView* view_ = nullptr;
   QListView* list_ = nullptr;
@@ -142,17 +146,27 @@ private:
   QLabel* banner_ = nullptr;
   QWidget* reloadBar_ = nullptr;
   QLabel* reloadText_ = nullptr;
-  QPushButton* reloadButton_ = nullptr;
-  QPushButton* keepButton_ = nullptr;
   QLabel* cursor_ = nullptr;
   QLabel* count_ = nullptr;
   QLabel* summary_ = nullptr;
   QLabel* zoom_ = nullptr;
 
-  QFileSystemWatcher watcher_;
-  QTimer diskTimer_;      // gathers a burst of changes on disk into one look
+  // The actions the tool bar shows again.
+  QAction* save_ = nullptr;
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
+  QAction* zoomIn_ = nullptr;
+  QAction* zoomOut_ = nullptr;
+  QAction* fit_ = nullptr;
+  QAction* numbers_ = nullptr;
+  QAction* play_ = nullptr;
+  QAction* previous_ = nullptr;
+  QAction* next_ = nullptr;
+
+  QTimer diskTimer_;             // gathers a burst of changes on disk into one look
+  QElapsedTimer firstTouch_;     // since the first change not yet looked at
   std::set<int> touchedOnDisk_;  // files the watcher named
-  QTimer pictureTimer_;   // redraws the pictures of edited glyphs once an edit pauses
+  QTimer pictureTimer_;          // redraws the pictures of edited glyphs once an edit pauses
   std::set<int> picturesDue_;
   bool screenWatched_ = false;
 };

@@ -45,15 +45,21 @@ void Darken(QImage& image, const QColor& paper) {
 QColor ErrorMark() { return QColor(0xcc, 0x00, 0x00); }
 QColor WarningMark() { return QColor(0xe0, 0x90, 0x00); }
 QColor UnsavedMark() { return QColor(0x20, 0x60, 0xd0); }
+QColor ChangedOnDiskMark() { return QColor(0xc0, 0x00, 0xc0); }
 
-PictureMarks MarksOf(const GlyphDocument& document, bool unsaved) {
+PictureMarks MarksOf(const GlyphDocument& document, bool unsaved, bool changedOnDisk) {
   PictureMarks marks;
   marks.error = document.Check().state == GlyphState::Failed;
   for (const Finding& finding : document.Check().findings) {
     if (finding.severity == Severity::Warning) marks.warning = true;
   }
   marks.unsaved = unsaved;
+  marks.changedOnDisk = unsaved && changedOnDisk;
   return marks;
+}
+
+PictureMarks MarksOf(const EditedFolder& folder, int k) {
+  return MarksOf(folder.Document(k), folder.Unsaved(k), folder.Conflicted(k));
 }
 
 QSize GlyphPictureSize() {
@@ -100,11 +106,20 @@ QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qr
     painter.setBrush(UnsavedMark());
     painter.drawEllipse(QPointF(strip.right() - 8, strip.center().y() + 0.5), 4.5, 4.5);
   }
+  if (marks.changedOnDisk) {  // a triangle at the label's start: saving asks first
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(ChangedOnDiskMark());
+    const qreal left = strip.left() + 3;
+    const qreal middle = strip.center().y() + 0.5;
+    const QPointF corners[] = {{left, middle + 5}, {left + 11, middle + 5}, {left + 5.5, middle - 5}};
+    painter.drawPolygon(corners, 3);
+  }
   return picture;
 }
 
-GlyphPictures::GlyphPictures(const GlyphShelf& shelf, QObject* parent)
-    : QAbstractListModel(parent), shelf_(shelf) {}
+GlyphPictures::GlyphPictures(const EditedFolder& folder, QObject* parent)
+    : QAbstractListModel(parent), folder_(folder) {}
 
 int GlyphPictures::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : kGlyphCount;
@@ -117,21 +132,21 @@ QVariant GlyphPictures::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole: {
       QPixmap& picture = pictures_[static_cast<std::size_t>(k)];
       if (picture.isNull()) {
-        const GlyphDocument& document = shelf_.Document(k);
-        picture = QPixmap::fromImage(GlyphPicture(document, MarksOf(document, shelf_.Unsaved(k)), ratio_));
+        picture = QPixmap::fromImage(GlyphPicture(folder_.Document(k), MarksOf(folder_, k), ratio_));
         ++drawn_;
       }
       return picture;
     }
     case Qt::ToolTipRole:
     case Qt::AccessibleTextRole: {
-      const GlyphDocument& document = shelf_.Document(k);
-      const PictureMarks marks = MarksOf(document, shelf_.Unsaved(k));
+      const GlyphDocument& document = folder_.Document(k);
+      const PictureMarks marks = MarksOf(folder_, k);
       QString text = GlyphName(k);
       if (!document.Exists()) text += tr(", no file");
       if (marks.error) text += tr(", error");
       if (marks.warning) text += tr(", warning");
       if (marks.unsaved) text += tr(", unsaved changes");
+      if (marks.changedOnDisk) text += tr(", changed on disk");
       return text;
     }
     case Qt::SizeHintRole: return GlyphPictureSize() + QSize(4, 4);

@@ -10,27 +10,23 @@
 
 #include <array>
 
+#include "glyphedit/edited_folder.h"
 #include "glyphedit/glyph_document.h"
 #include "viewer/glyph_table.h"
 
 namespace glyphdot {
-
-// What the list shows of each glyph.
-class GlyphShelf {
-public:
-  virtual ~GlyphShelf() = default;
-  virtual const GlyphDocument& Document(int k) const = 0;
-  virtual bool Unsaved(int k) const = 0;
-};
 
 // The marks of a glyph's picture.
 struct PictureMarks {
   bool error = false;
   bool warning = false;
   bool unsaved = false;
+  bool changedOnDisk = false;  // its file changed under the unsaved edits
 };
 
-PictureMarks MarksOf(const GlyphDocument& document, bool unsaved);
+PictureMarks MarksOf(const GlyphDocument& document, bool unsaved, bool changedOnDisk = false);
+// The marks of glyph k of `folder`.
+PictureMarks MarksOf(const EditedFolder& folder, int k);
 
 // Glyph `document` as a picture, the cell and its label, `ratio` device pixels a pixel.
 QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qreal ratio);
@@ -42,12 +38,13 @@ QSize GlyphPictureSize();
 QColor ErrorMark();
 QColor WarningMark();
 QColor UnsavedMark();
+QColor ChangedOnDiskMark();
 
 class GlyphPictures : public QAbstractListModel {
   Q_OBJECT
 
 public:
-  GlyphPictures(const GlyphShelf& shelf, QObject* parent = nullptr);
+  GlyphPictures(const EditedFolder& folder, QObject* parent = nullptr);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   QVariant data(const QModelIndex& index, int role) const override;
@@ -60,7 +57,7 @@ public:
   int Drawn() const { return drawn_; }
 
 private:
-  const GlyphShelf& shelf_;
+  const EditedFolder& folder_;
   qreal ratio_ = 1;
   mutable std::array<QPixmap, kGlyphCount> pictures_;
   mutable int drawn_ = 0;
