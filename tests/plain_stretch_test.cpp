@@ -71,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StretchCase{"PointWithNoHash", " #1 .5", 4},
                       StretchCase{"HashAfterAHash", " ##1", 4},
                       StretchCase{"BytesPastAscii", " \xC3\xA9#1", 5},
-                      StretchCase{"FourthBlankAfterTheLastNumber", " #1    ", 6}),
+                      StretchCase{"FourthBlankAfterTheLastNumber", " #1    ", 6},
+                      StretchCase{"DigitAfterThreeBlanks", "   5#20", 3},
+                      StretchCase{"DigitsOfANote", " 3: #20", 1},
+                      StretchCase{"DigitsBeforeALetter", " 7x\r\n#51", 1}),
     testkit::CaseName());
 
 // Every byte value at every place of a window two blocks and a tail long, in plain texts of
