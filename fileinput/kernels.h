@@ -13,7 +13,7 @@
 
 #include "platform/runtime/sse2.h"
 
-// The kernels are a few instructions each and sit in the readers' inner loops: a call would
+// The kernels are short and sit in the readers' inner loops: a call would
 // cost more than they do.
 #if defined(__GNUC__) || defined(__clang__)
 #define GLYPHDOT_ALWAYS_INLINE inline __attribute__((always_inline))
@@ -122,29 +122,38 @@ struct PortableKernel {
 #if GLYPHDOT_HAVE_SSE2
 // Sixteen bytes at a time, each test one comparison of all of them.
 struct Sse2Kernel {
-  GLYPHDOT_ALWAYS_INLINE static std::uint64_t Mask(__m128i bytes, unsigned part) {
-    return std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(bytes))} << (16 * part);
+  // The masks of 16 bytes, bit k for byte k.
+  struct Masks16 {
+    std::uint32_t hashes, numbers, minus, points, letters;
+  };
+  GLYPHDOT_ALWAYS_INLINE static std::uint32_t Mask(__m128i bytes) {
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(bytes));
   }
   // The bytes from `low` to `low + span`: b - low as an unsigned byte is at most `span`.
   GLYPHDOT_ALWAYS_INLINE static __m128i Within(__m128i bytes, char low, char span) {
     const __m128i from = _mm_sub_epi8(bytes, _mm_set1_epi8(low));
     return _mm_cmpeq_epi8(_mm_min_epu8(from, _mm_set1_epi8(span)), from);
   }
+  GLYPHDOT_ALWAYS_INLINE static Masks16 Classify16(const std::uint8_t* p) {
+    const __m128i bytes = _mm_loadu_si128(static_cast<const __m128i*>(static_cast<const void*>(p)));
+    const __m128i digit = Within(bytes, '0', 9);
+    const __m128i minus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'));
+    const __m128i point = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
+    // With bit 5 set, an upper-case letter is its lower case.
+    const __m128i letters = Within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 25);
+    return {Mask(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('#'))), Mask(_mm_or_si128(digit, _mm_or_si128(minus, point))),
+            Mask(minus), Mask(point), Mask(letters)};
+  }
 
   GLYPHDOT_ALWAYS_INLINE static ByteBlock Classify(const std::uint8_t* p) {
     ByteBlock block;
     for (unsigned k = 0; k < kBlockBytes / 16; ++k) {
-      const __m128i bytes = _mm_loadu_si128(static_cast<const __m128i*>(static_cast<const void*>(p + 16 * k)));
-      const __m128i minus = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('-'));
-      const __m128i point = _mm_cmpeq_epi8(bytes, _mm_set1_epi8('.'));
-      const __m128i numbers = _mm_or_si128(Within(bytes, '0', 9), _mm_or_si128(minus, point));
-      // With bit 5 set, an upper-case letter is its lower case.
-      const __m128i letters = Within(_mm_or_si128(bytes, _mm_set1_epi8(0x20)), 'a', 25);
-      block.hashes |= Mask(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('#')), k);
-      block.numbers |= Mask(numbers, k);
-      block.minus |= Mask(minus, k);
-      block.points |= Mask(point, k);
-      block.letters |= Mask(letters, k);
+      const Masks16 part = Classify16(p + 16 * k);
+      block.hashes |= std::uint64_t{part.hashes} << (16 * k);
+      block.numbers |= std::uint64_t{part.numbers} << (16 * k);
+      block.minus |= std::uint64_t{part.minus} << (16 * k);
+      block.points |= std::uint64_t{part.points} << (16 * k);
+      block.letters |= std::uint64_t{part.letters} << (16 * k);
     }
     return block;
   }

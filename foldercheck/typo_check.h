@@ -20,7 +20,7 @@ namespace glyphdot {
 // them: the quick one, which finds how far the buffered bytes are plainly numbers and
 // separators (PlainStretch), so that a point lying wholly in that stretch costs one
 // comparison; and the full one, which states the slips (see typo_check.cpp) and looks at the
-// bytes after one number at a time, for the points outside the stretch.
+// bytes after one number at a time, for the points outside the stretch (docs/hot-path.md).
 class TypoWatch {
 public:
   explicit TypoWatch(const BinaryFile& file) : file_(file) {}
