@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "platform/runtime/sse2.h"
 
@@ -93,21 +94,31 @@ struct PortableKernel {
     return ((tops >> 7) * 0x0102040810204080) >> 56;
   }
 
-  GLYPHDOT_ALWAYS_INLINE static ByteBlock Classify(const std::uint8_t* p) {
+  // The kinds of the eight bytes of `word`, as top bits.
+  struct Tops {
+    std::uint64_t hashes, numbers, minus, points, letters;
+  };
+  GLYPHDOT_ALWAYS_INLINE static Tops TopsOf(std::uint64_t word) {
+    const std::uint64_t minus = BytesEqual(word, '-');
+    const std::uint64_t points = BytesEqual(word, '.');
+    // With bit 5 set, an upper-case letter is its lower case.
+    return {BytesEqual(word, '#'), BytesWithin(word, '0', '9') | minus | points, minus, points,
+            BytesWithin(word | kOnes * 0x20, 'a', 'z')};
+  }
+  // The eight words written out, each at its own place.
+  template <std::size_t... k>
+  GLYPHDOT_ALWAYS_INLINE static ByteBlock Join(const std::uint8_t* p, std::index_sequence<k...>) {
+    const Tops words[] = {TopsOf(LoadWord(p + 8 * k))...};
     ByteBlock block;
-    for (unsigned k = 0; k < kBlockBytes / 8; ++k) {
-      const std::uint64_t word = LoadWord(p + 8 * k);
-      const std::uint64_t minus = BytesEqual(word, '-');
-      const std::uint64_t points = BytesEqual(word, '.');
-      // With bit 5 set, an upper-case letter is its lower case.
-      const std::uint64_t letters = BytesWithin(word | kOnes * 0x20, 'a', 'z');
-      block.hashes |= Gather(BytesEqual(word, '#')) << (8 * k);
-      block.numbers |= Gather(BytesWithin(word, '0', '9') | minus | points) << (8 * k);
-      block.minus |= Gather(minus) << (8 * k);
-      block.points |= Gather(points) << (8 * k);
-      block.letters |= Gather(letters) << (8 * k);
-    }
+    block.hashes = ((Gather(words[k].hashes) << (8 * k)) | ...);
+    block.numbers = ((Gather(words[k].numbers) << (8 * k)) | ...);
+    block.minus = ((Gather(words[k].minus) << (8 * k)) | ...);
+    block.points = ((Gather(words[k].points) << (8 * k)) | ...);
+    block.letters = ((Gather(words[k].letters) << (8 * k)) | ...);
     return block;
+  }
+  GLYPHDOT_ALWAYS_INLINE static ByteBlock Classify(const std::uint8_t* p) {
+    return Join(p, std::make_index_sequence<kBlockBytes / 8>());
   }
 
   GLYPHDOT_ALWAYS_INLINE static void TwoEightDigitValues(std::uint64_t digits0, double divisor0,
@@ -145,17 +156,20 @@ struct Sse2Kernel {
             Mask(minus), Mask(point), Mask(letters)};
   }
 
-  GLYPHDOT_ALWAYS_INLINE static ByteBlock Classify(const std::uint8_t* p) {
+  // The four parts written out, each at its own place: compilers keep a loop over them.
+  template <std::size_t... k>
+  GLYPHDOT_ALWAYS_INLINE static ByteBlock Join(const std::uint8_t* p, std::index_sequence<k...>) {
+    const Masks16 parts[] = {Classify16(p + 16 * k)...};
     ByteBlock block;
-    for (unsigned k = 0; k < kBlockBytes / 16; ++k) {
-      const Masks16 part = Classify16(p + 16 * k);
-      block.hashes |= std::uint64_t{part.hashes} << (16 * k);
-      block.numbers |= std::uint64_t{part.numbers} << (16 * k);
-      block.minus |= std::uint64_t{part.minus} << (16 * k);
-      block.points |= std::uint64_t{part.points} << (16 * k);
-      block.letters |= std::uint64_t{part.letters} << (16 * k);
-    }
+    block.hashes = ((std::uint64_t{parts[k].hashes} << (16 * k)) | ...);
+    block.numbers = ((std::uint64_t{parts[k].numbers} << (16 * k)) | ...);
+    block.minus = ((std::uint64_t{parts[k].minus} << (16 * k)) | ...);
+    block.points = ((std::uint64_t{parts[k].points} << (16 * k)) | ...);
+    block.letters = ((std::uint64_t{parts[k].letters} << (16 * k)) | ...);
     return block;
+  }
+  GLYPHDOT_ALWAYS_INLINE static ByteBlock Classify(const std::uint8_t* p) {
+    return Join(p, std::make_index_sequence<kBlockBytes / 16>());
   }
 
   // EightDigitValue of both, in one register: the digits of both added up
