@@ -149,11 +149,11 @@ Token ReadTokenByteWise(BinaryFile& file) {
 
 }  // namespace
 
-Token ReadToken(BinaryFile& file, ReadPath& took) {
+Token ReadToken(BinaryFile& file, ReadPath& path) {
   Token token;
-  took = ReadPath::InPlace;
+  path = ReadPath::InPlace;
   if (ReadBufferedToken(file, token)) return token;
-  took = ReadPath::ByteWise;
+  path = ReadPath::ByteWise;
   return ReadTokenByteWise(file);
 }
 

@@ -28,16 +28,17 @@ struct Token {
 // Which way a token was read: in a row read ahead by a TokenStream (a short plain decimal
 // well inside the buffer), in place from the file's buffer (a plain decimal of up to 15
 // digits that lies in the buffer whole) or byte by byte (everything else). The same token
-// every way; tests ask, to know that their cases reach each. ReadToken takes the last two.
+// every way; tests ask (TokenStream::LastPath, ReadToken's `path`), to know that their cases
+// reach each. ReadToken takes the last two.
 enum class ReadPath { Row, InPlace, ByteWise };
 
-// The next number and where it stands, and which way it was read. Throws FileError when the
+// The next number and where it stands, and in `path` which way it was read. Throws FileError when the
 // run after the "#" is not a number: empty, a lone "-" or ".", a "-" after the start, two "." ...
-Token ReadToken(BinaryFile& file, ReadPath& took);
+Token ReadToken(BinaryFile& file, ReadPath& path);
 // The same, for those who do not ask which way.
 inline Token ReadToken(BinaryFile& file) {
-  ReadPath took;
-  return ReadToken(file, took);
+  ReadPath path;
+  return ReadToken(file, path);
 }
 
 // The next number of the file, or 0 when no "#" is left.

@@ -4,21 +4,12 @@
 #include <bit>
 #include <span>
 
-#include "fileinput/byte_scan.h"
+#include "fileinput/kernels.h"
 
 namespace glyphdot::FileInput {
 namespace {
 
-using detail::ByteKinds;
 using detail::LoadWord;
-
-// The number that 8 digit values (0 to 9, one a byte, the first in the lowest byte) spell.
-constexpr std::uint64_t EightDigits(std::uint64_t v) {
-  v = v * 10 + (v >> 8);  // bytes 0, 2, 4, 6 hold two digits' worth each
-  return (((v & 0x000000FF000000FF) * (100 + (1000000ULL << 32))) +
-          (((v >> 16) & 0x000000FF000000FF) * (1 + (10000ULL << 32)))) >>
-         32;
-}
 
 // The place of the lowest bit of `x`, which is not 0. std::countr_zero would test for 0 first.
 GLYPHDOT_ALWAYS_INLINE unsigned LowestBit(std::uint64_t x) {
@@ -38,7 +29,7 @@ constexpr double kDivisors[9] = {1e8, 1e7, 1e6, 1e5, 1e4, 1e3, 1e2, 1e1, 1e0};
 // The bytes are classified a block at a time; a block's "#"s are taken up to kLastHash, so
 // that each of their runs, read in a row only when its digits and point fill one word
 // (kRowDigits bytes, after a sign), lies in the block with the byte that ends it.
-constexpr std::size_t kBlock = 64;
+constexpr std::size_t kBlock = kBlockBytes;
 constexpr unsigned kRowDigits = 8;
 static_assert((kRowDigits & (kRowDigits - 1)) == 0, "a power of two: two counts below it are one test");
 constexpr unsigned kLastHash = kBlock - 1 - (kRowDigits + 2) - 1;
@@ -46,26 +37,6 @@ constexpr unsigned kLastHash = kBlock - 1 - (kRowDigits + 2) - 1;
 // its end may load past it.
 constexpr std::size_t kBlockReach = kBlock + 8;
 static_assert(kBlockReach <= BinaryFile::kOverread, "a block must fit in the buffer's spare room");
-
-struct ByteKinds64 {
-  std::uint64_t hashes = 0;
-  std::uint64_t numbers = 0;  // digits, "-" and "."
-  std::uint64_t minus = 0;
-  std::uint64_t points = 0;
-};
-
-template <class Scan>
-GLYPHDOT_ALWAYS_INLINE ByteKinds64 Kinds64(const std::uint8_t* p) {
-  ByteKinds64 kinds;
-  for (unsigned k = 0; k < kBlock / 16; ++k) {
-    const ByteKinds part = Scan::Kinds(p + 16 * k);
-    kinds.hashes |= std::uint64_t{part.hashes} << (16 * k);
-    kinds.numbers |= std::uint64_t{part.numbers} << (16 * k);
-    kinds.minus |= std::uint64_t{part.minus} << (16 * k);
-    kinds.points |= std::uint64_t{part.points} << (16 * k);
-  }
-  return kinds;
-}
 
 // Masks of the bytes below byte k of a word, k from 0 to 8.
 constexpr std::uint64_t kBytesBelow[9] = {
@@ -94,45 +65,6 @@ GLYPHDOT_ALWAYS_INLINE std::uint64_t RunDigits(const std::uint8_t* run, unsigned
   return (closed - kZeroDigits) & kBytesBelow[digits];
 }
 
-// The number a run spells, as a double, from RunDigits and the run's `negative` and `point`.
-// Dividing the eight digits by 10^(8 - whole digits) is one division of exact doubles (both
-// below 2^53) with the mantissa's own quotient, so it rounds just as the byte loops' division
-// of the mantissa by 10^(fraction digits).
-GLYPHDOT_ALWAYS_INLINE double RunValue(std::uint64_t runDigits, unsigned negative, unsigned point) {
-  const double magnitude =
-      static_cast<double>(static_cast<std::int64_t>(EightDigits(runDigits))) / kDivisors[point];
-  // The sign set in the bits, not branched on: signs come in no order. "-0" is -0.0.
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(magnitude) | std::uint64_t{negative} << 63);
-}
-
-// RunValue of two runs at once, into `first` and `second`: on SSE2, the digits of both are
-// added up in one register and divided by one instruction; the same values bit for bit.
-GLYPHDOT_ALWAYS_INLINE void TwoRunValues(std::uint64_t digits0, unsigned negative0, unsigned point0,
-                                         std::uint64_t digits1, unsigned negative1, unsigned point1,
-                                         double& first, double& second) {
-#if GLYPHDOT_HAVE_SSE2
-  const __m128i v = _mm_set_epi64x(static_cast<long long>(digits1), static_cast<long long>(digits0));
-  // Each 16 bits hold two digits, the first low: 10 times the first plus the second, in the
-  // low byte (the product's high byte is masked off).
-  const __m128i pairs = _mm_and_si128(_mm_add_epi16(_mm_mullo_epi16(v, _mm_set1_epi16(10)), _mm_srli_epi16(v, 8)),
-                                      _mm_set1_epi16(0x00FF));
-  // Each 32 bits: 100 times the first pair plus the second. Then each 64: 10000 times the
-  // first four digits plus the last four, below 10^8.
-  const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32((1 << 16) | 100));
-  const __m128i eights = _mm_add_epi64(_mm_mul_epu32(fours, _mm_set1_epi64x(10000)), _mm_srli_epi64(fours, 32));
-  const __m128d magnitudes = _mm_div_pd(_mm_cvtepi32_pd(_mm_shuffle_epi32(eights, _MM_SHUFFLE(3, 1, 2, 0))),
-                                        _mm_set_pd(kDivisors[point1], kDivisors[point0]));
-  const __m128i signs = _mm_set_epi64x(static_cast<long long>(std::uint64_t{negative1} << 63),
-                                       static_cast<long long>(std::uint64_t{negative0} << 63));
-  const __m128d values = _mm_or_pd(magnitudes, _mm_castsi128_pd(signs));
-  _mm_storel_pd(&first, values);
-  _mm_storeh_pd(&second, values);
-#else
-  first = RunValue(digits0, negative0, point0);
-  second = RunValue(digits1, negative1, point1);
-#endif
-}
-
 // A run's measures, from its first byte's bit and the bit of the byte that ends it.
 struct RunShape {
   unsigned first;     // the place of its first byte in the block
@@ -143,7 +75,7 @@ struct RunShape {
   std::uint64_t points;  // its "."s
 };
 
-GLYPHDOT_ALWAYS_INLINE RunShape ShapeOf(const ByteKinds64& kinds, std::uint64_t firstBit,
+GLYPHDOT_ALWAYS_INLINE RunShape ShapeOf(const ByteBlock& kinds, std::uint64_t firstBit,
                                         std::uint64_t endBit) {
   RunShape run{};
   run.points = kinds.points & (endBit - firstBit);
@@ -167,20 +99,25 @@ GLYPHDOT_ALWAYS_INLINE unsigned PointOf(const RunShape& run, std::uint64_t endBi
 }
 
 // Puts the token of `run`, whose end is `endBit`, at `next`, and moves `next` on; `after`
-// is then just past the byte that ended it, which goes with it.
+// is then just past the byte that ended it, which goes with it. Dividing the eight digits by
+// 10^(8 - whole digits) is one division of exact doubles (both below 2^53) with the
+// mantissa's own quotient, so it rounds just as ReadToken's division of the mantissa by
+// 10^(fraction digits).
 GLYPHDOT_ALWAYS_INLINE void PutToken(const std::uint8_t* block, const RunShape& run,
                                      std::uint64_t endBit, TokenStream::Ahead*& next,
                                      const std::uint8_t*& after) {
   const unsigned point = PointOf(run, endBit);
   const std::uint8_t* const first = block + run.first;
   after = block + run.stop + 1;
-  next->value = RunValue(RunDigits(first, run.negative, point, run.digits), run.negative, point);
+  next->value = detail::EightDigitValue(RunDigits(first, run.negative, point, run.digits), kDivisors[point],
+                                        run.negative);
   next->hash = first - 1;
   next->after = after;
   ++next;
 }
 
 // The same for two runs one after the other, with room for both.
+template <Kernel kernel>
 GLYPHDOT_ALWAYS_INLINE void PutTwoTokens(const std::uint8_t* block, const RunShape& run0,
                                          std::uint64_t endBit0, const RunShape& run1,
                                          std::uint64_t endBit1, TokenStream::Ahead*& next,
@@ -189,9 +126,9 @@ GLYPHDOT_ALWAYS_INLINE void PutTwoTokens(const std::uint8_t* block, const RunSha
   const unsigned point1 = PointOf(run1, endBit1);
   const std::uint8_t* const first0 = block + run0.first;
   const std::uint8_t* const first1 = block + run1.first;
-  TwoRunValues(RunDigits(first0, run0.negative, point0, run0.digits), run0.negative, point0,
-               RunDigits(first1, run1.negative, point1, run1.digits), run1.negative, point1,
-               next[0].value, next[1].value);
+  TwoEightDigitValues<kernel>(RunDigits(first0, run0.negative, point0, run0.digits), kDivisors[point0],
+                              run0.negative, RunDigits(first1, run1.negative, point1, run1.digits),
+                              kDivisors[point1], run1.negative, next[0].value, next[1].value);
   next[0].hash = first0 - 1;
   next[0].after = block + run0.stop + 1;
   after = block + run1.stop + 1;
@@ -205,7 +142,8 @@ GLYPHDOT_ALWAYS_INLINE void PutTwoTokens(const std::uint8_t* block, const RunSha
 // for each, in order. Stops at the first token that is rare even there (no digit, more digits
 // and point than a word holds) or a full row; `after` is then just past the last run read.
 // No token waits for the one before it to be measured, so that they are read side by side.
-GLYPHDOT_ALWAYS_INLINE BlockEnd ReadPlainBlock(const ByteKinds64& kinds, std::uint64_t starts,
+template <Kernel kernel>
+GLYPHDOT_ALWAYS_INLINE BlockEnd ReadPlainBlock(const ByteBlock& kinds, std::uint64_t starts,
                                                std::uint64_t terminators, const std::uint8_t* block,
                                                TokenStream::Ahead*& next, TokenStream::Ahead* full,
                                                const std::uint8_t*& after) {
@@ -225,7 +163,7 @@ GLYPHDOT_ALWAYS_INLINE BlockEnd ReadPlainBlock(const ByteKinds64& kinds, std::ui
       if (!TooShortOrLong(run0)) PutToken(block, run0, endBit0, next, after);
       return BlockEnd::Rare;
     }
-    PutTwoTokens(block, run0, endBit0, run1, endBit1, next, after);
+    PutTwoTokens<kernel>(block, run0, endBit0, run1, endBit1, next, after);
   }
   if (next == full) return BlockEnd::Full;
   while (starts != 0) {
@@ -244,7 +182,7 @@ GLYPHDOT_ALWAYS_INLINE BlockEnd ReadPlainBlock(const ByteKinds64& kinds, std::ui
 // The same for any other block: `hashes` are the "#"s to read, `ends` the bytes that end a
 // run (bit 63 as well). Each token is tested for every rare case, and a "#" that ends a run
 // is used up with it.
-GLYPHDOT_ALWAYS_INLINE BlockEnd ReadBlock(const ByteKinds64& kinds, std::uint64_t ends,
+GLYPHDOT_ALWAYS_INLINE BlockEnd ReadBlock(const ByteBlock& kinds, std::uint64_t ends,
                                           std::uint64_t hashes, const std::uint8_t* block,
                                           const std::uint8_t* end, TokenStream::Ahead*& next,
                                           TokenStream::Ahead* full, const std::uint8_t*& after) {
@@ -274,7 +212,7 @@ GLYPHDOT_ALWAYS_INLINE BlockEnd ReadBlock(const ByteKinds64& kinds, std::uint64_
 // Reads ahead into `row` the tokens of the buffered `bytes` (`overread` bytes past them
 // loadable) up to the first that is not a short plain decimal lying well inside them, at
 // most TokenStream::kRow of them.
-template <class Scan>
+template <Kernel kernel>
 Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenStream::Ahead* row) {
   const std::uint8_t* const end = bytes.data() + bytes.size();
   const std::uint8_t* const reach = end + overread;
@@ -283,7 +221,7 @@ Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenSt
   TokenStream::Ahead* const full = row + TokenStream::kRow;
   while (at < end && reach - at >= static_cast<std::ptrdiff_t>(kBlockReach)) {
     const std::uint8_t* const block = at;
-    const ByteKinds64 kinds = Kinds64<Scan>(block);
+    const ByteBlock kinds = Classify<kernel>(block);
     // The "#"s from `at` on; those past kLastHash are the next block's.
     const std::uint64_t hashes = kinds.hashes & ((std::uint64_t{2} << kLastHash) - 1);
     // A plain block, as nearly all are: every "#" is followed by a number byte and none
@@ -300,7 +238,7 @@ Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenSt
     const std::uint8_t* after = block;  // just past the last run read in the block
     BlockEnd read = BlockEnd::Read;
     if (plain) [[likely]] {
-      read = ReadPlainBlock(kinds, starts, carried & ~kinds.numbers, block, next, full, after);
+      read = ReadPlainBlock<kernel>(kinds, starts, carried & ~kinds.numbers, block, next, full, after);
     } else {
       // The bytes that end a run: not a number byte, the byte before one; and bit 63.
       const std::uint64_t ends = ((kinds.numbers << 1) & ~kinds.numbers) | std::uint64_t{1} << 63;
@@ -317,25 +255,21 @@ Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenSt
 
 }  // namespace
 
-Token TokenStream::ReadRow(ReadPath& took) {
+Token TokenStream::ReadRow() {
   next_ = last_ = row_;
   const std::span<const std::uint8_t> bytes = file_.Buffered();
-#if GLYPHDOT_HAVE_SSE2
-  const Row row = scan_ == Scan::Native ? ReadAhead<detail::Sse2Scan>(bytes, file_.Overread(), row_)
-                                        : ReadAhead<detail::WordScan>(bytes, file_.Overread(), row_);
-#else
-  const Row row = ReadAhead<detail::WordScan>(bytes, file_.Overread(), row_);
-#endif
+  const Row row = kernel_ == Kernel::Native ? ReadAhead<Kernel::Native>(bytes, file_.Overread(), row_)
+                                            : ReadAhead<Kernel::Portable>(bytes, file_.Overread(), row_);
   if (row.count == 0) {
     // Filler is passed over just as ReadToken would pass it; the next token is its.
     file_.Skip(static_cast<std::size_t>(row.filler - bytes.data()));
-    return ReadToken(file_, took);
+    return ReadToken(file_, lastPath_);
   }
   last_ = row_ + row.count;
   at_ = bytes.data();
   addressToOffset_ = file_.Position() - static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(at_));
-  filling_ = file_.Filling();
-  took = ReadPath::Row;
+  generation_ = file_.BufferGeneration();
+  lastPath_ = ReadPath::Row;
   return Take();
 }
 

@@ -56,7 +56,7 @@ constexpr bool YUnderCommand1(int y) {
 }
 
 // The values of one axis a test holds for, which are one unbroken run: tested as one
-// unsigned comparison, two instructions, where the check asks it of every point. The runs
+// unsigned comparison, where the check asks it of every point. The runs
 // are found among the values a point can have when the check hears of it: the loader stops
 // at any x or y outside -1092..1092, as its circle cannot be drawn.
 constexpr int kLowestValue = -1092;
@@ -104,11 +104,10 @@ public:
     // The loader has sized the entry for n points: n is 0 to 16383.
     xOffsets_ = std::make_unique_for_overwrite<std::uint64_t[]>(static_cast<std::size_t>(n));
   }
-  // At most one call, the last thing done, and otherwise only the look at the two numbers'
-  // bytes in TypoWatch::Point: this needs one register saved and restored, where looking at
-  // the points' sight here as well, and telling another observer, had six pushes and six
-  // pops a point; the check of the worst-case folder went from 99 ms to 97 (load_bench,
-  // alternating runs).
+  // Kept to a store, a count and the slip watch's one comparison, its call the last thing
+  // done, so that the point costs the check as few saved registers as can be: the points'
+  // sight is looked at once the file is read (NoteSights), and another observer is told by
+  // ObserverPair, not here (docs/hot-path.md).
   void Point(Int16 j, Int16 /*x*/, Int16 /*y*/, const FileInput::Token& xToken,
              const FileInput::Token& yToken) override {
     xOffsets_[static_cast<std::size_t>(j)] = xToken.offset;
@@ -120,7 +119,7 @@ public:
   // once it has read the file to its end: its first `inFile` points are the file's own.
   // Looked at here rather than as each point is read, which leaves the per-point path with
   // no register to save. The loop branches once a block, as the points come in no order,
-  // and GCC makes vector code of it (viewer/CMakeLists.txt says what that gained).
+  // and GCC makes vector code of it (foldercheck/CMakeLists.txt asks it to).
   void NoteSights(const std::vector<Int16>& coords, Int16 inFile) {
     const Int16* xy = coords.data() + 1;  // x of point j at 2j, its y at 2j + 1
     // Each test as an int, so that both sides are worked out with no branch between them.
@@ -179,10 +178,10 @@ private:
   std::unique_ptr<std::uint64_t[]> xOffsets_;  // the "#" of each point's x
 };
 
-// Tells what the load read to the check and then to another observer.
-class BothWatches final : public LoadObserver {
+// Tells what the load read to one observer, the check's, and then to another.
+class ObserverPair final : public LoadObserver {
 public:
-  BothWatches(LoadObserver& first, LoadObserver& then) : first_(first), then_(then) {}
+  ObserverPair(LoadObserver& first, LoadObserver& then) : first_(first), then_(then) {}
   void Count(Int16 n, const NumberPlace& place) override {
     first_.Count(n, place);
     then_.Count(n, place);
@@ -332,7 +331,7 @@ private:
   GView view_;
   TypoWatch typos_;  // declared before watch_, which tells it each place
   SightWatch watch_;
-  BothWatches both_;        // watch_ and the observer given, when one is
+  ObserverPair both_;       // watch_ and the observer given, when one is
   LoadObserver* observer_;  // what the load tells: watch_, or both_
   GlyphCheck result_;
 };

@@ -1,5 +1,6 @@
-// How far the text after a number is plainly numbers and separators, found a buffer at a time
-// with masks, so that the check need not look at the bytes around each number it hears of.
+// How far the text after a number is plainly numbers and separators, found 64 bytes at a time
+// with the masks of Classify, so that the check need not look at the bytes around each number
+// it hears of (docs/hot-path.md).
 #pragma once
 
 #include <cstddef>
@@ -23,8 +24,8 @@ constexpr bool IsAsciiLetter(std::uint8_t b) { return (b >= 'A' && b <= 'Z') || 
 std::size_t PlainStretch(std::span<const std::uint8_t> bytes);
 
 namespace detail {
-// The same with the 64-bit-word scan, on every target, for tests to compare.
-std::size_t PlainStretchWords(std::span<const std::uint8_t> bytes);
+// The same with the portable kernel, on every target, for tests to compare.
+std::size_t PlainStretchPortable(std::span<const std::uint8_t> bytes);
 // The same one byte at a time: the rule as written above.
 std::size_t PlainStretchByBytes(std::span<const std::uint8_t> bytes);
 }  // namespace detail

@@ -68,8 +68,8 @@ Quoted NumberText(const BinaryFile& file, const NumberPlace& place) {
   Quoted text;
   const std::uint64_t size = place.end - place.offset;
   const std::uint64_t shown = std::min<std::uint64_t>(size, 32);
-  if (place.offset >= file.BehindOffset() && place.offset + shown <= file.Position()) {
-    const auto from = file.Behind().subspan(static_cast<std::size_t>(place.offset - file.BehindOffset()));
+  if (place.offset >= file.AlreadyReadOffset() && place.offset + shown <= file.Position()) {
+    const auto from = file.AlreadyRead().subspan(static_cast<std::size_t>(place.offset - file.AlreadyReadOffset()));
     for (std::size_t k = 0; k < shown; ++k) text.Add(from[k]);
     text.AddUnshown(size - shown);
     return text;
@@ -131,65 +131,62 @@ private:
   std::uint64_t end_;
 };
 
-// Looks at what follows one number: the byte that ended it, then the filler up to the next
-// number read, from `bytes`. `nextRead`: a number was read after it.
+// The full look at what follows one number: the byte that ended it, then the filler up to the
+// next number read, from `bytes`. `nextRead`: a number was read after it. The slips, each
+// with what the reader did:
+//   - the number is ended by a letter ("#1O", "#12a") or a comma ("#1,5"): the ending byte is
+//     used up with it, and a run of number bytes with a digit right after it is skipped;
+//   - it is ended by a "#" followed by such a run ("#10#40"): that number is skipped;
+//   - any other run of number bytes with a digit ("#39 97") is skipped, when only separators
+//     stand between it and the last number or the last slip named (digits after a word,
+//     "row 3", are a note) and it is followed by a separator or by the next number (digits
+//     before a note's punctuation or a letter, "3:", "7x", are a note too).
+// PlainStretch's bytes hold none of these: this is the rule, that a quick look.
 class FillerScan {
 public:
   FillerScan(const BinaryFile& file, std::vector<Finding>& findings, bool nextRead)
       : file_(file), findings_(findings), nextRead_(nextRead) {}
 
   template <class Bytes>
-  void Run(const NumberPlace& place, Bytes& bytes) {
+  void Run(const NumberPlace& number, Bytes& bytes) {
     const auto endingByte = bytes.Next();
     if (!endingByte) return;  // the number ran to the file's end: nothing ended it
     const std::uint8_t ending = *endingByte;
-    // Whether only separators stand between the last number and here: digits after such
-    // a stretch are a number the author meant, not part of a note such as "row 3:". A
-    // letter or "#" glued to the number counts as part of it.
-    bool clear = IsSeparator(ending) || ending == '#' || IsAsciiLetter(ending);
-    bool first = true;     // the next byte is the first after the ending byte
-    bool glued = false;    // the glued letter or comma is named
-    bool inRun = false;    // within a run of number bytes
-    bool runFirst = false;  // the run starts right after the ending byte
-    bool runClear = false;  // only separators before the run
-    bool digit = false;
-    std::uint64_t start = 0;
-    Quoted run;
-    const auto endRun = [&](bool rightFree) {
+    // A letter or "#" glued to the number counts as part of it.
+    bool separated = IsSeparator(ending) || ending == '#' || IsAsciiLetter(ending);
+    bool rightAfterEnding = true;
+    bool gluedNamed = false;
+    std::optional<std::uint8_t> b = bytes.Next();
+    while (b) {
+      if (!IsNumberChar(*b)) {
+        if (!IsSeparator(*b)) separated = false;
+        rightAfterEnding = false;
+        b = bytes.Next();
+        continue;
+      }
+      const std::uint64_t start = bytes.Position() - 1;
+      Quoted run;
+      bool digit = false;
+      for (; b && IsNumberChar(*b); b = bytes.Next()) {
+        run.Add(*b);
+        digit = digit || IsDigit(*b);
+      }
+      const bool freeAfter = !b || IsSeparator(*b);  // the byte after it is looked at next
       bool named = false;
-      if (runFirst && digit && (IsAsciiLetter(ending) || ending == ',')) {
-        NoteGlued(place, ending, &run);
-        named = glued = true;
-      } else if (runFirst && digit && ending == '#') {
-        NoteSwallowed(place, run);
+      if (digit && rightAfterEnding && (IsAsciiLetter(ending) || ending == ',')) {
+        NoteGlued(number, ending, &run);
+        named = gluedNamed = true;
+      } else if (digit && rightAfterEnding && ending == '#') {
+        NoteSwallowed(number, run);
         named = true;
-      } else if (digit && runClear && rightFree) {
+      } else if (digit && separated && freeAfter) {
         NoteWithoutHash(start, run);
         named = true;
       }
-      clear = named;
-      inRun = false;
-    };
-    while (const auto b = bytes.Next()) {
-      if (IsNumberChar(*b)) {
-        if (!inRun) {
-          inRun = true;
-          runFirst = first;
-          runClear = clear;
-          digit = false;
-          start = bytes.Position() - 1;
-          run = Quoted();
-        }
-        run.Add(*b);
-        digit = digit || IsDigit(*b);
-      } else {
-        if (inRun) endRun(IsSeparator(*b));
-        if (!IsSeparator(*b)) clear = false;
-      }
-      first = false;
+      separated = named;
+      rightAfterEnding = false;
     }
-    if (inRun) endRun(true);  // the next number's "#", or the end of the file
-    if (IsAsciiLetter(ending) && !glued) NoteGlued(place, ending, nullptr);
+    if (IsAsciiLetter(ending) && !gluedNamed) NoteGlued(number, ending, nullptr);
   }
 
 private:
@@ -197,7 +194,9 @@ private:
     findings_.push_back({file_.Path(), offset, Severity::Warning, std::move(text)});
   }
 
-  std::string Shift() const {
+  // What the load did after skipping a number: read the next one in its place, when there
+  // was one.
+  std::string NextReadInItsPlace() const {
     return nextRead_ ? ", and the next number is read in its place" : "";
   }
 
@@ -217,12 +216,12 @@ private:
     const Quoted number = NumberText(file_, place);
     Note(place.end, number.Str("#" + lost.Bare()) + " is read as " + number.Str() +
                         ": the \"#\" right after the digits ends the number and is used up with "
-                        "it, so " + lost.Str() + " is skipped" + Shift());
+                        "it, so " + lost.Str() + " is skipped" + NextReadInItsPlace());
   }
 
   // "#39 97": digits with no "#" are filler.
   void NoteWithoutHash(std::uint64_t at, const Quoted& run) {
-    Note(at, run.Str() + " has no \"#\" in front, so it is skipped" + Shift());
+    Note(at, run.Str() + " has no \"#\" in front, so it is skipped" + NextReadInItsPlace());
   }
 
   const BinaryFile& file_;
@@ -266,57 +265,59 @@ std::optional<std::string> WhyNotRead(std::string_view name) {
 
 }  // namespace
 
-void TypoWatch::LookClosely(const NumberPlace& place, std::uint64_t fillerEnd, bool nextRead) {
-  if (place.end >= fillerEnd || (file_.Eof() && place.end >= file_.Position())) {
-    return;  // the number ran to the file's end: nothing ended it
-  }
-  // The loader has read past all of it; most often the bytes are still in the file's buffer.
-  if (place.end >= file_.BehindOffset() && fillerEnd <= file_.Position()) {
-    const auto bytes = file_.Behind().subspan(static_cast<std::size_t>(place.end - file_.BehindOffset()),
-                                              static_cast<std::size_t>(fillerEnd - place.end));
-    SpanBytes from(bytes, place.end);
-    FillerScan(file_, findings_, nextRead).Run(place, from);
-    return;
-  }
-  later_.push_back({place, fillerEnd, nextRead});
-}
-
-void TypoWatch::PointPastStretch(const NumberPlace& xPlace, const NumberPlace& yPlace) {
-  const std::uint64_t from = previous_.end;
-  const std::uint64_t behind = file_.BehindOffset();
-  // The file's buffer: the bytes behind the position and those ahead of it, one after the other.
-  const std::uint64_t held = behind + file_.Behind().size() + file_.Buffered().size();
-  if (previous_.found && from >= plainTo_ && from >= behind && from < held) {
-    const std::span<const std::uint8_t> ahead(file_.Behind().data() + (from - behind),
+void TypoWatch::PointOutsideStretch(const NumberPlace& xPlace, const NumberPlace& yPlace) {
+  const std::uint64_t from = last_.end;
+  const std::uint64_t behind = file_.AlreadyReadOffset();
+  // The file's buffer: the bytes already read and those ahead, one after the other.
+  const std::uint64_t held = behind + file_.AlreadyRead().size() + file_.Buffered().size();
+  if (last_.found && from >= plainTo_ && from >= behind && from < held) {
+    const std::span<const std::uint8_t> ahead(file_.AlreadyRead().data() + (from - behind),
                                               static_cast<std::size_t>(held - from));
     plainTo_ = from + PlainStretch(ahead);
-    if (xPlace.found && yPlace.found && yPlace.offset < plainTo_) {
-      previous_ = yPlace;
+    if (yPlace.found && yPlace.offset < plainTo_) {
+      last_ = yPlace;
       return;
     }
   }
-  if (!PlainPoint(xPlace, yPlace)) PointInFull(xPlace, yPlace);
+  Heard(xPlace);
+  Heard(yPlace);
 }
 
-void TypoWatch::PointInFull(const NumberPlace& xPlace, const NumberPlace& yPlace) {
-  Read(xPlace);
-  Read(yPlace);
+void TypoWatch::Heard(const NumberPlace& place) {
+  if (!last_.found) return;
+  LookPast(last_, place.offset, place.found);
+  last_ = place;
+}
+
+void TypoWatch::LookPast(const NumberPlace& number, std::uint64_t fillerEnd, bool nextRead) {
+  if (number.end >= fillerEnd || (file_.Eof() && number.end >= file_.Position())) {
+    return;  // the number ran to the file's end: nothing ended it
+  }
+  // The loader has read past all of it; most often the bytes are still in the file's buffer.
+  const std::uint64_t behind = file_.AlreadyReadOffset();
+  if (number.end >= behind && fillerEnd <= file_.Position()) {
+    const auto bytes = file_.AlreadyRead().subspan(static_cast<std::size_t>(number.end - behind),
+                                                   static_cast<std::size_t>(fillerEnd - number.end));
+    SpanBytes from(bytes, number.end);
+    FillerScan(file_, findings_, nextRead).Run(number, from);
+    return;
+  }
+  toReadAgain_.push_back({number, fillerEnd, nextRead});
 }
 
 void TypoWatch::LoadEnded() {
-  if (previous_.found) Look(previous_, previous_.end + 1, false);
-  previous_.found = false;
-  started_ = true;
+  if (last_.found) LookPast(last_, last_.end + 1, false);
+  last_.found = false;
 }
 
 std::vector<Finding> TypoWatch::Finish(BinaryFile& file) {
   LoadEnded();
-  if (!later_.empty()) {
+  if (!toReadAgain_.empty()) {
     file.Rewind();
-    for (const Later& stretch : later_) {
-      if (!SkipTo(file, stretch.place.end)) break;  // the file changed since
+    for (const ToReadAgain& stretch : toReadAgain_) {
+      if (!SkipTo(file, stretch.number.end)) break;  // the file changed since
       FileBytes from(file, stretch.fillerEnd);
-      FillerScan(file, findings_, stretch.nextRead).Run(stretch.place, from);
+      FillerScan(file, findings_, stretch.nextRead).Run(stretch.number, from);
     }
   }
   std::stable_sort(findings_.begin(), findings_.end(),

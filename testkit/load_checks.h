@@ -374,24 +374,24 @@ inline void CompareTokens(const fs::path& path, std::string_view bytes,
   file.Open(path);
   BinaryFile nativeFile(blockSize);
   nativeFile.Open(path);
-  BinaryFile wordsFile(blockSize);
-  wordsFile.Open(path);
-  FileInput::TokenStream native(nativeFile, FileInput::Scan::Native);
-  FileInput::TokenStream words(wordsFile, FileInput::Scan::Words);
+  BinaryFile portableFile(blockSize);
+  portableFile.Open(path);
+  FileInput::TokenStream native(nativeFile, FileInput::Kernel::Native);
+  FileInput::TokenStream portable(portableFile, FileInput::Kernel::Portable);
   ReferenceReader reference(bytes);
   for (int pastTheEnd = 0, calls = 0; pastTheEnd < 2; ++calls) {
     const ReferenceToken expected = reference.Next();
     const TokenOutcome plain =
-        ReadOutcome(file, [&](FileInput::ReadPath& took) { return FileInput::ReadToken(file, took); });
+        ReadOutcome(file, [&](FileInput::ReadPath& way) { return FileInput::ReadToken(file, way); });
     const std::string at = " at byte " + std::to_string(expected.offset);
     const TokenOutcome streams[] = {
-        ReadOutcome(nativeFile, [&](FileInput::ReadPath& took) {
-          return calls % 2 == 1 ? native.NextRightAfter(took) : native.Next(took);  // as a point's x, y
+        StreamOutcome(nativeFile, native, [&] {
+          return calls % 2 == 1 ? native.NextRightAfter() : native.Next();  // as a point's x, y
         }),
-        ReadOutcome(wordsFile, [&](FileInput::ReadPath& took) { return words.Next(took); })};
+        StreamOutcome(portableFile, portable, [&] { return portable.Next(); })};
     for (const TokenOutcome& stream : streams) {
       if (!SameOutcome(stream, plain)) {
-        Fail(std::string("the token stream (") + (&stream == streams ? "native" : "word") + " scan) reads " +
+        Fail(std::string("the token stream (") + (&stream == streams ? "native" : "portable") + " scan) reads " +
              DescribeOutcome(stream) + " where ReadToken reads " + DescribeOutcome(plain) + at);
       }
     }

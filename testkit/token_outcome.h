@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fileinput/file_input.h"
+#include "fileinput/token_stream.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
 
@@ -18,23 +19,32 @@ namespace glyphdot::testkit {
 struct TokenOutcome {
   std::optional<FileInput::Token> token;
   std::optional<FileError> error;
-  FileInput::ReadPath took = FileInput::ReadPath::ByteWise;
+  FileInput::ReadPath path = FileInput::ReadPath::ByteWise;
   std::uint64_t position = 0;
   bool eof = false;
 };
 
-// One call of `read(took)`, which reads from `file`: its token or its error, the way it
-// took, and where the file stands after it.
+// One call of `read(path)`, which reads from `file` and sets `path` to the way it takes: its
+// token or its error, that way, and where the file stands after it.
 template <class Read>
 TokenOutcome ReadOutcome(const BinaryFile& file, Read read) {
   TokenOutcome outcome;
   try {
-    outcome.token = read(outcome.took);
+    outcome.token = read(outcome.path);
   } catch (const FileError& e) {
     outcome.error = e;
   }
   outcome.position = file.Position();
   outcome.eof = file.Eof();
+  return outcome;
+}
+
+// The same for `read()`, a call of `stream`, which reads from `file`: the way is the stream's
+// LastPath() after it.
+template <class Read>
+TokenOutcome StreamOutcome(const BinaryFile& file, const FileInput::TokenStream& stream, Read read) {
+  TokenOutcome outcome = ReadOutcome(file, [&](FileInput::ReadPath&) { return read(); });
+  outcome.path = stream.LastPath();
   return outcome;
 }
 

@@ -101,16 +101,16 @@ TEST(BinaryFile, KeepsTheBytesJustPassedAcrossRefills) {
     f.Open(dir / "f");
     for (int pass = 0; pass < 2; ++pass) {
       for (std::size_t read = 0; read <= text.size() && !HasFailure(); ++read) {
-        const auto behind = f.Behind();
-        ASSERT_EQ(f.BehindOffset() + behind.size(), f.Position()) << "block " << block << ", byte " << read;
+        const auto behind = f.AlreadyRead();
+        ASSERT_EQ(f.AlreadyReadOffset() + behind.size(), f.Position()) << "block " << block << ", byte " << read;
         EXPECT_GE(behind.size(), std::min<std::size_t>(read, BinaryFile::kKept)) << "block " << block << ", byte " << read;
-        EXPECT_EQ(std::string(behind.begin(), behind.end()), text.substr(f.BehindOffset(), behind.size()))
+        EXPECT_EQ(std::string(behind.begin(), behind.end()), text.substr(f.AlreadyReadOffset(), behind.size()))
             << "block " << block << ", byte " << read;
         (void)f.ReadByte();
       }
       EXPECT_TRUE(f.Eof());
       f.Rewind();
-      EXPECT_TRUE(f.Behind().empty());
+      EXPECT_TRUE(f.AlreadyRead().empty());
     }
   }
 }

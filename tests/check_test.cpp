@@ -62,6 +62,12 @@ Printed Check(const GlyphFolder& folder) {
   return printed;
 }
 
+std::string Repeated(const std::string& text, int times) {
+  std::string repeated;
+  for (int k = 0; k < times; ++k) repeated += text;
+  return repeated;
+}
+
 const char* const kWorkedExample = "#2\n#10 #40\n#20 #50\n";
 
 struct FolderCase {
@@ -271,6 +277,31 @@ INSTANTIATE_TEST_SUITE_P(
                    {"glyphs/34:2:66005: warning: \"40\" has no \"#\" in front, so it is skipped, and "
                     "the next number is read in its place",
                     "glyphs: 1 glyph, 1 point, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        // Filler of four bytes and more is looked at byte by byte: a quick look that passed
+        // four bytes unexamined would miss the "5".
+        FolderCase{"DigitsAfterThreeBlanks", {{35, "#1\r\n#10   5#20\r\n"}},
+                   {"glyphs/35:2:7: warning: \"5\" has no \"#\" in front, so it is skipped, and the next "
+                    "number is read in its place",
+                    "glyphs: 1 glyph, 1 point, 127 files missing; 0 errors, 1 warning"},
+                   0},
+        // Digits followed by a note's punctuation or by a letter are a note, not a slip.
+        FolderCase{"DigitsBeforeANotesPunctuation", {{36, "#1\r\n#10 3: #20\r\n"}},
+                   {"glyphs: 1 glyph, 1 point, 127 files missing; 0 errors, 0 warnings"},
+                   0},
+        FolderCase{"DigitsBeforeALetter", {{37, "#2\r\n#50 #60 7x\r\n#51 #61\r\n"}},
+                   {"glyphs: 1 glyph, 2 points, 127 files missing; 0 errors, 0 warnings"},
+                   0},
+        // A slip whose filler runs past the 64 KiB refill, further than the bytes the refill
+        // keeps: read again from the file from the very byte that ended the number.
+        FolderCase{"SlipAcrossTheRefillReadAgain",
+                   {{38, "#9281\r\n" + Repeated("#1 #1\r\n", 9'280) + "#10x" + std::string(1'000, ' ') +
+                             "#20\r\n"}},
+                   {"glyphs/38:2:1: warning: point 1 at (1, 1) lies wholly outside the 312 x 213 "
+                    "drawing area, and so do 9,279 more points",
+                    "glyphs/38:9282:4: warning: \"#10x\" is read as \"#10\": the \"x\" right after "
+                    "the digits ends the number and is used up with it",
+                    "glyphs: 1 glyph, 9,281 points, 127 files missing; 0 errors, 2 warnings"},
                    0},
         FolderCase{"BadGoodBad",
                    {{10, "#1 #x\n"}, {11, kWorkedExample}, {12, "#-1 "}, {13, "#1 #20 #20\n"}},

@@ -412,13 +412,13 @@ TEST(ReadToken, EachKindTakesItsPath) {
       CheckedReader r(reader, [&](BinaryFile& f) { f.Open(dir / "f"); }, BinaryFile::kDefaultBlockSize);
       ASSERT_EQ(r.Next().value, 0);
       const ReadPath expected = reader == Reader::Plain ? c.path : c.inRows;
-      ReadPath took = expected == ReadPath::InPlace ? ReadPath::ByteWise : ReadPath::InPlace;
+      ReadPath path = expected == ReadPath::InPlace ? ReadPath::ByteWise : ReadPath::InPlace;
       try {
-        (void)r.Next(took);
+        (void)r.Next(path);
       } catch (const FileError&) {
         // A bad number is an error either way; the path it took still counts.
       }
-      EXPECT_EQ(took, expected);
+      EXPECT_EQ(path, expected);
     }
   }
 }

@@ -1,5 +1,5 @@
-// The plain stretch after a number: its three scans (SSE2 where built, 64-bit words, one byte
-// at a time) against each other, and the rule on a few texts.
+// The plain stretch after a number: its three scans (the native kernel, the portable one, one
+// byte at a time) against each other, and the rule on a few texts.
 #include "foldercheck/plain_stretch.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +23,10 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
   const std::vector<std::uint8_t> exact(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
   const std::span<const std::uint8_t> bytes(exact);
   const std::size_t rule = detail::PlainStretchByBytes(bytes);
-  const std::size_t words = detail::PlainStretchWords(bytes);
+  const std::size_t portable = detail::PlainStretchPortable(bytes);
   const std::size_t native = PlainStretch(bytes);
-  if (rule == words && rule == native) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "byte by byte " << rule << ", words " << words
+  if (rule == portable && rule == native) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "byte by byte " << rule << ", portable " << portable
                                        << ", native " << native << " of " << size;
 }
 
@@ -51,7 +51,7 @@ TEST_P(PlainStretchRule, EndsAtTheFirstByteThatMayBeASlip) {
   ASSERT_EQ(detail::PlainStretchByBytes(Bytes(blocks)), blocks.size());
   const std::string later = blocks + c.text + std::string(64, 'x');
   EXPECT_EQ(PlainStretch(Bytes(later)), blocks.size() + c.plain);
-  EXPECT_EQ(detail::PlainStretchWords(Bytes(later)), blocks.size() + c.plain);
+  EXPECT_EQ(detail::PlainStretchPortable(Bytes(later)), blocks.size() + c.plain);
   EXPECT_EQ(detail::PlainStretchByBytes(Bytes(later)), blocks.size() + c.plain);
 }
 
@@ -71,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                       StretchCase{"PointWithNoHash", " #1 .5", 4},
                       StretchCase{"HashAfterAHash", " ##1", 4},
                       StretchCase{"BytesPastAscii", " \xC3\xA9#1", 5},
-                      StretchCase{"FourthBlankAfterTheLastNumber", " #1    ", 6}),
+                      StretchCase{"FourthBlankAfterTheLastNumber", " #1    ", 6},
+                      StretchCase{"DigitAfterThreeBlanks", "   5#20", 3},
+                      StretchCase{"DigitsOfANote", " 3: #20", 1},
+                      StretchCase{"DigitsBeforeALetter", " 7x\r\n#51", 1}),
     testkit::CaseName());
 
 // Every byte value at every place of a window two blocks and a tail long, in plain texts of

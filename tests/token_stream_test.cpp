@@ -1,6 +1,5 @@
 // The token stream: which tokens it reads in a row and which it hands to ReadToken, and that
-// either way, with either scan, it gives what ReadToken gives, call after call; and the two
-// scans' byte masks, each against the other and against what the bytes are.
+// either way, with either kernel, it gives what ReadToken gives, call after call.
 #include "fileinput/token_stream.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "fileinput/byte_scan.h"
 #include "fileinput/file_input.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
@@ -203,7 +201,7 @@ TEST_P(TokenStreamPathTest, TakesItsPath) {
         c.blockSize);
     for (std::size_t k = 0; k < steps.size(); ++k) {
       const Outcome o = r.NextOutcome();
-      EXPECT_EQ(o.took, steps[k].path) << "call " << k + 1;
+      EXPECT_EQ(o.path, steps[k].path) << "call " << k + 1;
       ASSERT_EQ(o.error.has_value(), steps[k].error) << "call " << k + 1;
       if (o.error) break;
       EXPECT_EQ(o.token->value, steps[k].value) << "call " << k + 1;
@@ -262,11 +260,10 @@ TEST(TokenStream, DropsItsRowWhenTheFileIsReadOtherwise) {
       SCOPED_TRACE(std::string(ReaderName(reader)) + ", " + c.name);
       BinaryFile f(64);
       f.Open(dir / "f");
-      TokenStream stream(f, reader == Reader::RowsWords ? Scan::Words : Scan::Native);
+      TokenStream stream(f, reader == Reader::RowsPortable ? Kernel::Portable : Kernel::Native);
       EXPECT_EQ(stream.Next().value, 0);
-      ReadPath took;
-      EXPECT_EQ(stream.Next(took).value, 1);
-      ASSERT_EQ(took, kRow);
+      EXPECT_EQ(stream.Next().value, 1);
+      ASSERT_EQ(stream.LastPath(), kRow);
       ASSERT_EQ(f.Position(), 6u);
       c.readOtherwise(f, dir / "second");
       const Token next = stream.Next();
@@ -286,7 +283,7 @@ TEST(TokenStream, ReadsTheSameAfterARewind) {
     SCOPED_TRACE(ReaderName(reader));
     BinaryFile f;
     f.Open(dir / "f");
-    TokenStream stream(f, reader == Reader::RowsWords ? Scan::Words : Scan::Native);
+    TokenStream stream(f, reader == Reader::RowsPortable ? Kernel::Portable : Kernel::Native);
     EXPECT_EQ(stream.Next().value, 1);
     EXPECT_EQ(stream.Next().value, 2);
     f.Rewind();
@@ -398,77 +395,9 @@ TEST(TokenStream, ConvertsShortNumbersAsReadTokenDoes) {
     for (int k = 0; k < numbers && !HasFailure(); ++k) {
       const Outcome o = r.NextOutcome();
       ASSERT_TRUE(o.token && o.token->found) << "number " << k + 1;
-      rows += o.took == kRow ? 1 : 0;
+      rows += o.path == kRow ? 1 : 0;
     }
     EXPECT_GT(rows, numbers * 9 / 10) << "most of them are to be read in rows";
-  }
-}
-
-// ---- The scans: the masks of 16 bytes, made with SSE2 and with words, against each other
-// and against the bytes themselves.
-
-detail::ByteKinds Expected(const std::uint8_t* p) {
-  detail::ByteKinds kinds;
-  for (unsigned k = 0; k < 16; ++k) {
-    const std::uint32_t bit = std::uint32_t{1} << k;
-    if (p[k] == '#') kinds.hashes |= bit;
-    if (IsNumberChar(p[k])) kinds.numbers |= bit;
-    if (p[k] == '-') kinds.minus |= bit;
-    if (p[k] == '.') kinds.points |= bit;
-  }
-  return kinds;
-}
-
-::testing::AssertionResult SameKinds(const detail::ByteKinds& got, const detail::ByteKinds& expected) {
-  if (got.hashes == expected.hashes && got.numbers == expected.numbers && got.minus == expected.minus &&
-      got.points == expected.points) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << std::hex << "hashes " << got.hashes << " for " << expected.hashes
-                                       << ", numbers " << got.numbers << " for " << expected.numbers << ", minus "
-                                       << got.minus << " for " << expected.minus << ", points " << got.points
-                                       << " for " << expected.points;
-}
-
-// Both scans on the 16 bytes at `p`, which need not be aligned.
-void ExpectScansAgree(const std::uint8_t* p, const std::string& what) {
-  const detail::ByteKinds expected = Expected(p);
-  EXPECT_TRUE(SameKinds(detail::WordScan::Kinds(p), expected)) << "words, " << what;
-#if GLYPHDOT_HAVE_SSE2
-  EXPECT_TRUE(SameKinds(detail::Sse2Scan::Kinds(p), expected)) << "SSE2, " << what;
-#endif
-}
-
-// Every byte value at every place of the window, among neighbours of every kind: a carry
-// or borrow that crossed from one byte into the next, or a test off by one at a range's
-// edge ("/" and ":" around the digits, 0x80 and up), shows here.
-TEST(ByteScan, EveryByteAtEveryPlace) {
-  std::array<std::uint8_t, 17> window{};
-  const int kBackgrounds[] = {0x00, 0xFF, '#', '0', '9', '-', '.', '/', ':', 0x80, 0x7F, 0xB0};
-  for (const int background : kBackgrounds) {
-    for (unsigned at = 0; at < 16 && !HasFailure(); ++at) {
-      for (int b = 0; b < 256; ++b) {
-        window.fill(static_cast<std::uint8_t>(background));
-        window[1 + at] = static_cast<std::uint8_t>(b);
-        ExpectScansAgree(window.data() + 1, "byte " + std::to_string(b) + " at " + std::to_string(at) +
-                                                " among " + std::to_string(background));
-      }
-    }
-  }
-}
-
-TEST(ByteScan, RandomWindows) {
-  std::mt19937 random(16);
-  std::uniform_int_distribution<int> anyByte(0, 255);
-  const std::uint8_t kHard[] = {'#', '-', '.', '0', '9', '/', ':', 0x80, 0xFF, 0x00, 0xAD, 0xAE, 0xB0, 0xB9};
-  std::uniform_int_distribution<std::size_t> hard(0, std::size(kHard) - 1);
-  std::array<std::uint8_t, 32> bytes{};
-  for (int n = 0; n < 20000 && !HasFailure(); ++n) {
-    for (std::uint8_t& b : bytes) b = (anyByte(random) & 1) != 0 ? kHard[hard(random)] : static_cast<std::uint8_t>(anyByte(random));
-    const std::size_t at = static_cast<std::size_t>(n % 16);
-    std::string shown;
-    for (std::size_t k = 0; k < 16; ++k) shown += std::to_string(bytes[at + k]) + " ";
-    ExpectScansAgree(bytes.data() + at, "window " + shown);
   }
 }
 

@@ -154,7 +154,7 @@ struct PointsRead {
 // The n points of entry i, read, stored and drawn one after the other: the point loop of a
 // load. Made twice, for a load that tells an observer of each point and one that does not, so
 // that the latter keeps each token in registers: handing tokens over by reference puts them
-// in memory, which showed in the load's time.
+// in memory (docs/hot-path.md).
 template <bool kHeard>
 PointsRead ReadPoints(const Form& form, GlyphTable& table, Int16 i, BinaryFile& f,
                       TokenStream& tokens, Int16 n, LoadObserver* observer) {

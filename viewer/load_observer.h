@@ -31,8 +31,8 @@ public:
   virtual void Count(Int16 n, const NumberPlace& place) = 0;
   // Point `j`, its x and y as the table holds them, once its circle can be drawn and
   // before it is, with the tokens they were read from: their places are PlaceOf them. Handed
-  // over as read, as the check hears of every point and a copy of each place showed in its
-  // time.
+  // over as read, not copied into places, as the check hears of every point
+  // (docs/hot-path.md).
   virtual void Point(Int16 j, Int16 x, Int16 y, const FileInput::Token& xToken,
                      const FileInput::Token& yToken) = 0;
 };

@@ -165,8 +165,8 @@ BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
     bufferOffset_ = std::exchange(other.bufferOffset_, 0);
     overread_ = std::exchange(other.overread_, 0);
     // A stream of either must not take the bytes for those it read ahead in.
-    filling_ = std::max(filling_, other.filling_) + 1;
-    ++other.filling_;
+    generation_ = std::max(generation_, other.generation_) + 1;
+    ++other.generation_;
   }
   return *this;
 }
@@ -234,7 +234,7 @@ void BinaryFile::OpenBytes(const fs::path& path, std::span<const std::uint8_t> b
 
 void BinaryFile::Rewind() {
   eof_ = false;
-  ++filling_;
+  ++generation_;
   if (file_ == nullptr) {  // bytes in memory, or nothing: all of it is still at hand
     next_ = start_;
     return;
@@ -247,7 +247,7 @@ void BinaryFile::Rewind() {
 }
 
 void BinaryFile::Close() noexcept {
-  ++filling_;
+  ++generation_;
   if (file_ != nullptr) std::fclose(file_);
   file_ = nullptr;
   open_ = false;
@@ -267,7 +267,7 @@ std::uint8_t BinaryFile::Refill() {
   const auto kept = static_cast<std::size_t>(std::min<std::ptrdiff_t>(end_ - start_, kKept));
   const std::uint64_t position = Position();
   std::memmove(Fresh() - kept, end_ - kept, kept);
-  ++filling_;
+  ++generation_;
   const std::size_t got = std::fread(Fresh(), 1, blockSize_, file_);
   if (got == 0 && std::ferror(file_)) ThrowSystemError(path_, position, "cannot be read: ", errno);
   bufferOffset_ = position - kept;

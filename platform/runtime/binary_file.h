@@ -34,7 +34,7 @@ public:
   static constexpr std::size_t kDefaultBlockSize = 64 * 1024;
   // The spare room past the end of a full buffer: see Overread().
   static constexpr std::size_t kOverread = 128;
-  // How many of the last bytes a refill keeps before the new ones: see Behind().
+  // How many of the last bytes a refill keeps before the new ones: see AlreadyRead().
   static constexpr std::size_t kKept = 256;
 
   BinaryFile() = default;  // no file open
@@ -77,16 +77,16 @@ public:
     return {next_, static_cast<std::size_t>(end_ - next_)};
   }
   // The bytes of the current buffer already returned, the last ReadByte's last; the first of
-  // them stands at offset BehindOffset(). What a caller can look back at without reading
+  // them stands at offset AlreadyReadOffset(). What a caller can look back at without reading
   // again: all of a text in memory, a file's bytes since the last refill and up to kKept
   // bytes before it, which the refill keeps.
-  std::span<const std::uint8_t> Behind() const noexcept {
+  std::span<const std::uint8_t> AlreadyRead() const noexcept {
     return {start_, static_cast<std::size_t>(next_ - start_)};
   }
-  std::uint64_t BehindOffset() const noexcept { return bufferOffset_; }
+  std::uint64_t AlreadyReadOffset() const noexcept { return bufferOffset_; }
   // A number that changes whenever the bytes of the buffer may change (each refill, open,
   // rewind or close), so that one who read ahead in them can tell they are still the same.
-  std::uint64_t Filling() const noexcept { return filling_; }
+  std::uint64_t BufferGeneration() const noexcept { return generation_; }
   // How many bytes past the end of Buffered() may be loaded, though they are no part of the
   // file: spare room at the end of the file's own buffer, so that a scan can load whole
   // words up to the last byte. None for bytes in memory, which end where the caller's end.
@@ -120,7 +120,7 @@ private:
   const std::uint8_t* end_ = nullptr;
   std::uint64_t bufferOffset_ = 0;  // file offset of buffer_[0]
   std::size_t overread_ = 0;        // kOverread while the bytes are buffer_'s
-  std::uint64_t filling_ = 0;       // see Filling()
+  std::uint64_t generation_ = 0;    // see BufferGeneration()
 };
 
 }  // namespace glyphdot

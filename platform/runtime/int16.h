@@ -64,8 +64,7 @@ inline Int16 RoundToInt16(double value) {
   // One instruction: cvtsd2si rounds by the current rounding mode, to nearest with halves to
   // even unless changed (nothing here changes it), and gives INT32_MIN for NaN and for
   // anything outside 32 bits, which the range test then refuses. The sum with 2^52 waits on
-  // two additions and two comparisons of doubles, and its latency showed in the loader's
-  // point loop (the worst-case load 67 ms against 63 to 65).
+  // two additions and two comparisons of doubles, in every point's wait (docs/hot-path.md).
   const int rounded = _mm_cvtsd_si32(_mm_set_sd(value));
   if (!detail::FitsInt16(rounded)) detail::ThrowOverflow(value);
   return static_cast<Int16>(rounded);

@@ -21,22 +21,23 @@
 
 namespace glyphdot::testkit {
 
+// RowsNative and RowsPortable: a stream with the native kernel, and with the portable one.
 // RowsInPairs: the native stream, every second number taken with NextRightAfter, as the
 // loader takes a point's y.
-enum class Reader { Plain, RowsNative, RowsWords, RowsInPairs };
+enum class Reader { Plain, RowsNative, RowsPortable, RowsInPairs };
 
 inline const char* ReaderName(Reader reader) {
   switch (reader) {
     case Reader::Plain: return "Plain";
     case Reader::RowsNative: return "RowsNative";
-    case Reader::RowsWords: return "RowsWords";
+    case Reader::RowsPortable: return "RowsPortable";
     case Reader::RowsInPairs: return "RowsInPairs";
   }
   return "?";
 }
 
-constexpr Reader kReaders[] = {Reader::Plain, Reader::RowsNative, Reader::RowsWords, Reader::RowsInPairs};
-constexpr Reader kStreams[] = {Reader::RowsNative, Reader::RowsWords, Reader::RowsInPairs};
+constexpr Reader kReaders[] = {Reader::Plain, Reader::RowsNative, Reader::RowsPortable, Reader::RowsInPairs};
+constexpr Reader kStreams[] = {Reader::RowsNative, Reader::RowsPortable, Reader::RowsInPairs};
 
 using Outcome = TokenOutcome;
 
@@ -44,18 +45,17 @@ using Outcome = TokenOutcome;
 class Tokens {
 public:
   Tokens(BinaryFile& file, Reader reader) : file_(file) {
-    if (reader == Reader::RowsNative) stream_.emplace(file, FileInput::Scan::Native);
-    if (reader == Reader::RowsWords) stream_.emplace(file, FileInput::Scan::Words);
-    if (reader == Reader::RowsInPairs) stream_.emplace(file, FileInput::Scan::Native);
+    if (reader == Reader::RowsNative) stream_.emplace(file, FileInput::Kernel::Native);
+    if (reader == Reader::RowsPortable) stream_.emplace(file, FileInput::Kernel::Portable);
+    if (reader == Reader::RowsInPairs) stream_.emplace(file, FileInput::Kernel::Native);
     inPairs_ = reader == Reader::RowsInPairs;
   }
-  FileInput::Token Next(FileInput::ReadPath& took) {
-    if (!stream_) return FileInput::ReadToken(file_, took);
-    const bool second = inPairs_ && calls_++ % 2 == 1;
-    return second ? stream_->NextRightAfter(took) : stream_->Next(took);
-  }
   Outcome NextOutcome() {
-    return ReadOutcome(file_, [&](FileInput::ReadPath& took) { return Next(took); });
+    if (!stream_) {
+      return ReadOutcome(file_, [&](FileInput::ReadPath& path) { return FileInput::ReadToken(file_, path); });
+    }
+    const bool second = inPairs_ && calls_++ % 2 == 1;
+    return StreamOutcome(file_, *stream_, [&] { return second ? stream_->NextRightAfter() : stream_->Next(); });
   }
 
 private:
@@ -86,7 +86,7 @@ public:
     ++calls_;
     if (checked_) {
       const Outcome plain = ReadOutcome(
-          plain_, [&](FileInput::ReadPath& took) { return FileInput::ReadToken(plain_, took); });
+          plain_, [&](FileInput::ReadPath& path) { return FileInput::ReadToken(plain_, path); });
       EXPECT_TRUE(SameOutcome(got, plain)) << "call " << calls_ << ": the stream gives "
                                            << DescribeOutcome(got) << ", ReadToken "
                                            << DescribeOutcome(plain);
@@ -94,15 +94,15 @@ public:
     return got;
   }
   // The same, throwing the error as the reader did.
-  FileInput::Token Next(FileInput::ReadPath& took) {
+  FileInput::Token Next(FileInput::ReadPath& path) {
     Outcome o = NextOutcome();
-    took = o.took;
+    path = o.path;
     if (o.error) throw *o.error;
     return *o.token;
   }
   FileInput::Token Next() {
-    FileInput::ReadPath took;
-    return Next(took);
+    FileInput::ReadPath path;
+    return Next(path);
   }
 
 private:

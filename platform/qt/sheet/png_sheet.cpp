@@ -158,11 +158,9 @@ public:
 
 private:
   // The table entry nearest to `rgb`. Written by hand rather than left to
-  // QImage::convertToFormat(Format_Indexed8, table), which gives the same pixels: measured on
-  // 128 labels and 128 whole cells (one CPU, best of 3), this takes 4.6 and 36.7 ms at scale 1
-  // where Qt takes 7.1 and 49.3 ms, and 190 and 1858 ms at scale 8 where Qt takes 209 and
-  // 2411. Qt looks up every pixel in a hash and makes a whole converted copy of each image
-  // first; Copy() looks up only where the colour changes, which in a cell is rare, and
+  // QImage::convertToFormat(Format_Indexed8, table), which gives the same pixels and is
+  // slower (docs/benchmarks.md has the figures). Qt looks up every pixel in a hash and makes a
+  // whole converted copy of each image first; Copy() looks up only where the colour changes, which in a cell is rare, and
   // writes straight into the sheet, with no image beside it to find memory for.
   uchar Index(QRgb rgb) {
     rgb |= 0xff000000u;
