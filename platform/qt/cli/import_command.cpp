@@ -1,7 +1,9 @@
 #include "platform/qt/cli/import_command.h"
 
+#include <QCoreApplication>
 #include <QString>
 
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -9,7 +11,10 @@
 #include <vector>
 
 #include "fontimport/font_import.h"
-#include "platform/qt/cli/commands.h"
+#include "foldercheck/check_run.h"
+#include "platform/qt/cli/command_start.h"
+#include "platform/qt/cli/program_arguments.h"
+#include "platform/qt/cli/startup.h"
 #include "platform/qt/files/whole_folder.h"
 #include "platform/runtime/file_error.h"
 #include "platform/runtime/path_text.h"
@@ -91,6 +96,20 @@ int RunImport(const fs::path& font, const fs::path& outFolder,
   const CheckResult result = CheckGlyphs(folder);
   PrintFindings(result, folder, out);
   return StatusOf(result);
+}
+
+int RunImportCommand(char* program, const CommandLine& line) {
+  WindowlessArguments qt(program);
+  std::optional<QCoreApplication> app;
+  {
+    const CommandStartGuard guard;
+    app.emplace(qt.argc, qt.argv);
+  }
+  // The import ends with a check of the new folder, which may run short as any check.
+  return WithoutShortage(GlyphFolder::AsGiven(ArgumentPath(*line.folder)), [&] {
+    return RunImport(ArgumentPath(line.font), ArgumentPath(*line.folder), {line.size, line.spacing},
+                     std::cout, std::cerr);
+  });
 }
 
 }  // namespace glyphdot

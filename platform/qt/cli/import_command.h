@@ -6,6 +6,7 @@
 #include <iosfwd>
 
 #include "fontimport/import_options.h"
+#include "platform/qt/cli/command_line.h"
 
 namespace glyphdot {
 
@@ -15,5 +16,8 @@ namespace glyphdot {
 // Returns the exit status: the check's, or 2 for a refusal or a file that cannot be written.
 int RunImport(const std::filesystem::path& font, const std::filesystem::path& outFolder,
               const fontimport::ImportOptions& options, std::ostream& out, std::ostream& err);
+
+// The command: Qt's core started, then RunImport of the font and OUTFOLDER `line` names.
+int RunImportCommand(char* program, const CommandLine& line);
 
 }  // namespace glyphdot

@@ -1,12 +1,17 @@
 #include "platform/qt/cli/sheet_command.h"
 
+#include <QGuiApplication>
+
 #include <filesystem>
+#include <iostream>
 #include <ostream>
 #include <string>
 #include <string_view>
 
-#include "platform/qt/cli/commands.h"
+#include "foldercheck/check_run.h"
+#include "platform/qt/cli/command_start.h"
 #include "platform/qt/cli/program_arguments.h"
+#include "platform/qt/cli/startup.h"
 #include "platform/qt/files/whole_file.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "foldercheck/finding_text.h"
@@ -45,6 +50,29 @@ int RunSheet(const GlyphFolder& folder, const QString& path, double scale, std::
   if (sheet.problem) return cannot("make", *sheet.problem);
   if (const auto problem = WriteWholeFile(sheetFile, sheet.bytes)) return cannot("write", *problem);
   return StatusOf(sheet.check);
+}
+
+// The sheet is drawn on images only: Qt's offscreen platform serves, whatever display there
+// is or is not, and Qt is given none of the arguments, so that no -platform overrides it.
+int RunSheetCommand(char* program, const CommandLine& line) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The application is kept to the end of the process, never destroyed: its font database,
+  // when it goes, loads fontconfig's configuration if nothing did before, unchecked, and a
+  // sheet refused for want of memory would crash on its way out. Held by a static, it is
+  // still reachable, and no leak.
+  // Qt's notices (a plugin it could not map, a glyph it could not load) are dropped: the
+  // command's stderr holds its own one-line reports.
+  const QuietQt quiet;
+  static WindowlessArguments qt(program);
+  [[maybe_unused]] static QGuiApplication* app = nullptr;
+  {
+    const NoRuntimeFolder noFolder;
+    const CommandStartGuard guard;
+    app = new QGuiApplication(qt.argc, qt.argv);
+  }
+  const GlyphFolder folder = FolderFor(line);
+  return WithoutShortage(folder,
+                         [&] { return RunSheet(folder, line.sheet, line.scale, std::cout, std::cerr); });
 }
 
 }  // namespace glyphdot

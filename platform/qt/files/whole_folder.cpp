@@ -94,23 +94,32 @@ std::optional<FolderWriteFailure> WriteWholeFolder(const fs::path& target, const
 namespace {
 
 // The temporary folder while it is written; taken away with what was made in it unless it
-// was renamed into place.
+// was renamed into place. Its files are named by path, one descriptor open at a time, so that
+// a process with few to spare writes as it did file by file; no one but its owner can enter it.
 struct Scratch {
   fs::path path;
-  int fd = -1;
   std::vector<std::string> made;
   bool placed = false;
 
+  fs::path File(const std::string& name) const { return path / name; }
+
   ~Scratch() {
-    if (fd >= 0) {
-      if (!placed) {
-        for (const std::string& name : made) unlinkat(fd, name.c_str(), 0);
-      }
-      close(fd);
-    }
-    if (!placed) rmdir(path.c_str());
+    if (placed) return;
+    for (const std::string& name : made) unlink(File(name).c_str());
+    rmdir(path.c_str());
   }
 };
+
+// Syncs the file or folder at `path`; false with errno set.
+bool SyncAt(const fs::path& path, int flags) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | flags);
+  if (fd < 0) return false;
+  const bool synced = fsync(fd) == 0;
+  const int error = errno;
+  close(fd);
+  errno = error;
+  return synced;
+}
 
 // Each file's data is sent on its way as soon as it is written (on Linux), without waiting
 // for it; once all are written, each is synced, which by then mostly waits for what is under
@@ -124,15 +133,9 @@ void StartWriteBack([[maybe_unused]] int fd) {
 
 bool MakeDurable(const Scratch& scratch) {
   for (const std::string& name : scratch.made) {
-    const int fd = openat(scratch.fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return false;
-    const bool synced = fsync(fd) == 0;
-    const int error = errno;
-    close(fd);
-    errno = error;
-    if (!synced) return false;
+    if (!SyncAt(scratch.File(name), O_NOFOLLOW)) return false;
   }
-  return fsync(scratch.fd) == 0;
+  return SyncAt(scratch.path, O_DIRECTORY | O_NOFOLLOW);
 }
 
 mode_t NewFolderMode(const fs::path& named) {
@@ -162,11 +165,9 @@ std::optional<FolderWriteFailure> WriteWholeFolder(const fs::path& target, const
       return failure({}, error);
     }
   }
-  scratch.fd = open(scratch.path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (scratch.fd < 0) return failure({}, errno);
 
   for (const FolderFile& file : files) {
-    const int fd = openat(scratch.fd, file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    const int fd = open(scratch.File(file.name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return failure(file.name, errno);
     scratch.made.push_back(file.name);
     if (!WriteAll(fd, file.bytes)) {
@@ -177,7 +178,7 @@ std::optional<FolderWriteFailure> WriteWholeFolder(const fs::path& target, const
     StartWriteBack(fd);
     if (close(fd) != 0) return failure(file.name, errno);
   }
-  if (fchmod(scratch.fd, mode) != 0) return failure({}, errno);
+  if (chmod(scratch.path.c_str(), mode) != 0) return failure({}, errno);
   if (!MakeDurable(scratch)) return failure({}, errno);
   // Over a missing target, or an empty folder, which it replaces in one step; a file, a
   // link or a folder that is not empty by now makes it fail, and nothing is followed.
@@ -185,12 +186,7 @@ std::optional<FolderWriteFailure> WriteWholeFolder(const fs::path& target, const
   scratch.placed = true;
 
   const fs::path parent = named.parent_path().empty() ? fs::path(".") : named.parent_path();
-  const int parentFd = open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (parentFd < 0) return failure({}, errno);
-  const bool synced = fsync(parentFd) == 0;
-  const int error = errno;
-  close(parentFd);
-  if (!synced) return failure({}, error);
+  if (!SyncAt(parent, O_DIRECTORY)) return failure({}, errno);
   return std::nullopt;
 }
 
