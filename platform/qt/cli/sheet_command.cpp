@@ -13,6 +13,7 @@
 #include "platform/qt/cli/program_arguments.h"
 #include "platform/qt/cli/startup.h"
 #include "platform/qt/files/whole_file.h"
+#include "platform/runtime/path_text.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "foldercheck/finding_text.h"
 #include "viewer/program_name.h"
@@ -37,12 +38,14 @@ int RunSheet(const GlyphFolder& folder, const QString& path, double scale, std::
     glyphdot::PrintProblem(err, *problem);
     return kExitProblem;
   }
+  const std::filesystem::path sheetFile = ArgumentPath(path);
+  // The name as messages show paths: its bytes that are not UTF-8 escaped ("s\xfe.png").
+  const QString shown = QString::fromStdString(ShownText(sheetFile));
   const auto cannot = [&](const char* what, const QString& why) {
-    PrintProblem(err, QStringLiteral("cannot %1 the sheet \"%2\": %3").arg(QString::fromLatin1(what), path, why));
+    PrintProblem(err, QStringLiteral("cannot %1 the sheet \"%2\": %3").arg(QString::fromLatin1(what), shown, why));
     return kExitProblem;
   };
   // Said before anything is drawn; looked at again when the sheet is written.
-  const std::filesystem::path sheetFile = ArgumentPath(path);
   if (const auto problem = WholeFileProblem(sheetFile)) return cannot("write", *problem);
 
   const SheetPicture sheet = DrawSheet(folder, *format, scale);

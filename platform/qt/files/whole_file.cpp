@@ -85,7 +85,9 @@ namespace detail {
 std::optional<QString> WriteWithQt(const fs::path& path, std::string_view bytes) {
   if (auto problem = WholeFileProblem(path)) return problem;
   QSaveFile file(QtText(path));
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+  // Unbuffered: a write that fails is the system's, and says why ("File too large"), where
+  // the buffer's flush would fail with "Unknown error".
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
   const auto cancel = [&file](QString why) {
     file.cancelWriting();
     return why;
@@ -99,7 +101,7 @@ std::optional<QString> WriteWithQt(const fs::path& path, std::string_view bytes)
     if (written <= 0) return cancel(file.errorString());
     done += static_cast<std::size_t>(written);
   }
-  // The last bytes reach the file only on the flush, whose failure commit() would miss.
+  // Nothing waits in a buffer; were anything to, its flush fails here, which commit() misses.
   if (!file.flush()) return cancel(file.errorString());
   if (auto problem = WholeFileProblem(path)) return cancel(*problem);
   if (!file.commit()) return file.errorString();
