@@ -358,9 +358,12 @@ CheckResult CheckGlyphs(const GlyphFolder& given, Canvas* draw,
   for (int k = 0; k < kGlyphCount; ++k) {
     if (beforeGlyph) beforeGlyph(k);
     GlyphCheck glyph;
+    bool empty = false;
     try {
       file.Open(folder.Glyph(k), folder.missing);
       glyph = CheckGlyph(file, k, canvas);
+      // Read to its end without a byte: a file with nothing in it, no glyph an author made.
+      empty = glyph.state == GlyphState::Loaded && file.Position() == 0;
     } catch (const ResourceError&) {
       throw;  // no finding: the whole check ends
     } catch (const FileError& error) {  // the file cannot be opened at all
@@ -372,7 +375,7 @@ CheckResult CheckGlyphs(const GlyphFolder& given, Canvas* draw,
     if (glyph.state == GlyphState::Missing) {
       ++result.missing;
     } else {
-      ++result.glyphs;
+      ++(empty ? result.empty : result.glyphs);
     }
     result.points += glyph.points;
     for (Finding& finding : glyph.findings) {

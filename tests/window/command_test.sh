@@ -66,6 +66,14 @@ expect "the window on a file" 2 "" 'glyphdot: "glyphs/65" is not a folder'
 run missing
 expect "the window on a missing folder" 2 "" 'glyphdot: the folder "missing" does not exist'
 
+# The empty files a press leaves for the glyphs that were missing are no glyphs: counted apart.
+mkdir "$work/pressed"
+cp "$samples"/* "$work/pressed/"
+for k in $(seq 0 127); do [ -e "$work/pressed/$k" ] || : >"$work/pressed/$k"; done
+run --check pressed
+expect "a folder after a press" 0 "pressed: 95 glyphs, 1,126 points, 33 empty files, 0 files missing; 0 errors, 0 warnings" ""
+rm -rf "$work/pressed"
+
 # Names are bytes: a folder "f\377" is not "f\357\277\275" (U+FFFD, what a decoder
 # would make of the byte), and a sheet "s\376.png" is written under that name.
 ff=$(printf 'f\377')
@@ -138,8 +146,10 @@ for big in big.png big.svg; do
 done
 
 # Too few file descriptors for Qt to start: one line and status 2 from every command that
-# starts it, never an abort. (At 3 the program's own libraries cannot be loaded.)
-for limit in 4 5 6 8; do
+# starts it, never an abort. (At the lowest limits the program's own libraries cannot be
+# loaded, status 127; how many descriptors a test run inherits varies.)
+sheet_stopped=0
+for limit in 4 5 6 7 8 9 10; do
   for command in --check --sheet --window --edit; do
     case "$command" in
       --check) set -- --check "$samples" ;;
@@ -150,8 +160,10 @@ for limit in 4 5 6 8; do
     (cd "$work" && ulimit -n "$limit" && exec env -u DISPLAY timeout 20 "$exe" "$@") >"$work/out" 2>"$work/err"
     status=$? err=$(cat "$work/err")
     case "$status" in
+      127) ;;
       0) [ "$command" = --check ] || [ "$command" = --sheet ] || fail "ulimit -n $limit, $command: status 0" ;;
       2)
+        [ "$command" = --sheet ] && sheet_stopped=$((sheet_stopped + 1))
         [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "ulimit -n $limit, $command: not one line: $err"
         case "$err" in
           "glyphdot: stopped, the system is short of resources: "*) ;;
@@ -162,6 +174,7 @@ for limit in 4 5 6 8; do
     esac
   done
 done
+[ "$sheet_stopped" -gt 0 ] || fail "no descriptor limit stopped the sheet: the shortage was never reached"
 rm -f "$work/few.png"
 
 # Without XDG_RUNTIME_DIR, Qt would make a runtime folder in TMPDIR and say so: a sheet
