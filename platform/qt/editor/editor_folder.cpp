@@ -8,30 +8,24 @@
 #include <system_error>
 
 #include "platform/qt/editor/editor_window.h"
+#include "platform/qt/files/path_names.h"
 #include "platform/runtime/installed_samples.h"
 #include "foldercheck/glyph_check.h"
 #include "viewer/program_name.h"
 
 namespace glyphdot {
-namespace {
-
 namespace fs = std::filesystem;
 
-QString Text(const fs::path& path) { return QString::fromStdU16String(path.u16string()); }
-fs::path PathOf(const QString& text) { return fs::path(text.toStdU16String()); }
-
-}  // namespace
-
 std::optional<GlyphFolder> EditorFolder(const std::optional<QString>& given, const fs::path& appFolder) {
-  if (given) return GlyphFolder::AsGiven(PathOf(*given));
+  if (given) return GlyphFolder::AsGiven(QtPath(*given));
   std::error_code ec;
   if (fs::is_directory(appFolder / "GLYFS", ec)) return GlyphFolder::BesideExecutable(appFolder);
   const std::optional<fs::path> samples = FindInstalledSamples(appFolder);
-  const QString start = samples ? Text(*samples) : QDir::homePath();
+  const QString start = samples ? QtText(*samples) : QDir::homePath();
   const QString chosen = QFileDialog::getExistingDirectory(
       nullptr, QObject::tr("Choose a glyph folder to edit"), start, QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return std::nullopt;
-  return GlyphFolder::AsGiven(PathOf(chosen));
+  return GlyphFolder::AsGiven(QtPath(chosen));
 }
 
 int RunEditor(const GlyphFolder& folder, std::optional<int> glyph) {
