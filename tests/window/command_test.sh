@@ -150,9 +150,15 @@ done
 # loaded, status 127; how many descriptors a test run inherits varies.)
 sheet_stopped=0
 for limit in 4 5 6 7 8 9 10; do
-  for command in --check --sheet --window --edit; do
+  for command in --check --sheet --import --window --edit; do
+    rm -rf "$work/few"
     case "$command" in
       --check) set -- --check "$samples" ;;
+      --import)
+        font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+        [ -f "$font" ] || continue
+        set -- --import "$font" few
+        ;;
       --sheet) set -- --sheet few.png "$samples" ;;
       --window) set -- -platform offscreen "$samples" ;;
       --edit) set -- --edit -platform offscreen "$samples" ;;
@@ -161,9 +167,16 @@ for limit in 4 5 6 7 8 9 10; do
     status=$? err=$(cat "$work/err")
     case "$status" in
       127) ;;
-      0) [ "$command" = --check ] || [ "$command" = --sheet ] || fail "ulimit -n $limit, $command: status 0" ;;
+      0)
+        case "$command" in --check | --sheet | --import) ;; *) fail "ulimit -n $limit, $command: status 0" ;; esac
+        ;;
       2)
         [ "$command" = --sheet ] && sheet_stopped=$((sheet_stopped + 1))
+        if [ "$command" = --import ]; then  # the font, or a glyph file, that cannot be opened
+          [ ! -e "$work/few" ] || fail "ulimit -n $limit, --import: status 2, and the folder was left"
+          [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "ulimit -n $limit, --import: not one line: $err"
+          continue
+        fi
         [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "ulimit -n $limit, $command: not one line: $err"
         case "$err" in
           "glyphdot: stopped, the system is short of resources: "*) ;;
@@ -175,7 +188,7 @@ for limit in 4 5 6 7 8 9 10; do
   done
 done
 [ "$sheet_stopped" -gt 0 ] || fail "no descriptor limit stopped the sheet: the shortage was never reached"
-rm -f "$work/few.png"
+rm -rf "$work/few.png" "$work/few"
 
 # Without XDG_RUNTIME_DIR, Qt would make a runtime folder in TMPDIR and say so: a sheet
 # writes its file and nothing else, and a check nothing at all.

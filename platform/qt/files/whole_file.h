@@ -21,13 +21,13 @@ std::optional<QString> WholeFileProblem(const std::filesystem::path& path);
 // when anything fails. Everything WholeFileProblem refuses is refused, also when it appears
 // while the file is written. A write that stops part way (a full disk, the file size limit)
 // is tried again and so fails with its reason. A file replaced keeps its permissions; a new
-// one gets 0666 less the umask. Through QSaveFile where Qt can name the file (QtCanName);
+// one gets 0666 less the umask. Through Qt's save file where Qt can name the file (QtCanName);
 // else by its bytes, keeping the same promises. Returns why it failed, as the system says it
 // ("File too large"); none when it did not.
 std::optional<QString> WriteWholeFile(const std::filesystem::path& path, std::string_view bytes);
 
 namespace detail {
-// The two ways of WriteWholeFile, for its tests: through QSaveFile (the name must be one Qt
+// The two ways of WriteWholeFile, for its tests: through Qt's save file (the name must be one Qt
 // can hold), and by bytes (POSIX only: on Windows it writes nothing and says so).
 std::optional<QString> WriteWithQt(const std::filesystem::path& path, std::string_view bytes);
 std::optional<QString> WriteByBytes(const std::filesystem::path& path, std::string_view bytes);

@@ -1,6 +1,6 @@
 // WriteWholeFile for a name Qt cannot hold (bytes that are not UTF-8): Qt names files in
-// UTF-8 on Linux, so QSaveFile can neither open nor create "s\xfe.png". The file is written
-// here the way QSaveFile writes it: into a temporary file beside it, synced and renamed over it.
+// UTF-8 on Linux, so Qt's save file can neither open nor create "s\xfe.png". The file is written
+// here the way Qt's save file writes it: into a temporary file beside it, synced and renamed over it.
 #include "platform/qt/files/whole_file.h"
 
 #include <string>
