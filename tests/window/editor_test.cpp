@@ -751,6 +751,32 @@ private slots:
     fs::permissions(e.folder, fs::perms::owner_all);
   }
 
+  // A glyph that is a link to nothing when the editor opens reads as empty; a point added to
+  // it and saved creates nothing where the link points: the save is refused, naming the file.
+  void aDanglingLinkIsNeverSavedThrough() {
+#ifndef __unix__
+    QSKIP("links are made here with POSIX calls");
+#else
+    Editor e({{65, kTwoPoints}});
+    fs::create_symlink("../made-outside", e.Glyph(66));
+    EditorWindow& editor = e.Open(66);
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At({56, 66}));
+    QCOMPARE(PointsOf(editor, 66), (std::vector<GlyphPoint>{{56, 66}}));
+    const std::string edited = Text(editor.Document(66).Bytes());
+
+    testkit::BoxAnswerer answerer(editor, testkit::ClickOk);
+    QVERIFY(!editor.SaveAll());
+    QCOMPARE(answerer.boxes.size(), std::size_t{1});
+    const QString said = answerer.boxes[0].text;
+    QVERIFY2(said.contains(QString::fromStdString(e.Glyph(66).string())) && said.contains("symbolic link"),
+             qPrintable(said));
+    QVERIFY(!fs::exists(fs::symlink_status(e.scratch / "made-outside")));
+    QVERIFY(fs::is_symlink(fs::symlink_status(e.Glyph(66))));
+    QCOMPARE(Text(editor.Document(66).Bytes()), edited);
+    QVERIFY(editor.Unsaved(66));
+#endif
+  }
+
   // Closing with unsaved edits asks: saving writes them, discarding drops them, cancelling
   // keeps the window.
   void closingWithUnsavedEdits_data() {
