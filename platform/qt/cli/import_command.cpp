@@ -67,7 +67,7 @@ std::optional<std::string> WriteFolder(const GlyphFolder& folder, const fontimpo
   if (!failure->file.empty()) {
     return "\"" + folder.Shown(folder.path / failure->file) + "\" cannot be written: " + reason;
   }
-  return "the folder \"" + folder.Shown() + "\" cannot be written: " + reason;
+  return "the folder \"" + folder.Shown() + "\" cannot be made: " + reason;
 }
 
 }  // namespace
