@@ -64,6 +64,7 @@ std::vector<std::string> FormatFindings(std::span<const Finding> findings, const
 std::string FormatSummary(const CheckResult& result, const GlyphFolder& folder) {
   return folder.Shown() + ": " + Counted(result.glyphs, "glyph", "glyphs") + ", " +
          Counted(result.points, "point", "points") + ", " +
+         (result.empty > 0 ? Counted(result.empty, "empty file", "empty files") + ", " : std::string()) +
          Counted(result.missing, "file missing", "files missing") + "; " +
          Counted(result.errors, "error", "errors") + ", " +
          Counted(result.warnings, "warning", "warnings");

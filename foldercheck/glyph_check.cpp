@@ -373,12 +373,14 @@ CheckResult CheckGlyphs(const GlyphFolder& given, Canvas* draw,
   for (int k = 0; k < kGlyphCount; ++k) {
     if (beforeGlyph) beforeGlyph(k);
     GlyphCheck glyph = CheckGlyphFile(folder, k, file, canvas);
+    // Read to its end without a byte: a file with nothing in it, no glyph an author made.
+    const bool empty = glyph.state == GlyphState::Loaded && file.IsOpen() && file.Position() == 0;
     file.Close();
     result.states[static_cast<std::size_t>(k)] = glyph.state;
     if (glyph.state == GlyphState::Missing) {
       ++result.missing;
     } else {
-      ++result.glyphs;
+      ++(empty ? result.empty : result.glyphs);
     }
     result.points += glyph.points;
     for (Finding& finding : glyph.findings) {

@@ -46,7 +46,8 @@ struct GlyphCheck {
 struct CheckResult {
   std::vector<Finding> findings;  // in file order
   std::array<GlyphState, kGlyphCount> states{};
-  int glyphs = 0;   // the files that are there
+  int glyphs = 0;   // the files that are there and hold something
+  int empty = 0;    // the files that are there and hold no byte (a press makes one for each missing glyph)
   long points = 0;  // the circles drawn
   int missing = 0;
   int errors = 0;

@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
+#include "foldercheck/check_run.h"
 #include "foldercheck/finding_text.h"
 #include "platform/runtime/binary_file.h"
 #include "viewer/form.h"
 #include "viewer/load_observer.h"
-#include "viewer/program_name.h"
 
 namespace glyphdot {
 namespace {
@@ -185,8 +185,8 @@ int RunDiff(const GlyphFolder& a, const GlyphFolder& b, bool verbose, std::ostre
             std::ostream& err) {
   for (const GlyphFolder* folder : {&a, &b}) {
     if (const auto problem = FolderProblem(*folder)) {
-      err << kProgramName << ": " << *problem << '\n';
-      return 2;
+      PrintProblem(err, *problem);
+      return kExitProblem;
     }
   }
   const FolderDifference difference = CompareFolders(a, b);
@@ -199,7 +199,7 @@ int RunDiff(const GlyphFolder& a, const GlyphFolder& b, bool verbose, std::ostre
     if (!line.empty()) out << line << '\n';
   }
   out << DifferenceSummary(difference, a, b) << '\n';
-  return difference.differ > 0 || difference.failed > 0 ? 1 : 0;
+  return difference.differ > 0 || difference.failed > 0 ? kExitFindings : kExitClean;
 }
 
 }  // namespace glyphdot

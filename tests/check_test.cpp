@@ -1,5 +1,6 @@
 // The check of a glyph folder: the exact lines it prints and its exit status for small
 // folders made on the spot, and that it leaves the folder as it found it.
+#include "foldercheck/check_run.h"
 #include "foldercheck/glyph_check.h"
 #include "foldercheck/finding_text.h"
 
@@ -20,6 +21,7 @@
 #include "support/no_descriptors_left.h"
 #include "support/recording_form.h"
 #include "testkit/temp_folder.h"
+#include "viewer/program_name.h"
 
 namespace glyphdot {
 namespace {
@@ -30,8 +32,8 @@ using testkit::Snapshot;
 using testkit::WriteFile;
 using Lines = std::vector<std::string>;
 
-// What a check printed, line by line, and its verdict: 1 when a file has an error, else 0.
-// The command's exit statuses are the command line's, and tested there.
+// What a check printed, line by line, and the status it ended with (RunCheck's, as the
+// command line's --check ends).
 struct Printed {
   Lines out;
   Lines err;
@@ -48,17 +50,19 @@ Lines SplitLines(const std::string& text) {
 // The folder "glyphs" in a scratch folder, its files named "glyphs/65" in messages.
 GlyphFolder Glyphs(const TempFolder& scratch) { return {scratch / "glyphs", scratch.Path()}; }
 
+// A problem line without the program's name before it.
+std::string WithoutProgramName(const std::string& line) {
+  const std::string prefix = std::string(kProgramName) + ": ";
+  return line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line;
+}
+
 Printed Check(const GlyphFolder& folder) {
   Printed printed;
-  if (const auto problem = FolderProblem(folder)) {
-    printed.err = {*problem};
-    return printed;
-  }
   std::ostringstream out;
-  const CheckResult result = CheckGlyphs(folder);
-  PrintFindings(result, folder, out);
+  std::ostringstream err;
+  printed.status = RunCheck(folder, out, err);
   printed.out = SplitLines(out.str());
-  printed.status = result.errors > 0 ? 1 : 0;
+  for (const std::string& line : SplitLines(err.str())) printed.err.push_back(WithoutProgramName(line));
   return printed;
 }
 
@@ -100,6 +104,12 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"Clean", {{65, kWorkedExample}, {66, "#0\n"}},
                    {"glyphs: 2 glyphs, 2 points, 126 files missing; 0 errors, 0 warnings"}, 0},
         FolderCase{"Empty", {}, {"glyphs: 0 glyphs, 0 points, 128 files missing; 0 errors, 0 warnings"}, 0},
+        // Files with nothing in them, as a press leaves for the glyphs that were missing, are
+        // counted apart from the glyphs; a glyph written with no points ("#0") is a glyph.
+        FolderCase{"EmptyFiles", {{65, kWorkedExample}, {66, ""}, {67, ""}, {32, "#0\n"}},
+                   {"glyphs: 2 glyphs, 2 points, 2 empty files, 124 files missing; 0 errors, 0 warnings"}, 0},
+        FolderCase{"OneEmptyFile", {{66, ""}},
+                   {"glyphs: 0 glyphs, 0 points, 1 empty file, 127 files missing; 0 errors, 0 warnings"}, 0},
         FolderCase{"NotANumber", {{65, "#2\n#10 #40\n#20 # 50\n"}},
                    {"glyphs/65:3:5: error: \"#\" is not followed by a number",
                     "glyphs: 1 glyph, 1 point, 127 files missing; 1 error, 0 warnings"},
@@ -364,6 +374,7 @@ TEST_P(CheckFolderProblem, SaysWhyInOneLine) {
   const Printed printed = Check(Glyphs(scratch));
   EXPECT_TRUE(printed.out.empty());
   EXPECT_EQ(printed.err, (Lines{c.line}));
+  EXPECT_EQ(printed.status, kExitProblem);
 }
 
 INSTANTIATE_TEST_SUITE_P(

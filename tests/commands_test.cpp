@@ -1,6 +1,6 @@
 // The commands without a window as the command line runs them: what each prints where, and
 // the exit status it ends with.
-#include "platform/qt/cli/commands.h"
+#include "foldercheck/check_run.h"
 
 #include <gtest/gtest.h>
 

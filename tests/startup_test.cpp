@@ -2,6 +2,8 @@
 // QT_QPA_PLATFORM and Qt's -platform and -display arguments each count as one.
 #include "platform/qt/cli/startup.h"
 
+#include "platform/qt/cli/program.h"
+
 #include <gtest/gtest.h>
 
 #include <QByteArray>
@@ -12,6 +14,12 @@
 #include <vector>
 
 #include "support/case_name.h"
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace glyphdot {
 namespace {
@@ -99,6 +107,48 @@ INSTANTIATE_TEST_SUITE_P(
         DisplayCase{"PlatformThemeIsNoPlatform", {kUnset, kUnset, kUnset}, {"-platformtheme", "gtk3"}, true},
         DisplayCase{"PlatformNameAloneIsNoArgument", {kUnset, kUnset, kUnset}, {"offscreen"}, true}),
     testkit::CaseName());
+
+// A standard stream closed by the caller (`2>&-`) is put back, on /dev/null, by the
+// process's set-up: the next file the program opens does not become stderr, which would
+// then receive its one-line reports (under X, the server's socket would).
+struct ClosedStreamsCase {
+  const char* name;
+  friend void PrintTo(const ClosedStreamsCase& c, std::ostream* os) { *os << c.name; }
+  std::vector<int> closed;
+};
+
+class PrepareProcessTest : public ::testing::TestWithParam<ClosedStreamsCase> {};
+
+TEST_P(PrepareProcessTest, ReopensAClosedStreamOnDevNull) {
+#ifndef Q_OS_UNIX
+  GTEST_SKIP() << "descriptors are POSIX";
+#else
+  const ClosedStreamsCase& c = GetParam();
+  // In a child, which may close its own streams: 0 when all is well, else what went wrong.
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    for (const int fd : c.closed) close(fd);
+    PrepareProcess();
+    for (const int fd : c.closed) {
+      if (fcntl(fd, F_GETFD) == -1) _exit(10 + fd);  // still closed
+    }
+    const int opened = open("/dev/null", O_RDONLY);
+    _exit(opened > 2 ? 0 : 20 + opened);  // a file opened took a standard stream's number
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "10 + a stream left closed, 20 + the number a file opened took";
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, PrepareProcessTest,
+                         ::testing::Values(ClosedStreamsCase{"Stderr", {2}}, ClosedStreamsCase{"Stdout", {1}},
+                                           ClosedStreamsCase{"Stdin", {0}},
+                                           ClosedStreamsCase{"StdoutAndStderr", {1, 2}},
+                                           ClosedStreamsCase{"AllThree", {0, 1, 2}}),
+                         testkit::CaseName());
 
 }  // namespace
 }  // namespace glyphdot

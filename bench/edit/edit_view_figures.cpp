@@ -15,7 +15,7 @@
 
 #include "testkit/worst_case_folder.h"
 #include "bench/measure.h"
-#include "platform/qt/cli/commands.h"
+#include "foldercheck/check_run.h"
 #include "platform/qt/editor/editor_window.h"
 #include "platform/qt/window/glyph_window.h"
 #include "viewer/gview.h"

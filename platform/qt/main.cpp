@@ -6,12 +6,17 @@
 #include <iostream>
 #include <new>
 
+#include "foldercheck/check_run.h"
+#include "platform/qt/cli/check_command.h"
 #include "platform/qt/cli/command_line.h"
-#include "platform/qt/cli/commands.h"
 #include "platform/qt/cli/diff_command.h"
+#include "platform/qt/cli/editor_command.h"
+#include "platform/qt/cli/import_command.h"
 #include "platform/qt/cli/parent_console.h"
 #include "platform/qt/cli/program.h"
 #include "platform/qt/cli/program_arguments.h"
+#include "platform/qt/cli/sheet_command.h"
+#include "platform/qt/cli/window_command.h"
 
 namespace {
 

@@ -4,12 +4,13 @@
 # --help and --version, the folder problems and the usage errors; folder and sheet names
 # that are not UTF-8, a report that cannot be written, a file size limit, no runtime folder,
 # and GLYFS beside the executable.
-# Usage: command_test.sh GLYPHDOT SAMPLE_FOLDER VERSION
+# Usage: command_test.sh GLYPHDOT SAMPLE_FOLDER VERSION [sanitized|plain]
 set -u
 
 exe=$1
 samples=$2
 version=$3
+build=${4:-plain}
 work=$(mktemp -d)
 . "$(dirname "$0")/run_glyphdot.sh"
 trap 'rm -rf "$work"' EXIT
@@ -66,6 +67,14 @@ expect "the window on a file" 2 "" 'glyphdot: "glyphs/65" is not a folder'
 run missing
 expect "the window on a missing folder" 2 "" 'glyphdot: the folder "missing" does not exist'
 
+# The empty files a press leaves for the glyphs that were missing are no glyphs: counted apart.
+mkdir "$work/pressed"
+cp "$samples"/* "$work/pressed/"
+for k in $(seq 0 127); do [ -e "$work/pressed/$k" ] || : >"$work/pressed/$k"; done
+run --check pressed
+expect "a folder after a press" 0 "pressed: 95 glyphs, 1,126 points, 33 empty files, 0 files missing; 0 errors, 0 warnings" ""
+rm -rf "$work/pressed"
+
 # Names are bytes: a folder "f\377" is not "f\357\277\275" (U+FFFD, what a decoder
 # would make of the byte), and a sheet "s\376.png" is written under that name.
 ff=$(printf 'f\377')
@@ -88,6 +97,21 @@ run --sheet "$sheet" "$ff"
 summary_is "a sheet named s\\376.png" "1 glyph, 1 point, 127 files missing; 0 errors, 0 warnings"
 [ -s "$work/$sheet" ] || fail "no sheet named s\\376.png: $(ls "$work")"
 [ ! -e "$work/$(printf 's\357\277\275.png')" ] || fail "the sheet was written under U+FFFD"
+# Under such a name too: a new sheet gets the umask's mode, a replaced one keeps its own, and
+# a link there is refused as a link, not as something else.
+mode_of() { stat -c %a "$1"; }
+new_sheet=$(printf 'n\376.png')
+(umask 022 && cd "$work" && env -u DISPLAY "$exe" --sheet "$new_sheet" "$ff" >/dev/null 2>&1)
+[ "$(mode_of "$work/$new_sheet")" = 644 ] || fail "a new sheet n\\376.png has mode $(mode_of "$work/$new_sheet"), not 644"
+chmod 640 "$work/$sheet"
+run --sheet "$sheet" "$ff"
+[ "$status" -eq 0 ] || fail "a replaced sheet s\\376.png: status $status"
+[ "$(mode_of "$work/$sheet")" = 640 ] || fail "a replaced sheet s\\376.png has mode $(mode_of "$work/$sheet"), not 640"
+link_sheet=$(printf 'l\376.png')
+ln -s victim.png "$work/$link_sheet"
+run --sheet "$link_sheet" "$ff"
+expect "a link named l\\376.png" 2 "" "glyphdot: cannot write the sheet \"l\\xfe.png\": it is a symbolic link"
+[ -L "$work/$link_sheet" ] && [ ! -e "$work/victim.png" ] || fail "the link l\\376.png was written through"
 
 # A report that cannot be written: one line on stderr and status 2, never status 0.
 # lost CASE: what the last run, its output gone, must have given.
@@ -112,15 +136,67 @@ lost "--help > /dev/full"
 status=$? err=$(cat "$work/err")
 lost "--sheet > /dev/full"
 
-# A sheet larger than the file size limit: the write fails and says so, nothing is left.
-(ulimit -f 8 && run --sheet big.png "$samples" && echo "$status" >"$work/status")
-status=$(cat "$work/status") out=$(cat "$work/out") err=$(cat "$work/err")
-[ "$status" -eq 2 ] || fail "ulimit -f: status $status, not 2"
-case "$err" in
-  'glyphdot: cannot write the sheet "big.png": '*) ;;
-  *) fail "ulimit -f: standard error is $err" ;;
-esac
-[ -z "$(ls "$work" | grep big)" ] || fail "ulimit -f left $(ls "$work" | grep big)"
+# A sheet larger than the file size limit: the write fails and says why, nothing is left.
+for big in big.png big.svg; do
+  (ulimit -f 8 && run --sheet "$big" "$samples" && echo "$status" >"$work/status")
+  status=$(cat "$work/status") out=$(cat "$work/out") err=$(cat "$work/err")
+  [ "$status" -eq 2 ] || fail "ulimit -f, $big: status $status, not 2"
+  [ "$err" = "glyphdot: cannot write the sheet \"$big\": File too large" ] ||
+    fail "ulimit -f, $big: standard error is $err"
+  [ -z "$(ls "$work" | grep big)" ] || fail "ulimit -f left $(ls "$work" | grep big)"
+done
+
+# Too few file descriptors for Qt to start: one line and status 2 from every command that
+# starts it, never an abort. (At the lowest limits the program's own libraries cannot be
+# loaded, status 127; how many descriptors a test run inherits varies.)
+sheet_stopped=0
+limits="4 5 6 7 8 9 10"
+if [ "$build" = sanitized ]; then
+  # The sanitizers' own checks need descriptors, and report their lack.
+  echo "descriptor limits skipped: the sanitizers' own checks need file descriptors"
+  limits=
+  sheet_stopped=1
+fi
+for limit in $limits; do
+  for command in --check --sheet --import --window --edit; do
+    rm -rf "$work/few"
+    case "$command" in
+      --check) set -- --check "$samples" ;;
+      --import)
+        font=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+        [ -f "$font" ] || continue
+        set -- --import "$font" few
+        ;;
+      --sheet) set -- --sheet few.png "$samples" ;;
+      --window) set -- -platform offscreen "$samples" ;;
+      --edit) set -- --edit -platform offscreen "$samples" ;;
+    esac
+    (cd "$work" && ulimit -n "$limit" && exec env -u DISPLAY timeout 20 "$exe" "$@") >"$work/out" 2>"$work/err"
+    status=$? err=$(cat "$work/err")
+    case "$status" in
+      127) ;;
+      0)
+        case "$command" in --check | --sheet | --import) ;; *) fail "ulimit -n $limit, $command: status 0" ;; esac
+        ;;
+      2)
+        [ "$command" = --sheet ] && sheet_stopped=$((sheet_stopped + 1))
+        if [ "$command" = --import ]; then  # the font, or a glyph file, that cannot be opened
+          [ ! -e "$work/few" ] || fail "ulimit -n $limit, --import: status 2, and the folder was left"
+          [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "ulimit -n $limit, --import: not one line: $err"
+          continue
+        fi
+        [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "ulimit -n $limit, $command: not one line: $err"
+        case "$err" in
+          "glyphdot: stopped, the system is short of resources: "*) ;;
+          *) fail "ulimit -n $limit, $command: standard error is $err" ;;
+        esac
+        ;;
+      *) fail "ulimit -n $limit, $command: status $status: $err" ;;
+    esac
+  done
+done
+[ "$sheet_stopped" -gt 0 ] || fail "no descriptor limit stopped the sheet: the shortage was never reached"
+rm -rf "$work/few.png" "$work/few"
 
 # Without XDG_RUNTIME_DIR, Qt would make a runtime folder in TMPDIR and say so: a sheet
 # writes its file and nothing else, and a check nothing at all.

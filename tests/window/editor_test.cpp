@@ -33,6 +33,10 @@
 #include <vector>
 
 #ifdef __unix__
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -64,7 +68,9 @@ std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin()
 std::map<std::string, std::string> Listing(const fs::path& folder) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(folder)) {
-    files[entry.path().filename().string()] = entry.is_regular_file() ? ReadBytes(entry.path()) : "(folder)";
+    files[entry.path().filename().string()] = entry.is_regular_file() ? ReadBytes(entry.path())
+                                              : entry.is_directory() ? "(folder)"
+                                                                     : "(not a file)";
   }
   return files;
 }
@@ -75,6 +81,30 @@ void ReplaceByRename(const fs::path& path, const std::string& bytes) {
   testkit::WriteFile(temporary, bytes);
   fs::rename(temporary, path);
 }
+
+#ifdef __unix__
+// While it lives, files may grow to `bytes` only, and a write past that fails with EFBIG
+// instead of a signal ending the test.
+class FileSizeLimit {
+public:
+  explicit FileSizeLimit(std::size_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &before_);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{static_cast<rlim_t>(bytes), before_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &before_);
+    std::signal(SIGXFSZ, signal_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+  rlimit before_{};
+  void (*signal_)(int) = nullptr;
+};
+#endif
 
 std::vector<GlyphPoint> PointsOf(const EditorWindow& editor, int k) { return editor.Document(k).Points(); }
 
@@ -657,45 +687,112 @@ private slots:
 
   // A save that fails says which file and why, keeps the edits unsaved and leaves the
   // folder as it was.
+  // A link, a FIFO or a device put at the glyph's name is refused, never written through or
+  // replaced; past the file size limit, the write that stops part way (a glyph larger than
+  // Qt's 16 KiB write buffer) and the write that would have waited for the flush (a smaller
+  // one) both fail and say why.
   void aFailedSaveLosesNothing_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("read-only folder") << "read-only";
-    QTest::newRow("the glyph became a folder") << "folder";
+    QTest::addColumn<QString>("says");
+    QTest::newRow("read-only folder") << "read-only" << "ermission";
+    QTest::newRow("the glyph became a folder") << "folder" << "folder";
+    QTest::newRow("a link to a file outside the folder") << "link" << "it is a symbolic link";
+    QTest::newRow("a link to nothing, outside the folder") << "dangling link" << "it is a symbolic link";
+    QTest::newRow("a FIFO") << "fifo" << "it is not a regular file";
+    QTest::newRow("a device") << "device" << "it is not a regular file";
+    QTest::newRow("a short write at the file size limit") << "short write" << "File too large";
+    QTest::newRow("the last bytes past the file size limit") << "flush" << "File too large";
   }
   void aFailedSaveLosesNothing() {
     QFETCH(QString, how);
+    QFETCH(QString, says);
 #ifdef __unix__
     if (how == "read-only" && geteuid() == 0) {
       RerunAsNobody("aFailedSaveLosesNothing:read-only folder");
       return;
     }
+    if (how == "device" && geteuid() != 0) QSKIP("only root makes device nodes");
 #else
-    if (how == "read-only") QSKIP("no permission bits to make a folder read-only");
+    if (how != "folder") QSKIP("permission bits, links, FIFOs, devices and size limits are POSIX");
 #endif
-    Editor e({{65, kTwoPoints}, {66, "#1\n#5 #5\n"}});
+    std::string large = "#2000\r\n";
+    for (int k = 0; k < 2000; ++k) large += "#60 #70\r\n";
+    Editor e({{65, how == "short write" ? large : std::string(kTwoPoints)}, {66, "#1\n#5 #5\n"}});
+    testkit::WriteFile(e.scratch / "outside", "the outside");
     EditorWindow& editor = e.Open(65);
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Right);
     const std::string edited = Text(editor.Document(65).Bytes());
     if (how == "read-only") {
       fs::permissions(e.folder, fs::perms::owner_read | fs::perms::owner_exec);
-    } else {
+    } else if (how == "folder" || how == "link" || how == "dangling link" || how == "fifo" || how == "device") {
       fs::remove(e.Glyph(65));
-      fs::create_directory(e.Glyph(65));
+      if (how == "folder") fs::create_directory(e.Glyph(65));
+      if (how == "link") fs::create_symlink("../outside", e.Glyph(65));
+      if (how == "dangling link") fs::create_symlink("../made-outside", e.Glyph(65));
+#ifdef __unix__
+      if (how == "fifo") QCOMPARE(mkfifo(e.Glyph(65).c_str(), 0644), 0);
+      if (how == "device") QCOMPARE(mknod(e.Glyph(65).c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+#endif
     }
     const auto before = Listing(e.folder);
+    const auto scratchBefore = Listing(e.scratch.Path());
+
+    testkit::BoxAnswerer answerer(editor, testkit::ClickOk);
+    bool saved = true;
+    {
+#ifdef __unix__
+      // Files may grow to 10 bytes less than the edited glyph, while the save is made.
+      std::optional<FileSizeLimit> limit;
+      if (how == "short write" || how == "flush") limit.emplace(edited.size() - 10);
+#endif
+      saved = editor.SaveAll();
+    }
+    QVERIFY(!saved);
+    QCOMPARE(answerer.boxes.size(), std::size_t{1});
+    const QString said = answerer.boxes[0].text;
+    QVERIFY2(said.contains(QString::fromStdString(e.Glyph(65).string())), qPrintable(said));
+    QVERIFY2(said.contains(says), qPrintable(said));
+    QCOMPARE(Text(editor.Document(65).Bytes()), edited);
+    QVERIFY(editor.Unsaved(65));
+    QVERIFY(editor.isWindowModified());
+    QCOMPARE(fs::symlink_status(e.Glyph(65)).type(),
+             how == "link" || how == "dangling link" ? fs::file_type::symlink
+             : how == "folder"                      ? fs::file_type::directory
+             : how == "fifo"                        ? fs::file_type::fifo
+             : how == "device"                      ? fs::file_type::character
+                                                    : fs::file_type::regular);
+    if (how != "fifo" && how != "device") QCOMPARE(Listing(e.folder), before);  // a FIFO is not read
+    QCOMPARE(Listing(e.scratch.Path()), scratchBefore);
+    QCOMPARE(ReadBytes(e.scratch / "outside"), std::string("the outside"));
+    QVERIFY(!fs::exists(fs::symlink_status(e.scratch / "made-outside")));
+    fs::permissions(e.folder, fs::perms::owner_all);
+  }
+
+  // A glyph that is a link to nothing when the editor opens reads as empty; a point added to
+  // it and saved creates nothing where the link points: the save is refused, naming the file.
+  void aDanglingLinkIsNeverSavedThrough() {
+#ifndef __unix__
+    QSKIP("links are made here with POSIX calls");
+#else
+    Editor e({{65, kTwoPoints}});
+    fs::create_symlink("../made-outside", e.Glyph(66));
+    EditorWindow& editor = e.Open(66);
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At({56, 66}));
+    QCOMPARE(PointsOf(editor, 66), (std::vector<GlyphPoint>{{56, 66}}));
+    const std::string edited = Text(editor.Document(66).Bytes());
 
     testkit::BoxAnswerer answerer(editor, testkit::ClickOk);
     QVERIFY(!editor.SaveAll());
     QCOMPARE(answerer.boxes.size(), std::size_t{1});
     const QString said = answerer.boxes[0].text;
-    QVERIFY2(said.contains(QString::fromStdString(e.Glyph(65).string())), qPrintable(said));
-    QVERIFY2(said.contains(how == "read-only" ? "ermission" : "folder"), qPrintable(said));
-    QCOMPARE(Text(editor.Document(65).Bytes()), edited);
-    QVERIFY(editor.Unsaved(65));
-    QVERIFY(editor.isWindowModified());
-    QCOMPARE(Listing(e.folder), before);
-    fs::permissions(e.folder, fs::perms::owner_all);
+    QVERIFY2(said.contains(QString::fromStdString(e.Glyph(66).string())) && said.contains("symbolic link"),
+             qPrintable(said));
+    QVERIFY(!fs::exists(fs::symlink_status(e.scratch / "made-outside")));
+    QVERIFY(fs::is_symlink(fs::symlink_status(e.Glyph(66))));
+    QCOMPARE(Text(editor.Document(66).Bytes()), edited);
+    QVERIFY(editor.Unsaved(66));
+#endif
   }
 
   // Closing with unsaved edits asks: saving writes them, discarding drops them, cancelling

@@ -56,6 +56,119 @@ run --import "$dejavu" huge --size 40
 printf '%s\n' "$out" | grep -q "^huge/87: warning: the character 87 'W' of DejaVu Sans Book does not fit the drawing area at 40 px, 4 units a pixel: " ||
   fail "--size 40 names no W: $out"
 
+# --- The folder is written whole or not at all, and never through a link. ---------------------
+
+# gone CASE NAME: nothing named NAME is left, nor a temporary folder beside it.
+gone() {
+  [ ! -e "$work/$2" ] || fail "$1: $2 was left, holding $(ls -A "$work/$2" | wc -l) files"
+  [ -z "$(ls -A "$(dirname "$work/$2")" | grep -F ".$(basename "$2").glyphdot-")" ] ||
+    fail "$1: a temporary folder was left beside $2"
+}
+
+# limited BLOCKS ARGS...: runs glyphdot with files limited to BLOCKS of 1,024 bytes, its
+# stderr read through a pipe, which the limit does not stop; sets $status and $err.
+limited() {
+  blocks=$1
+  shift
+  said=$( (cd "$work" && env -u DISPLAY timeout 60 sh -c 'ulimit -f "$0" && exec "$@"' "$blocks" "$exe" "$@" 2>&1 >/dev/null
+    echo "status $?") )
+  status=$(printf '%s\n' "$said" | tail -n 1 | sed 's/^status //')
+  err=$(printf '%s\n' "$said" | sed '$d')
+}
+
+# A write stopped by the file size limit: one line naming the file and why, status 2, and no
+# folder, not even a short one; an empty folder the user made stays empty.
+limited 0 --import "$dejavu" limit0
+[ "$status" -eq 2 ] || fail "ulimit -f 0: status $status"
+[ "$err" = 'glyphdot: "limit0/32" cannot be written: File too large' ] || fail "ulimit -f 0: $err"
+gone "ulimit -f 0" limit0
+limited 1 --import "$dejavu" limit1 --size 255
+[ "$status" -eq 2 ] || fail "ulimit -f 1 --size 255: status $status"
+case "$err" in 'glyphdot: "limit1/'*'" cannot be written: File too large') ;; *) fail "ulimit -f 1 --size 255: $err" ;; esac
+gone "ulimit -f 1 --size 255" limit1
+mkdir "$work/made-empty"
+limited 1 --import "$dejavu" made-empty --size 255
+[ "$status" -eq 2 ] && [ -d "$work/made-empty" ] && [ -z "$(ls -A "$work/made-empty")" ] ||
+  fail "ulimit -f 1 into an empty folder: status $status, left $(ls -A "$work/made-empty" | wc -l) files"
+rmdir "$work/made-empty"
+gone "ulimit -f 1 into an empty folder" made-empty
+
+# A full file system (a tmpfs of 64 KiB, where root may mount one).
+mkdir "$work/small"
+if [ "$(id -u)" -eq 0 ] && mount -t tmpfs -o size=64k tmpfs "$work/small" 2>/dev/null; then
+  run --import "$dejavu" small/out
+  umount "$work/small"
+  [ "$status" -eq 2 ] || fail "a full file system: status $status"
+  case "$err" in 'glyphdot: "small/out/'*'" cannot be written: No space left on device') ;; *) fail "a full file system: $err" ;; esac
+else
+  echo "a full file system skipped: only root mounts a small tmpfs"
+fi
+rmdir "$work/small"
+
+# OUTFOLDER a link to an empty folder is refused as --sheet refuses a link at OUT.
+mkdir "$work/link-target"
+ln -s link-target "$work/linked"
+run --import "$dejavu" linked
+expect "OUTFOLDER a link" 2 "" 'glyphdot: "linked" is a symbolic link; --import writes a new folder, never through a link'
+[ -z "$(ls -A "$work/link-target")" ] || fail "the import wrote through the link OUTFOLDER"
+rm "$work/linked"
+rmdir "$work/link-target"
+
+# A link planted in OUTFOLDER while the import runs is never written through: the folder
+# written is renamed over an empty one only, and nothing is written in OUTFOLDER itself.
+printf 'the victim' >"$work/victim"
+for delay in 0 0.005 0.01 0.02 0.04; do
+  mkdir "$work/planted"
+  (cd "$work" && exec env -u DISPLAY "$exe" --import "$dejavu" planted >/dev/null 2>&1) &
+  importer=$!
+  sleep "$delay"
+  ln -s ../victim "$work/planted/90" 2>/dev/null
+  wait "$importer"
+  [ "$(cat "$work/victim")" = "the victim" ] || fail "a link planted after $delay s was written through"
+  rm -rf "$work/planted"
+done
+rm "$work/victim"
+
+# Killed at any moment, the import leaves OUTFOLDER as it was (missing, or the empty folder
+# made for it) or whole, with no errors; a temporary folder it leaves is named for what it
+# is, and the next import beside it goes as usual.
+whole=0 untouched=0
+for try in $(seq 1 30); do
+  rm -rf "$work/killed"
+  [ $((try % 2)) -eq 0 ] && mkdir "$work/killed"
+  (cd "$work" && exec env -u DISPLAY "$exe" --import "$dejavu" killed >/dev/null 2>&1) &
+  importer=$!
+  sleep "$(printf '0.%03d' $(($(od -An -N1 -tu1 /dev/urandom) % 60)))"
+  kill -KILL "$importer" 2>/dev/null
+  wait "$importer" 2>/dev/null
+  if [ -d "$work/killed" ] && [ -n "$(ls -A "$work/killed")" ]; then
+    whole=$((whole + 1))
+    run --check killed
+    expect "killed at try $try, the folder left" 0 "killed: 95 glyphs, 1,626 points, 33 files missing; 0 errors, 0 warnings" ""
+  elif [ $((try % 2)) -eq 0 ]; then
+    untouched=$((untouched + 1))
+    [ -d "$work/killed" ] || fail "killed at try $try: the empty folder made for it is gone"
+  else
+    untouched=$((untouched + 1))
+    [ ! -e "$work/killed" ] || fail "killed at try $try: something not a folder is left"
+  fi
+done
+echo "killed imports: $whole left the folder whole, $untouched left it as it was"
+for stale in $(ls -A "$work" | grep -F ".killed.glyphdot-"); do
+  case "$stale" in .killed.glyphdot-import-[0-9]*) ;; *) fail "a temporary folder named $stale" ;; esac
+done
+rm -rf "$work/killed"
+run --import "$dejavu" killed
+expect "an import beside stale temporary folders" 0 "killed: 95 glyphs, 1,626 points, 33 files missing; 0 errors, 0 warnings" ""
+rm -rf "$work/killed" "$work"/.killed.glyphdot-*
+
+# Names are bytes: an OUTFOLDER that is not UTF-8 is written under its own name.
+bytes_folder=$(printf 'o\377')
+run --import "$dejavu" "$bytes_folder"
+[ "$status" -eq 0 ] || fail "OUTFOLDER o\\377: status $status, $err"
+[ "$(ls "$work/$bytes_folder" | wc -l)" -eq 95 ] || fail "OUTFOLDER o\\377 holds $(ls "$work/$bytes_folder" | wc -l) files"
+rm -rf "$work/$bytes_folder"
+
 # refused CASE ERR ARGS...: status 2, one line on stderr, nothing on stdout, nothing touched.
 refused() {
   name=$1 line=$2

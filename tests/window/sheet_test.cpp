@@ -846,7 +846,7 @@ private slots:
     fs::path sheet = s.root / "sheet.png";
     if (fault == QStringLiteral("flush")) {
       // A limit 100 bytes short of the sheet: the first write stops there, and the 100 bytes
-      // left wait in the save file's buffer (16 KiB) for the flush, which fails.
+      // left are the last write, which fails (through a buffer, it would be the flush).
       QCOMPARE(s.Sheet(QStringLiteral("sheet.png")).status, 0);
       const auto size = static_cast<rlim_t>(fs::file_size(sheet));
       fs::remove(sheet);

@@ -4,7 +4,7 @@
 #include <new>
 
 #include "folderdiff/folder_diff.h"
-#include "platform/qt/cli/commands.h"
+#include "foldercheck/check_run.h"
 #include "platform/qt/cli/program_arguments.h"
 #include "platform/runtime/file_error.h"
 

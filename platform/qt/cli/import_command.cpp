@@ -1,16 +1,21 @@
 #include "platform/qt/cli/import_command.h"
 
-#include <QByteArray>
-#include <QSaveFile>
+#include <QCoreApplication>
 #include <QString>
 
+#include <iostream>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "fontimport/font_import.h"
-#include "platform/qt/cli/commands.h"
+#include "foldercheck/check_run.h"
+#include "platform/qt/cli/command_start.h"
+#include "platform/qt/cli/program_arguments.h"
+#include "platform/qt/cli/startup.h"
+#include "platform/qt/files/whole_folder.h"
 #include "platform/runtime/file_error.h"
 #include "platform/runtime/path_text.h"
 #include "foldercheck/finding_text.h"
@@ -22,14 +27,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-QString ToQString(const fs::path& path) {
-  return QString::fromStdU16String(path.generic_u16string());
-}
-
 // Why `folder` cannot take the import; none when it is missing or an empty folder.
 std::optional<std::string> OutFolderProblem(const GlyphFolder& folder) {
   const std::string name = "\"" + folder.Shown() + "\"";
+  const fs::path last = folder.path.has_filename() ? folder.path.filename() : folder.path.parent_path().filename();
+  if (last == "." || last == "..") {
+    return name + " names a folder by where it is; --import writes a new folder: give it a name";
+  }
   std::error_code ec;
+  if (fs::is_symlink(fs::symlink_status(folder.path, ec))) {
+    return name + " is a symbolic link; --import writes a new folder, never through a link";
+  }
   const fs::file_status status = fs::status(folder.path, ec);
   if (!fs::exists(status)) return std::nullopt;
   if (!fs::is_directory(status)) {
@@ -43,18 +51,23 @@ std::optional<std::string> OutFolderProblem(const GlyphFolder& folder) {
   return std::nullopt;
 }
 
-// Writes `bytes` to `path` whole or not at all; the reason when it cannot.
-std::optional<std::string> WriteWhole(const fs::path& path, const std::string& bytes) {
-  QSaveFile file(ToQString(path));
-  if (!file.open(QIODevice::WriteOnly)) return file.errorString().toStdString();
-  if (file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
-      static_cast<qint64>(bytes.size())) {
-    const std::string reason = file.errorString().toStdString();
-    file.cancelWriting();
-    return reason;
+// Writes the planned files as the folder, whole or not at all; the line to print when it cannot.
+std::optional<std::string> WriteFolder(const GlyphFolder& folder, const fontimport::ImportPlan& plan) {
+  // The folder that is to hold OUTFOLDER is made when it is missing, as `mkdir -p` would.
+  const fs::path holder = (folder.path.has_filename() ? folder.path : folder.path.parent_path()).parent_path();
+  std::error_code ec;
+  if (!holder.empty()) fs::create_directories(holder, ec);
+  if (ec) return "the folder \"" + folder.Shown(holder) + "\" cannot be made: " + ec.message();
+  std::vector<FolderFile> files;
+  files.reserve(plan.files.size());
+  for (const fontimport::PlannedGlyph& glyph : plan.files) files.push_back({std::to_string(glyph.code), glyph.text});
+  const std::optional<FolderWriteFailure> failure = WriteWholeFolder(folder.path, files, "import");
+  if (!failure) return std::nullopt;
+  const std::string reason = failure->reason.toStdString();
+  if (!failure->file.empty()) {
+    return "\"" + folder.Shown(folder.path / failure->file) + "\" cannot be written: " + reason;
   }
-  if (!file.commit()) return file.errorString().toStdString();
-  return std::nullopt;
+  return "the folder \"" + folder.Shown() + "\" cannot be made: " + reason;
 }
 
 }  // namespace
@@ -73,18 +86,9 @@ int RunImport(const fs::path& font, const fs::path& outFolder,
     PrintProblem(err, error.Describe());
     return kExitProblem;
   }
-  std::error_code ec;
-  fs::create_directories(outFolder, ec);
-  if (ec) {
-    PrintProblem(err, "the folder \"" + folder.Shown() + "\" cannot be made: " + ec.message());
+  if (const auto problem = WriteFolder(folder, plan)) {
+    PrintProblem(err, *problem);
     return kExitProblem;
-  }
-  for (const fontimport::PlannedGlyph& glyph : plan.files) {
-    const fs::path path = folder.Glyph(glyph.code);
-    if (const auto reason = WriteWhole(path, glyph.text)) {
-      PrintProblem(err, "\"" + folder.Shown(path) + "\" cannot be written: " + *reason);
-      return kExitProblem;
-    }
   }
   for (const fontimport::ImportWarning& warning : plan.warnings) {
     out << folder.Shown(folder.Glyph(warning.code)) << ": warning: " << warning.text << '\n';
@@ -92,6 +96,20 @@ int RunImport(const fs::path& font, const fs::path& outFolder,
   const CheckResult result = CheckGlyphs(folder);
   PrintFindings(result, folder, out);
   return StatusOf(result);
+}
+
+int RunImportCommand(char* program, const CommandLine& line) {
+  WindowlessArguments qt(program);
+  std::optional<QCoreApplication> app;
+  {
+    const CommandStartGuard guard;
+    app.emplace(qt.argc, qt.argv);
+  }
+  // The import ends with a check of the new folder, which may run short as any check.
+  return WithoutShortage(GlyphFolder::AsGiven(ArgumentPath(*line.folder)), [&] {
+    return RunImport(ArgumentPath(line.font), ArgumentPath(*line.folder), {line.size, line.spacing},
+                     std::cout, std::cerr);
+  });
 }
 
 }  // namespace glyphdot

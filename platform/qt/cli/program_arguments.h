@@ -6,7 +6,8 @@
 #include <QStringList>
 
 #include <filesystem>
-#include <string_view>
+
+#include "platform/qt/files/path_names.h"
 
 namespace glyphdot {
 
@@ -16,11 +17,7 @@ namespace glyphdot {
 // U+DC80 + byte, which no valid text holds, so that ArgumentPath gives the bytes back.
 QStringList ProgramArguments(int argc, char** argv);
 
-// The path an argument of ProgramArguments names, byte for byte as it was given.
+// The path an argument of ProgramArguments names, byte for byte as it was given (QtPath).
 std::filesystem::path ArgumentPath(const QString& argument);
-
-// The POSIX half of the two, on their own: bytes to text and back.
-QString DecodeArgument(std::string_view bytes);
-std::string EncodeArgument(const QString& text);
 
 }  // namespace glyphdot

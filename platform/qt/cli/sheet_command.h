@@ -6,6 +6,7 @@
 
 #include <iosfwd>
 
+#include "platform/qt/cli/command_line.h"
 #include "viewer/glyph_folder.h"
 
 namespace glyphdot {
@@ -16,5 +17,9 @@ namespace glyphdot {
 // status: the check's, and 2 when the folder, the file or the memory is the problem.
 int RunSheet(const GlyphFolder& folder, const QString& path, double scale, std::ostream& out,
              std::ostream& err);
+
+// The command: Qt started on its offscreen platform whatever display there is, then RunSheet
+// on the folder `line` names, to its OUT.
+int RunSheetCommand(char* program, const CommandLine& line);
 
 }  // namespace glyphdot

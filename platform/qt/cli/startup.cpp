@@ -6,6 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace glyphdot {
 namespace {
@@ -29,6 +36,22 @@ bool IsRuntimeFolderNotice(QtMsgType type, const QString& message) {
 }
 
 bool IsNotFatal(QtMsgType type, const QString&) { return type != QtFatalMsg; }
+
+// Fewer free than this when Qt gives up starting: it was the descriptors.
+constexpr int kDescriptorsToStart = 8;
+
+bool ExitOnFatalStart(QtMsgType type, const QString& message) {
+  if (type != QtFatalMsg) return false;
+  std::string line;
+  if (FreeDescriptors(kDescriptorsToStart) < kDescriptorsToStart) {
+    line = "stopped, the system is short of resources: Qt cannot start: too few file descriptors (ulimit -n)";
+  } else {
+    line = "stopped, Qt cannot start: " + message.section(QChar('\n'), 0, 0).trimmed().toStdString();
+  }
+  std::fprintf(stderr, "glyphdot: %s\n", line.c_str());
+  std::fflush(stderr);
+  std::_Exit(2);
+}
 
 }  // namespace
 
@@ -98,5 +121,22 @@ NoRuntimeFolder::~NoRuntimeFolder() {
 }
 
 QuietQt::QuietQt() : filter_(IsNotFatal) {}
+
+CommandStartGuard::CommandStartGuard() : filter_(ExitOnFatalStart) {}
+
+int FreeDescriptors(int most) {
+#ifdef _WIN32
+  return most;
+#else
+  std::vector<int> opened;
+  while (static_cast<int>(opened.size()) < most) {
+    const int fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) break;
+    opened.push_back(fd);
+  }
+  for (const int fd : opened) close(fd);
+  return static_cast<int>(opened.size());
+#endif
+}
 
 }  // namespace glyphdot

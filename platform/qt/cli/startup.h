@@ -55,6 +55,24 @@ private:
   std::optional<QtMessageFilter> filter_;
 };
 
+// While it lives, a fatal Qt message ends the program with one line and status 2, for the
+// commands without a window: Qt could not start (its platform plugin cannot be loaded with
+// too few file descriptors, say). Said as a shortage when descriptors are short, as any
+// other shortage of these commands is.
+class CommandStartGuard {
+public:
+  CommandStartGuard();
+  CommandStartGuard(const CommandStartGuard&) = delete;
+  CommandStartGuard& operator=(const CommandStartGuard&) = delete;
+
+private:
+  QtMessageFilter filter_;
+};
+
+// How many more file descriptors the process can open, counted up to `most`: each is opened
+// and closed again. `most` where a system has no such limit (Windows).
+int FreeDescriptors(int most);
+
 // For the commands without a window, while Qt's application is made: Qt looks for a file in
 // its runtime folder then, and where XDG_RUNTIME_DIR is not set (a console, a CI job) it
 // creates $TMPDIR/runtime-$USER to look in and says so on stderr. The commands need no

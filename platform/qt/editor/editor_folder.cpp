@@ -8,32 +8,25 @@
 #include <system_error>
 
 #include "platform/qt/editor/editor_window.h"
-#include "platform/qt/editor/watched_names.h"
+#include "platform/qt/files/path_names.h"
 #include "platform/runtime/installed_samples.h"
 #include "foldercheck/glyph_check.h"
 #include "viewer/program_name.h"
 
 namespace glyphdot {
-namespace {
-
 namespace fs = std::filesystem;
 
-// The folder the dialog starts at, by a name Qt can hold (else the dialog's own start).
-QString DialogStart(const fs::path& path) { return QtName(path).value_or(QString()); }
-fs::path PathOf(const QString& text) { return fs::path(text.toStdU16String()); }
-
-}  // namespace
-
 std::optional<GlyphFolder> EditorFolder(const std::optional<QString>& given, const fs::path& appFolder) {
-  if (given) return GlyphFolder::AsGiven(PathOf(*given));
+  if (given) return GlyphFolder::AsGiven(QtPath(*given));
   std::error_code ec;
   if (fs::is_directory(appFolder / "GLYFS", ec)) return GlyphFolder::BesideExecutable(appFolder);
   const std::optional<fs::path> samples = FindInstalledSamples(appFolder);
-  const QString start = samples ? DialogStart(*samples) : QDir::homePath();
+  // The folder the dialog starts at, by a name Qt can hold (else the dialog's own start).
+  const QString start = samples ? (QtCanName(*samples) ? QtText(*samples) : QString()) : QDir::homePath();
   const QString chosen = QFileDialog::getExistingDirectory(
       nullptr, QObject::tr("Choose a glyph folder to edit"), start, QFileDialog::ShowDirsOnly);
   if (chosen.isEmpty()) return std::nullopt;
-  return GlyphFolder::AsGiven(PathOf(chosen));
+  return GlyphFolder::AsGiven(QtPath(chosen));
 }
 
 int RunEditor(const GlyphFolder& folder, std::optional<int> glyph, const fs::path& appFolder) {

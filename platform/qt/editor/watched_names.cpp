@@ -1,8 +1,8 @@
 #include "platform/qt/editor/watched_names.h"
 
 #include <optional>
-#include <string>
-#include <string_view>
+
+#include "platform/qt/files/path_names.h"
 
 #if defined(__linux__)
 #include <fcntl.h>
@@ -12,19 +12,8 @@
 namespace glyphdot {
 
 std::optional<QString> QtName(const std::filesystem::path& path) {
-#ifdef _WIN32
-  // Windows names are UTF-16 already, which a QString holds whatever they are.
-  return QString::fromStdWString(path.native());
-#else
-  const std::string& bytes = path.native();
-  const QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  const QByteArray back = text.toUtf8();
-  if (back.size() != static_cast<qsizetype>(bytes.size()) ||
-      std::string_view(back.constData(), static_cast<std::size_t>(back.size())) != bytes) {
-    return std::nullopt;
-  }
-  return text;
-#endif
+  if (!QtCanName(path)) return std::nullopt;
+  return QtText(path);
 }
 
 WatchedNames::WatchedNames(const std::filesystem::path& folder) {

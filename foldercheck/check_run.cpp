@@ -1,4 +1,4 @@
-#include "platform/qt/cli/commands.h"
+#include "foldercheck/check_run.h"
 
 #include <ostream>
 

@@ -1,4 +1,5 @@
-// The commands that run without a window, and the exit statuses they end with.
+// The check run as a command: what it prints where and the status it ends with, and the
+// exit statuses and the one-line problems every command shares. No Qt.
 #pragma once
 
 #include <iosfwd>
