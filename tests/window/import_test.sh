@@ -75,10 +75,33 @@ refused "a file for the folder" \
 refused "a file that is not a font" \
   "glyphdot: notes: is not a font FreeType can read (invalid stream operation), or is damaged; a Hershey font's name ends in .jhf" \
   --import notes out
+# A TrueType font cut short: FreeType alone drops the table that runs past the end.
 head -c 100000 "$dejavu" >"$work/cut.ttf"
 refused "a truncated TrueType font" \
-  "glyphdot: cut.ttf: is not a font FreeType can read (unknown file format), or is damaged; a Hershey font's name ends in .jhf" \
+  "glyphdot: cut.ttf: is truncated or damaged: the table 'glyf' ends at byte 614156, past the end of the file at byte 100000" \
   --import cut.ttf out
+whole=$(wc -c <"$dejavu")
+for cut in 1 100 1000; do
+  head -c -$cut "$dejavu" >"$work/cut.ttf"
+  refused "a TrueType font $cut bytes short" \
+    "glyphdot: cut.ttf: is truncated or damaged: the table 'prep' ends at byte $whole, past the end of the file at byte $((whole - cut))" \
+    --import cut.ttf out
+done
+nimbus=/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf
+if [ -f "$nimbus" ]; then
+  head -c -1 "$nimbus" >"$work/cut.otf"
+  run --import cut.otf out
+  case "$err" in "glyphdot: cut.otf: is truncated or damaged: the table "*) ;; *) fail "a cut OpenType font: $err" ;; esac
+  [ "$status" -eq 2 ] && [ ! -e "$work/out" ] || fail "a cut OpenType font: status $status"
+fi
+
+# A pipe for the font is refused at once, not opened and waited on.
+mkfifo "$work/f.ttf" "$work/f.jhf"
+run_seconds=10
+refused "a pipe for a font" "glyphdot: f.ttf: is not a plain file" --import f.ttf out
+refused "a pipe for a Hershey font" "glyphdot: f.jhf: is not a plain file" --import f.jhf out
+run_seconds=120
+rm "$work/f.ttf" "$work/f.jhf"
 head -c 2000 "$fixed" >"$work/cut.pcf.gz"
 refused "a truncated compressed PCF font" \
   "glyphdot: cut.pcf.gz: is not a font FreeType can read (unknown file format), or is damaged; a Hershey font's name ends in .jhf" \
