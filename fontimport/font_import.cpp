@@ -14,9 +14,6 @@
 namespace glyphdot::fontimport {
 namespace {
 
-// The largest point count the loader takes.
-constexpr std::size_t kMostPoints = 16383;
-
 std::string Points(std::size_t n) { return std::to_string(n) + (n == 1 ? " point" : " points"); }
 
 }  // namespace
@@ -43,11 +40,11 @@ ImportPlan PlanImport(const std::filesystem::path& font, const ImportOptions& op
   ImportPlan plan;
   for (const PlacedGlyph& placed : placement.glyphs) {
     const SourceGlyph& glyph = placed.glyph;
-    if (glyph.points.size() > kMostPoints) {
+    if (glyph.points.size() > kMostGlyphPoints) {
       throw FileError(font, std::nullopt,
                       "its " + CharacterName(glyph.code) + " would need " +
                           Points(glyph.points.size()) + ", more than a glyph file holds (" +
-                          std::to_string(kMostPoints) +
+                          std::to_string(kMostGlyphPoints) +
                           "); a larger --spacing or a smaller --size gives fewer");
     }
     if (placed.leftOut > 0) {

@@ -8,6 +8,9 @@
 
 namespace glyphdot::fontimport {
 
+// The most points a glyph file holds: the largest count the loader takes.
+inline constexpr std::size_t kMostGlyphPoints = 16383;
+
 // A point in glyph file units; y grows downwards, as on the window.
 struct UnitPoint {
   int x = 0;

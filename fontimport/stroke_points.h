@@ -1,12 +1,24 @@
-// A pen stroke as dots: points along its path at most a given distance apart, in pen order.
+// A pen stroke as dots: points along its path at most a given distance apart, in pen order;
+// a glyph's strokes as dots no two of which are closer than one circle, and where its pen lifts.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "fontimport/font_points.h"
 #include "fontimport/import_options.h"
+#include "viewer/window_layout.h"
 
 namespace glyphdot::fontimport {
+
+// One circle's diameter in glyph units: the loader draws every circle kCircleRadius twips
+// round its centre, and a unit is kTwipsPerUnit twips: 100 / 30, 3.33 units.
+inline constexpr double kCircleDiameter =
+    2.0 * layout::kCircleRadius / static_cast<double>(layout::kTwipsPerUnit);
+
+// Whether the circles of `a` and `b` stay apart (they may touch): the points are at least
+// kCircleDiameter apart. Worked out in whole twips, with no rounding.
+bool CirclesApart(UnitPoint a, UnitPoint b);
 
 // A vertex of a stroke at the import's scale, before it is rounded to whole units.
 struct StrokeVertex {
@@ -22,7 +34,25 @@ struct StrokeVertex {
 // (the fewest the length allows, then a few more tried one by one, then a tenth more at a
 // time, up to steps short enough that no rounding can break it). The ends and the corners are
 // points themselves. A point equal to the one before is left out, so a one-vertex stroke is one
-// point. Time and memory grow with the stroke's length over the spacing.
+// point. Where the spacing leaves room for it, each run takes the fewest steps that also keep
+// every two neighbours CirclesApart, when some count tried does. Time and memory grow with
+// the stroke's length over the spacing.
 std::vector<UnitPoint> StrokePoints(const std::vector<StrokeVertex>& stroke, int spacing);
+
+// How many points StrokePoints makes of `stroke` at the least: its first vertex and the
+// fewest steps of each run that `spacing` allows. Worked out from the vertices alone,
+// without making a point, so that a glyph too large for a file is known before it is made.
+std::size_t FewestStrokePoints(const std::vector<StrokeVertex>& stroke, int spacing);
+
+struct DottedGlyph {
+  std::vector<UnitPoint> points;
+  std::vector<std::size_t> lifts;  // as SourceGlyph::lifts
+};
+
+// The strokes of one glyph as dots, each stroke by StrokePoints, in pen order. A point closer
+// than one circle to one kept before it (where strokes join or cross, or where rounding puts
+// two neighbours too close) is left out, the later one; a stroke with no point left goes, and
+// so does its lift. A lift stands between the last point of one stroke and the first of the next.
+DottedGlyph StrokeGlyphPoints(const std::vector<std::vector<StrokeVertex>>& strokes, int spacing);
 
 }  // namespace glyphdot::fontimport

@@ -74,7 +74,9 @@ INSTANTIATE_TEST_SUITE_P(
     Options, LongStroke,
     ::testing::Values(StrokeCase{"defaults", {}, 60, kDefaultSpacing},
                       StrokeCase{"spacing_that_does_not_divide_it", {{}, 7}, 60, 7},
-                      StrokeCase{"smallest_spacing", {{}, 2}, 60, 2},
+                      // Below one circle (3.33 units) no two dots can be that close: the
+                      // points 2 apart are made, and every other one is left out.
+                      StrokeCase{"spacing_below_a_circle", {{}, 2}, 60, 4},
                       StrokeCase{"spacing_longer_than_the_stroke", {{}, 100}, 60, 100},
                       StrokeCase{"double_size", {24, {}}, 120, kDefaultSpacing},
                       StrokeCase{"odd_size", {10, 5}, 50, 5}),
