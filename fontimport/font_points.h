@@ -44,6 +44,9 @@ struct SourceFont {
   int ascent = 0;                   // units above the baseline, as the font says; 0 when not
   int descent = 0;                  // units below it
   int pitch = 0;                    // units between neighbouring pixels; 0 for an outline or strokes
+  // A bitmap font's strikes, the heights --size picks from, the one used by default first;
+  // empty for a font drawn at any size.
+  std::vector<int> strikeHeights;
 };
 
 }  // namespace glyphdot::fontimport

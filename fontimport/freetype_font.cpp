@@ -230,6 +230,9 @@ SourceFont LoadFreeTypeFont(const fs::path& path, const ImportOptions& options) 
     font.sizeText = std::to_string(size) + " px";
   } else {
     font.sizeText = std::to_string(SelectStrike(face.get(), path, options.size)) + " px bitmap";
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+      font.strikeHeights.push_back(face->available_sizes[i].height);
+    }
   }
   const std::vector<PixelGlyph> pixels = Render(library.get(), face.get(), path);
 

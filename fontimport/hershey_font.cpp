@@ -48,8 +48,7 @@ void RequireEachFitsAFile(const std::vector<HersheyGlyph>& glyphs, double scale,
     for (const auto& stroke : Scaled(glyph, scale)) needed += FewestStrokePoints(stroke, spacing);
     if (needed > kMostGlyphPoints) {
       throw FileError(path, glyph.offset,
-                      "its " + CharacterName(code) + " (glyph " + std::to_string(glyph.number) +
-                          ") would need " + Thousands(needed) +
+                      "its " + CharacterName(code) + " would need " + Thousands(needed) +
                           " points, more than a glyph file holds (" + Thousands(kMostGlyphPoints) +
                           "); a larger --spacing or a smaller --size gives fewer");
     }

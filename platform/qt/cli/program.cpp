@@ -182,7 +182,7 @@ int RunImportCommand(char* program, const CommandLine& line) {
   const QCoreApplication app(qtArgc, qtArgv);
   // The import ends with a check of the new folder, which may run short as any check.
   return WithoutShortage(GlyphFolder::AsGiven(ArgumentPath(*line.folder)), [&] {
-    return RunImport(ArgumentPath(line.font), ArgumentPath(*line.folder), {line.size, line.spacing},
+    return RunImport(ArgumentPath(line.font), ArgumentPath(*line.folder), {line.size, line.spacing, line.sizeFit},
                      std::cout, std::cerr);
   });
 }
