@@ -36,6 +36,12 @@ std::string Thousands(std::size_t n) {
   return digits;
 }
 
+std::size_t Needed(const HersheyGlyph& glyph, double scale, int spacing) {
+  std::size_t needed = 0;
+  for (const auto& stroke : Scaled(glyph, scale)) needed += FewestStrokePoints(stroke, spacing);
+  return needed;
+}
+
 // Refuses the font when a glyph's strokes need more points than a glyph file holds, counted
 // from the vertices before any point is made: a few strokes of the longest can ask for
 // millions, which would take seconds and gigabytes to make only to be refused.
@@ -44,8 +50,7 @@ void RequireEachFitsAFile(const std::vector<HersheyGlyph>& glyphs, double scale,
   int code = kFirstHersheyCode;
   for (const HersheyGlyph& glyph : glyphs) {
     if (code > kLastCode) break;
-    std::size_t needed = 0;
-    for (const auto& stroke : Scaled(glyph, scale)) needed += FewestStrokePoints(stroke, spacing);
+    const std::size_t needed = Needed(glyph, scale, spacing);
     if (needed > kMostGlyphPoints) {
       throw FileError(path, glyph.offset,
                       "its " + CharacterName(code) + " would need " + Thousands(needed) +
@@ -57,6 +62,10 @@ void RequireEachFitsAFile(const std::vector<HersheyGlyph>& glyphs, double scale,
 }
 
 }  // namespace
+
+std::size_t HersheyPointsNeeded(const HersheyGlyph& glyph, int size, int spacing) {
+  return Needed(glyph, Scale(size), spacing);
+}
 
 std::vector<SourceGlyph> HersheyPoints(const std::vector<HersheyGlyph>& glyphs, int size,
                                        int spacing) {

@@ -18,6 +18,11 @@ inline constexpr int kFirstHersheyCode = 32;
 std::vector<SourceGlyph> HersheyPoints(const std::vector<HersheyGlyph>& glyphs, int size,
                                        int spacing);
 
+// How many points `glyph`'s strokes need at `size` and `spacing` at the least, counted from
+// its vertices without making a point (see FewestStrokePoints). More than kMostGlyphPoints
+// and the font is refused.
+std::size_t HersheyPointsNeeded(const HersheyGlyph& glyph, int size, int spacing);
+
 // Reads the Hershey font `path` and makes its glyphs points. Throws FileError.
 SourceFont LoadHersheyFont(const std::filesystem::path& path, const ImportOptions& options);
 

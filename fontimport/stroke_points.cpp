@@ -183,7 +183,7 @@ void AddRun(const Run& run, int spacing, std::vector<UnitPoint>& points) {
     if (kept.spacing && first.empty()) first = next;
     // Rounding put two neighbours too close or too far: a neighbouring whole-unit point
     // of a step may keep both.
-    if (spacing >= kCircleDiameter) {
+    if (spacing >= kCircleDiameter && steps <= fewest + kMoreStepsTried) {
       std::vector<UnitPoint> moved = ApartSteps(run, steps, points.back(), limit, false);
       if (!moved.empty()) return Append(moved, points);
     }
