@@ -128,17 +128,20 @@ std::string ReadFontFile(const fs::path& path, std::size_t maxBytes, const char*
   const Descriptor file(fd);
   const std::uint64_t size = RequireRegularFile(path, file.Get(), kind);
   if (size > maxBytes) ThrowTooLarge(path, maxBytes, kind);
-  std::string bytes;
-  bytes.reserve(static_cast<std::size_t>(size));
-  char buffer[64 * 1024];
+  // Read straight into the string, the size the file has and one block more, so that a
+  // file that grows while it is read is still read whole (and held to the limit).
+  constexpr std::size_t kBlock = 64 * 1024;
+  std::string bytes(static_cast<std::size_t>(size) + kBlock, '\0');
+  std::size_t filled = 0;
   for (;;) {
-    const long got = ReadSome(file.Get(), buffer, sizeof buffer);
-    if (got < 0) ThrowSystemError(path, bytes.size(), "cannot be read: ", errno);
+    if (bytes.size() - filled < kBlock) bytes.resize(bytes.size() + kBlock);
+    const long got = ReadSome(file.Get(), bytes.data() + filled, bytes.size() - filled);
+    if (got < 0) ThrowSystemError(path, filled, "cannot be read: ", errno);
     if (got == 0) break;
-    // The file may grow while it is read.
-    if (bytes.size() + static_cast<std::size_t>(got) > maxBytes) ThrowTooLarge(path, maxBytes, kind);
-    bytes.append(buffer, static_cast<std::size_t>(got));
+    filled += static_cast<std::size_t>(got);
+    if (filled > maxBytes) ThrowTooLarge(path, maxBytes, kind);
   }
+  bytes.resize(filled);
   if (bytes.empty()) throw FileError(path, std::nullopt, "is empty, not " + kind);
   return bytes;
 }

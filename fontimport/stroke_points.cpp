@@ -71,9 +71,9 @@ constexpr double kMostMoved = 2.0;
 // The same steps as Steps, each point between the first and the last moved to a whole-unit
 // point at most kMostMoved from where its step falls, so that every two neighbours keep their
 // circles apart and are no farther apart than `limit` (squared), the points moved as little
-// as can be in all (the least sum of their distances, found step by step over every choice).
-// Empty when no choice keeps both. The last is the run's end, rounded, or when `endMoves`,
-// a point as near it as the others are to theirs (its moves counting double).
+// as can be in all (the least sum of their squared moves, found step by step over every
+// choice). Empty when no choice keeps both. The last is the run's end, rounded, or when
+// `endMoves`, a point as near it as the others are to theirs (its moves counting double).
 std::vector<UnitPoint> ApartSteps(const Run& run, long steps, UnitPoint start, std::int64_t limit,
                                   bool endMoves) {
   struct Choice {
@@ -97,17 +97,19 @@ std::vector<UnitPoint> ApartSteps(const Run& run, long steps, UnitPoint start, s
       const StrokeVertex at = i == steps ? run.vertices.back()
                                          : At(run, length * static_cast<double>(i) /
                                                        static_cast<double>(steps));
-      const double weight = i == steps ? 2 : 1;
+      const double weight = i == steps ? 4 : 1;
       const int x0 = static_cast<int>(std::floor(at.x)), y0 = static_cast<int>(std::floor(at.y));
+      here.reserve(36);
       for (int x = x0 - 2; x <= x0 + 3; ++x) {
         for (int y = y0 - 2; y <= y0 + 3; ++y) {
-          const double off = std::hypot(x - at.x, y - at.y);
-          if (off <= kMostMoved) here.push_back({{x, y}, weight * off, -1});
+          const double off = (x - at.x) * (x - at.x) + (y - at.y) * (y - at.y);
+          if (off <= kMostMoved * kMostMoved) here.push_back({{x, y}, weight * off, -1});
         }
       }
     }
     const std::vector<Choice>& before = choices.back();
     std::vector<Choice> reached;
+    reached.reserve(here.size());
     for (Choice c : here) {
       const double own = c.cost;
       for (std::size_t b = 0; b < before.size(); ++b) {
@@ -228,6 +230,10 @@ void ForEachRun(const std::vector<StrokeVertex>& stroke, Add add) {
 class NearbyPoints {
 public:
   bool ApartFromAll(UnitPoint p) const {
+    // A glyph's few points are looked through one by one; the squares serve the many.
+    if (cells_.empty()) {
+      return std::all_of(few_.begin(), few_.end(), [p](UnitPoint q) { return CirclesApart(p, q); });
+    }
     const auto [cx, cy] = Cell(p);
     for (int dx = -1; dx <= 1; ++dx) {
       for (int dy = -1; dy <= 1; ++dy) {
@@ -241,11 +247,21 @@ public:
     return true;
   }
   void Add(UnitPoint p) {
-    const auto [cx, cy] = Cell(p);
-    cells_[Key(cx, cy)].push_back(p);
+    if (cells_.empty() && few_.size() < kFew) {
+      few_.push_back(p);
+      return;
+    }
+    for (const UnitPoint q : few_) InCell(q);
+    few_.clear();
+    InCell(p);
   }
 
 private:
+  static constexpr std::size_t kFew = 128;
+  void InCell(UnitPoint p) {
+    const auto [cx, cy] = Cell(p);
+    cells_[Key(cx, cy)].push_back(p);
+  }
   static constexpr int kSide = static_cast<int>(kCircleDiameter) + 1;
   static std::pair<int, int> Cell(UnitPoint p) {
     auto floorDiv = [](int a) { return a >= 0 ? a / kSide : -((-a + kSide - 1) / kSide); };
@@ -254,6 +270,7 @@ private:
   static std::int64_t Key(int cx, int cy) {
     return static_cast<std::int64_t>(cx) * 0x100000000LL + static_cast<std::uint32_t>(cy);
   }
+  std::vector<UnitPoint> few_;
   std::unordered_map<std::int64_t, std::vector<UnitPoint>> cells_;
 };
 

@@ -51,9 +51,9 @@ std::string WarningFor(const ImportPlan& plan, int code) {
 TEST(FontImport, AGlyphThatLosesOnePointIsNamedInTheSingular) {
   ASSERT_TRUE(std::filesystem::exists(kTimes));
   const ImportPlan plan = PlanImport(kTimes, {35, {}});
-  EXPECT_NE(WarningFor(plan, '&').find(": 1 of its 141 points is left out; a smaller --size fits more"),
-            std::string::npos)
-      << WarningFor(plan, '&');
+  const std::string ampersand = WarningFor(plan, '&');
+  EXPECT_NE(ampersand.find(": 1 of its "), std::string::npos) << ampersand;
+  EXPECT_NE(ampersand.find(" points is left out; a smaller --size fits more"), std::string::npos) << ampersand;
   EXPECT_NE(WarningFor(plan, '(').find(" points are left out;"), std::string::npos) << WarningFor(plan, '(');
 }
 

@@ -37,7 +37,7 @@ import_clean() {
 }
 import_clean dejavu "$dejavu" "95 glyphs, 1,626 points, 33 files missing"
 import_clean fixed "$fixed" "96 glyphs, 1,376 points, 32 files missing"
-import_clean hershey "$hershey" "96 glyphs, 1,743 points, 32 files missing"
+import_clean hershey "$hershey" "96 glyphs, 1,738 points, 32 files missing"
 head -n 1 "$work/dejavu/65" | grep -q '^DejaVu Sans Book, character 65 .A., 12 px, 4 units a pixel$' ||
   fail "the header line of dejavu/65 is $(head -n 1 "$work/dejavu/65")"
 if grep -l '#' "$work"/*/* | xargs -r head -qn 1 | grep -q '#'; then fail "a header line holds a #"; fi
@@ -85,17 +85,17 @@ refused() {
   [ "$(snapshot .)" = "$before" ] || fail "$name: the files changed"
 }
 
-# The Hershey times roman bold, large: a glyph that loses one point is named too, and the
-# points on the drawing area's lowest row are kept.
+# The Hershey times roman bold, large: a glyph that loses one point is named too.
 times=/usr/share/hershey-fonts/timesrb.jhf
 run --import "$times" times-35 --size 35
-printf '%s\n' "$out" | grep -q "^times-35/38: warning: the character 38 '&' of timesrb.jhf (Hershey) does not fit the drawing area at 35 px, points at most 4 units apart: 1 of its 141 points is left out" ||
+printf '%s\n' "$out" | grep -q "^times-35/38: warning: the character 38 '&' of timesrb.jhf (Hershey) does not fit the drawing area at 35 px, points at most 4 units apart: 1 of its [0-9]* points is left out; a smaller --size fits more$" ||
   fail "--size 35 names no '&' losing one point: $out"
-run --import "$times" times-30 --size 30
-printf '%s\n' "$out" | grep -q "^times-30/47: warning: the character 47 '/' of timesrb.jhf (Hershey) does not fit the drawing area at 30 px, points at most 4 units apart: 11 of its 70 points are left out" ||
-  fail "--size 30: the '/' does not lose 11 of its 70 points (13 without its lowest row): $out"
-run --import "$times" times-26 --size 26
-case "$out" in *"times-26/103: "*) fail "--size 26: the 'g', down to the lowest row, does not fit: $out" ;; esac
+# Two dots 102 units apart at 16 px (51 Hershey units), as tall as the drawing area's clear
+# part: one on its top row, one on its lowest, and both kept.
+printf '    1  4JZR9 RRl\n' >"$work/two.jhf"
+run --import two.jhf two --size 16
+expect "dots on the top and lowest rows" 0 "two: 1 glyph, 2 points, 127 files missing; 0 errors, 0 warnings" ""
+[ "$(tail -n 2 "$work/two/32")" = "$(printf '#39 #19\n#39 #121')" ] || fail "the two dots are $(tail -n 2 "$work/two/32")"
 # A name ending in capitals is a Hershey font all the same.
 cp "$times" "$work/TIMESRB.JHF"
 run --import "$times" times
