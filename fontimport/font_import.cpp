@@ -50,8 +50,10 @@ bool FitsAt(const std::filesystem::path& font, bool hershey, ImportOptions optio
 }
 
 // The largest size below `below` at which every glyph fits: of a bitmap font's strikes
-// (`strikes`), the tallest; of a font drawn at any size, found by halving between the
-// smallest size and `below`, as a font's extent grows with its size. None when none fits.
+// (`strikes`), the tallest; of a font drawn at any size, found as a font's extent grows with
+// its size: doubled from the smallest size until it no longer fits, then halved between the
+// last that fits and the first that does not, so that no size tried is much larger than the
+// one found (a large one costs the most to make). None when none fits.
 std::optional<int> LargestFit(const std::filesystem::path& font, bool hershey,
                               const ImportOptions& options, const std::vector<int>& strikes,
                               int below) {
@@ -65,7 +67,13 @@ std::optional<int> LargestFit(const std::filesystem::path& font, bool hershey,
   }
   int fits = kSmallestSize, over = std::min(below, kLargestSize + 1);
   if (over <= fits || !FitsAt(font, hershey, options, fits)) return std::nullopt;
-  if (over - 1 > fits && FitsAt(font, hershey, options, over - 1)) return over - 1;
+  for (int next = 2 * fits; next < over; next = 2 * fits) {
+    if (!FitsAt(font, hershey, options, next)) {
+      over = next;
+      break;
+    }
+    fits = next;
+  }
   while (over - fits > 1) {
     const int middle = fits + (over - fits) / 2;
     (FitsAt(font, hershey, options, middle) ? fits : over) = middle;
