@@ -28,19 +28,23 @@ struct StrokeVertex {
 
 // Points along the polyline `stroke`, from its first vertex to its last, rounded to whole
 // units, so that no two consecutive points are more than `spacing` (kSmallestSpacing or
-// more) apart. Each run of the stroke between its corners (turns sharper than 40 degrees)
-// is cut into equal steps along its length, so a curve of many short lines is dotted as
+// more) apart. Each run of the stroke between its corners (turns sharper than 40 degrees;
+// a corner less than a circle from the run's start or the stroke's end is gone round, not
+// kept) is cut into equal steps along its length, so a curve of many short lines is dotted as
 // evenly as a straight line, in about as few steps as keep the promise after rounding
 // (the fewest the length allows, then a few more tried one by one, then a tenth more at a
 // time, up to steps short enough that no rounding can break it). The ends and the corners are
 // points themselves. A point equal to the one before is left out, so a one-vertex stroke is one
-// point. Where the spacing leaves room for it, each run takes the fewest steps that also keep
-// every two neighbours CirclesApart, when some count tried does. Time and memory grow with
-// the stroke's length over the spacing.
+// point. Where the spacing is at least a circle, each run also keeps every two neighbours
+// CirclesApart where it can: with the fewest steps whose rounded points do, else with points
+// moved up to 2 units from their steps (the least moves in all), else with its end moved too.
+// Where none of these can, the spacing alone is kept. Time and memory grow with the stroke's
+// length over the spacing.
 std::vector<UnitPoint> StrokePoints(const std::vector<StrokeVertex>& stroke, int spacing);
 
-// How many points StrokePoints makes of `stroke` at the least: its first vertex and the
-// fewest steps of each run that `spacing` allows. Worked out from the vertices alone,
+// How many points `stroke` needs at `spacing`: its first vertex and the fewest steps of each
+// run of StrokePoints that the spacing allows (StrokePoints makes about as many, a few more
+// where rounding asks for them, or one fewer a run where an end moves). Worked out from the vertices alone,
 // without making a point, so that a glyph too large for a file is known before it is made.
 std::size_t FewestStrokePoints(const std::vector<StrokeVertex>& stroke, int spacing);
 
