@@ -104,18 +104,19 @@ ImportPlan PlanImport(const std::filesystem::path& font, const ImportOptions& op
   }
   ImportOptions used = options;
   used.fitSize = false;
-  if (options.fitSize) used.size.reset();
-  Trial trial = Read(font, hershey, used);
   if (options.fitSize) {
+    // A bitmap font's sizes are its strikes, known once it is read; a Hershey font is not
+    // read at the default size first, where a glyph may be too large for a file.
+    used.size.reset();
+    const std::vector<int> strikes =
+        hershey ? std::vector<int>{} : Read(font, hershey, used).source.strikeHeights;
+    const std::optional<int> fit = LargestFit(font, hershey, used, strikes, kLargestSize + 1);
     // Where no size fits every glyph, the smallest fits the most.
-    const std::vector<int>& strikes = trial.source.strikeHeights;
-    const std::optional<int> fit =
-        LargestFit(font, hershey, used, strikes, kLargestSize + 1);
     used.size = fit ? *fit
                     : strikes.empty() ? kSmallestSize
                                       : *std::min_element(strikes.begin(), strikes.end());
-    trial = Read(font, hershey, used);
   }
+  const Trial trial = Read(font, hershey, used);
   const SourceFont& source = trial.source;
   ImportPlan plan;
   for (const PlacedGlyph& placed : trial.placement.glyphs) {

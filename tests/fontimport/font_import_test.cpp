@@ -9,6 +9,7 @@
 #include <string>
 
 #include "import_support.h"
+#include "platform/runtime/file_error.h"
 #include "support/case_name.h"
 
 namespace glyphdot::fontimport {
@@ -89,6 +90,24 @@ TEST(FontImport, SizeFitTakesTheLargestSizeWhereEveryGlyphFits) {
   const std::size_t px = header.rfind(" px");
   const int size = std::stoi(header.substr(header.rfind(' ', px - 1) + 1));
   EXPECT_FALSE(PlanImport(kTimes, {size + 1, {}}).warnings.empty()) << header;
+}
+
+// One stroke back and forth 998 times across 60 Hershey units: at --spacing 2 it needs 1 +
+// 997 * 15 = 14,956 points at 4 px, 18,944 at 5 and 44,866 at the default 12, more than a
+// file holds. --size fit takes 4, where the default size alone would be refused.
+TEST(FontImport, SizeFitOfAHersheyFontTooLargeAtTheDefaultSizeTakesOneItCanHold) {
+  const testkit::TempFolder scratch;
+  std::string zigzag = "    1999EW";
+  for (int i = 0; i < 499; ++i) zigzag += "4RpR";
+  testkit::WriteFile(scratch / "zigzag.jhf", zigzag + "\n");
+  ImportOptions fit;
+  fit.spacing = 2;
+  fit.fitSize = true;
+  const ImportPlan plan = PlanImport(scratch / "zigzag.jhf", fit);
+  ASSERT_EQ(plan.files.size(), 1u);
+  EXPECT_NE(plan.files[0].text.find(", 4 px,"), std::string::npos) << plan.files[0].text.substr(0, 80);
+  EXPECT_TRUE(plan.warnings.empty());
+  EXPECT_THROW(PlanImport(scratch / "zigzag.jhf", {5, 2}), FileError);
 }
 
 }  // namespace
