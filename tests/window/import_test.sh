@@ -133,7 +133,7 @@ refused "a Hershey font of huge glyphs" \
   "glyphdot: huge.jhf, line 1, column 1: its character 32 (space) would need 2,112,644 points, more than a glyph file holds (16,383); a larger --spacing or a smaller --size gives fewer" \
   --import huge.jhf out --size 255 --spacing 2
 # Under a limit of address space far below the 2.3 GB (where the program starts at all under it).
-if (ulimit -v 1000000 && "$exe" --version >/dev/null 2>&1) 2>/dev/null; then
+if (ulimit -v 1000000 && "$exe" --version >/dev/null 2>&1; started=$?; exit $started) 2>/dev/null; then
   (cd "$work" && ulimit -v 1000000 && env -u DISPLAY "$exe" --import huge.jhf out --size 255 --spacing 2 >/dev/null 2>"$base/err")
   status=$?
   [ "$status" -eq 2 ] && grep -q "^glyphdot: huge.jhf, line 1, column 1: its character 32 (space) would need" "$base/err" ||
