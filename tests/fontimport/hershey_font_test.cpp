@@ -17,6 +17,7 @@
 #include "import_support.h"
 #include "platform/runtime/file_error.h"
 #include "support/case_name.h"
+#include "testkit/peak_memory.h"
 
 namespace glyphdot::fontimport {
 namespace {
@@ -232,9 +233,25 @@ TEST(HersheyFont, AHugeGlyphIsRefusedWithoutMakingItsMillionsOfPoints) {
   for (int i = 0; i < 499; ++i) line += "  ~~";
   std::string jhf;
   for (int i = 0; i < 96; ++i) jhf += line + "\n";
-  EXPECT_EQ(Refusal(jhf, {255, 2}).rfind(
-                ", line 1, column 1: its character 32 (space) would need 2,112,644 points", 0),
-            0u);
+  testkit::TempFolder scratch;
+  testkit::WriteFile(scratch / "font.jhf", jhf);
+  testkit::ResetPeakMemory();
+  const auto peakBefore = testkit::PeakMemory().value_or(0);
+  std::string refusal = "imported";
+  try {
+    PlanImport(scratch / "font.jhf", {255, 2});
+  } catch (const FileError& error) {
+    refusal = error.Describe();
+  }
+  // Its file's bytes, their vertices and one glyph's strokes scaled: a few times the file's
+  // 193 KB (more under a sanitizer), where making the points took 2.3 GB.
+  EXPECT_LT(testkit::PeakMemory().value_or(0) - peakBefore, 32 * jhf.size())
+      << "peak before " << peakBefore;
+  EXPECT_EQ(refusal.rfind((scratch / "font.jhf").string() +
+                              ", line 1, column 1: its character 32 (space) would need 2,112,644 points",
+                          0),
+            0u)
+      << refusal;
 }
 
 }  // namespace
