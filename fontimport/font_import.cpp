@@ -14,10 +14,78 @@
 namespace glyphdot::fontimport {
 namespace {
 
-// The largest point count the loader takes.
-constexpr std::size_t kMostPoints = 16383;
-
 std::string Points(std::size_t n) { return std::to_string(n) + (n == 1 ? " point" : " points"); }
+
+// A font read at one size and placed.
+struct Trial {
+  SourceFont source;
+  Placement placement;
+};
+
+Trial Read(const std::filesystem::path& font, bool hershey, const ImportOptions& options) {
+  Trial trial;
+  trial.source = hershey ? LoadHersheyFont(font, options) : LoadFreeTypeFont(font, options);
+  if (!Bounds(trial.source.glyphs)) {
+    throw FileError(font, std::nullopt, "has no visible character among the characters 0 to 127");
+  }
+  trial.placement = Place(trial.source.glyphs);
+  return trial;
+}
+
+bool EveryGlyphFits(const Placement& placement) {
+  return std::all_of(placement.glyphs.begin(), placement.glyphs.end(),
+                     [](const PlacedGlyph& g) { return g.leftOut == 0; });
+}
+
+// Whether every glyph of `font` fits at `size`; a size the font cannot be read at (a
+// Hershey glyph too large for a file) does not.
+bool FitsAt(const std::filesystem::path& font, bool hershey, ImportOptions options, int size) {
+  options.size = size;
+  options.fitSize = false;
+  try {
+    return EveryGlyphFits(Read(font, hershey, options).placement);
+  } catch (const FileError&) {
+    return false;
+  }
+}
+
+// The largest size below `below` at which every glyph fits: of a bitmap font's strikes
+// (`strikes`), the tallest; of a font drawn at any size, found as a font's extent grows with
+// its size: doubled from the smallest size until it no longer fits, then halved between the
+// last that fits and the first that does not, so that no size tried is much larger than the
+// one found (a large one costs the most to make). None when none fits.
+std::optional<int> LargestFit(const std::filesystem::path& font, bool hershey,
+                              const ImportOptions& options, const std::vector<int>& strikes,
+                              int below) {
+  if (!strikes.empty()) {
+    std::vector<int> heights = strikes;
+    std::sort(heights.rbegin(), heights.rend());
+    for (const int height : heights) {
+      if (height < below && FitsAt(font, hershey, options, height)) return height;
+    }
+    return std::nullopt;
+  }
+  int fits = kSmallestSize, over = std::min(below, kLargestSize + 1);
+  if (over <= fits || !FitsAt(font, hershey, options, fits)) return std::nullopt;
+  for (int next = 2 * fits; next < over; next = 2 * fits) {
+    if (!FitsAt(font, hershey, options, next)) {
+      over = next;
+      break;
+    }
+    fits = next;
+  }
+  while (over - fits > 1) {
+    const int middle = fits + (over - fits) / 2;
+    (FitsAt(font, hershey, options, middle) ? fits : over) = middle;
+  }
+  return fits;
+}
+
+// The size a trial was read at: --size, else the default (a bitmap font's first strike).
+int SizeRead(const Trial& trial, const ImportOptions& options) {
+  if (options.size) return *options.size;
+  return trial.source.strikeHeights.empty() ? kDefaultSize : trial.source.strikeHeights.front();
+}
 
 }  // namespace
 
@@ -34,34 +102,60 @@ ImportPlan PlanImport(const std::filesystem::path& font, const ImportOptions& op
     throw FileError(font, std::nullopt,
                     "--spacing is for Hershey stroke fonts (.jhf) only, and this is not one");
   }
-  const SourceFont source =
-      hershey ? LoadHersheyFont(font, options) : LoadFreeTypeFont(font, options);
-  if (!Bounds(source.glyphs)) {
-    throw FileError(font, std::nullopt, "has no visible character among the characters 0 to 127");
+  ImportOptions used = options;
+  used.fitSize = false;
+  if (options.fitSize) {
+    // A bitmap font's sizes are its strikes, known once it is read; a Hershey font is not
+    // read at the default size first, where a glyph may be too large for a file.
+    used.size.reset();
+    const std::vector<int> strikes =
+        hershey ? std::vector<int>{} : Read(font, hershey, used).source.strikeHeights;
+    const std::optional<int> fit = LargestFit(font, hershey, used, strikes, kLargestSize + 1);
+    // Where no size fits every glyph, the smallest fits the most.
+    used.size = fit ? *fit
+                    : strikes.empty() ? kSmallestSize
+                                      : *std::min_element(strikes.begin(), strikes.end());
   }
-  const Placement placement = Place(source.glyphs);
+  const Trial trial = Read(font, hershey, used);
+  const SourceFont& source = trial.source;
   ImportPlan plan;
-  for (const PlacedGlyph& placed : placement.glyphs) {
+  for (const PlacedGlyph& placed : trial.placement.glyphs) {
     const SourceGlyph& glyph = placed.glyph;
-    if (glyph.points.size() > kMostPoints) {
+    if (glyph.points.size() > kMostGlyphPoints) {
       throw FileError(font, std::nullopt,
                       "its " + CharacterName(glyph.code) + " would need " +
                           Points(glyph.points.size()) + ", more than a glyph file holds (" +
-                          std::to_string(kMostPoints) +
+                          std::to_string(kMostGlyphPoints) +
                           "); a larger --spacing or a smaller --size gives fewer");
     }
     if (placed.leftOut > 0) {
+      const auto leftOut = static_cast<std::size_t>(placed.leftOut);
       plan.warnings.push_back(
           {glyph.code, "the " + CharacterName(glyph.code) + " of " + source.name +
                            " does not fit the drawing area at " + source.sizeText + ": " +
-                           std::to_string(placed.leftOut) + " of its " +
-                           Points(glyph.points.size() + static_cast<std::size_t>(placed.leftOut)) +
-                           " are left out; a smaller --size fits more"});
+                           std::to_string(leftOut) + " of its " +
+                           Points(glyph.points.size() + leftOut) +
+                           (leftOut == 1 ? " is" : " are") + " left out"});
     }
     plan.files.push_back(
         {glyph.code,
          GlyphFileText(HeaderLine(source.name, glyph.code, source.sizeText), glyph.points),
          glyph.points.size()});
+  }
+  if (!plan.warnings.empty()) {
+    // The first says what would fit; the others, what helps.
+    const std::optional<int> fit =
+        options.fitSize ? std::nullopt
+                        : LargestFit(font, hershey, used, source.strikeHeights, SizeRead(trial, used));
+    plan.warnings.front().text +=
+        fit ? "; every glyph fits at --size " + std::to_string(*fit) +
+                  ", the largest such size (--size fit takes it)"
+            : options.fitSize || !source.strikeHeights.empty()
+                ? std::string("; no --size fits every glyph")
+                : std::string("; no --size fits every glyph, and a smaller one fits more");
+    for (std::size_t i = 1; i < plan.warnings.size(); ++i) {
+      plan.warnings[i].text += "; a smaller --size fits more";
+    }
   }
   return plan;
 }

@@ -32,8 +32,11 @@ struct ImportPlan {
 bool IsHersheyFont(const std::filesystem::path& font);
 
 // Reads `font` (a Hershey font by its name, else through FreeType) and plans its glyph
-// files. Throws FileError, naming `font`, when it cannot be read, is no font, has no
-// visible character 0 to 127, or `options` do not suit it.
+// files, at `options.size`, or with `options.fitSize` at the largest size at which every glyph
+// fits. A glyph that does not fit is a warning; the first also names the largest size at
+// which every glyph would. Throws FileError, naming `font`, when it cannot be read, is no
+// font, has no visible character 0 to 127, has a glyph too large for a file, or `options` do
+// not suit it.
 ImportPlan PlanImport(const std::filesystem::path& font, const ImportOptions& options);
 
 }  // namespace glyphdot::fontimport

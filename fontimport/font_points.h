@@ -8,6 +8,9 @@
 
 namespace glyphdot::fontimport {
 
+// The most points a glyph file holds: the largest count the loader takes.
+inline constexpr std::size_t kMostGlyphPoints = 16383;
+
 // A point in glyph file units; y grows downwards, as on the window.
 struct UnitPoint {
   int x = 0;
@@ -41,6 +44,9 @@ struct SourceFont {
   int ascent = 0;                   // units above the baseline, as the font says; 0 when not
   int descent = 0;                  // units below it
   int pitch = 0;                    // units between neighbouring pixels; 0 for an outline or strokes
+  // A bitmap font's strikes, the heights --size picks from, the one used by default first;
+  // empty for a font drawn at any size.
+  std::vector<int> strikeHeights;
 };
 
 }  // namespace glyphdot::fontimport

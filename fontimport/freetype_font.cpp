@@ -10,11 +10,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fontimport/font_file.h"
 #include "fontimport/glyph_text.h"
 #include "fontimport/placement.h"
+#include "fontimport/sfnt_tables.h"
 #include "platform/runtime/file_error.h"
 #include "platform/runtime/path_text.h"
 
@@ -195,6 +197,7 @@ int BitmapPitch(int heightPixels) {
 
 SourceFont LoadFreeTypeFont(const fs::path& path, const ImportOptions& options) {
   const std::string bytes = ReadFontFile(path, kMaxFontBytes, "a font");
+  if (auto cut = SfntTruncation(bytes)) throw FileError(path, std::nullopt, std::move(*cut));
   FT_Library rawLibrary = nullptr;
   if (const FT_Error error = FT_Init_FreeType(&rawLibrary)) {
     throw FileError(path, std::nullopt,
@@ -227,6 +230,9 @@ SourceFont LoadFreeTypeFont(const fs::path& path, const ImportOptions& options) 
     font.sizeText = std::to_string(size) + " px";
   } else {
     font.sizeText = std::to_string(SelectStrike(face.get(), path, options.size)) + " px bitmap";
+    for (int i = 0; i < face->num_fixed_sizes; ++i) {
+      font.strikeHeights.push_back(face->available_sizes[i].height);
+    }
   }
   const std::vector<PixelGlyph> pixels = Render(library.get(), face.get(), path);
 

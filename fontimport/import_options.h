@@ -30,6 +30,9 @@ inline constexpr int kHersheyEm = 32;
 struct ImportOptions {
   std::optional<int> size;     // kSmallestSize to kLargestSize; none: the default
   std::optional<int> spacing;  // Hershey fonts only; 2 to kLargestSpacing; none: the default
+  // --size fit: the largest size (a bitmap font's tallest strike) at which every glyph fits
+  // the drawing area whole; `size` is then not given.
+  bool fitSize = false;
 };
 
 }  // namespace glyphdot::fontimport

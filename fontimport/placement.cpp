@@ -79,11 +79,19 @@ Placement Place(const std::vector<SourceGlyph>& glyphs) {
                        r.top - bounds->top + FloorDiv(r.Height() - bounds->Height(), 2)};
   }
   for (const SourceGlyph& glyph : glyphs) {
-    PlacedGlyph placed{{glyph.code, {}}, 0};
+    PlacedGlyph placed{{glyph.code, {}, {}, glyph.advance}, 0};
     placed.glyph.points.reserve(glyph.points.size());
-    for (const UnitPoint p : glyph.points) {
+    // A lift moves down to the first point of its stroke that is kept; a stroke with none
+    // kept loses its lift, and so does one whose points before it are all left out.
+    auto nextLift = glyph.lifts.begin();
+    bool lifted = false;
+    for (std::size_t i = 0; i < glyph.points.size(); ++i) {
+      for (; nextLift != glyph.lifts.end() && *nextLift <= i; ++nextLift) lifted = true;
+      const UnitPoint p = glyph.points[i];
       const UnitPoint at{p.x + placement.shift.x, p.y + placement.shift.y};
       if (placement.region.Contains(at)) {
+        if (lifted && !placed.glyph.points.empty()) placed.glyph.lifts.push_back(placed.glyph.points.size());
+        lifted = false;
         placed.glyph.points.push_back(at);
       } else {
         ++placed.leftOut;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 
 namespace glyphdot::fontimport {
 namespace {
@@ -64,19 +65,101 @@ std::vector<UnitPoint> Steps(const Run& run, long steps) {
   return points;
 }
 
+// How far from where its step falls ApartSteps may move a point.
+constexpr double kMostMoved = 2.0;
+
+// The same steps as Steps, each point between the first and the last moved to a whole-unit
+// point at most kMostMoved from where its step falls, so that every two neighbours keep their
+// circles apart and are no farther apart than `limit` (squared), the points moved as little
+// as can be in all (the least sum of their squared moves, found step by step over every
+// choice). Empty when no choice keeps both. The last is the run's end, rounded, or when
+// `endMoves`, a point as near it as the others are to theirs (its moves counting double).
+std::vector<UnitPoint> ApartSteps(const Run& run, long steps, UnitPoint start, std::int64_t limit,
+                                  bool endMoves) {
+  struct Choice {
+    UnitPoint at;
+    double cost = 0;   // the least sum of moves from the start to here
+    int from = -1;     // the choice of the step before it that gives that sum
+  };
+  const double length = run.along.back();
+  const UnitPoint end = Rounded(run.vertices.back());
+  auto fits = [limit](UnitPoint a, UnitPoint b) {
+    return CirclesApart(a, b) && SquaredDistance(a, b) <= limit;
+  };
+  std::vector<std::vector<Choice>> choices;
+  choices.reserve(static_cast<std::size_t>(steps) + 1);
+  choices.push_back({{start, 0, -1}});
+  for (long i = 1; i <= steps; ++i) {
+    std::vector<Choice> here;
+    if (i == steps && !endMoves) {
+      here.push_back({end, 0, -1});
+    } else {
+      const StrokeVertex at = i == steps ? run.vertices.back()
+                                         : At(run, length * static_cast<double>(i) /
+                                                       static_cast<double>(steps));
+      const double weight = i == steps ? 4 : 1;
+      const int x0 = static_cast<int>(std::floor(at.x)), y0 = static_cast<int>(std::floor(at.y));
+      here.reserve(36);
+      for (int x = x0 - 2; x <= x0 + 3; ++x) {
+        for (int y = y0 - 2; y <= y0 + 3; ++y) {
+          const double off = (x - at.x) * (x - at.x) + (y - at.y) * (y - at.y);
+          if (off <= kMostMoved * kMostMoved) here.push_back({{x, y}, weight * off, -1});
+        }
+      }
+    }
+    const std::vector<Choice>& before = choices.back();
+    std::vector<Choice> reached;
+    reached.reserve(here.size());
+    for (Choice c : here) {
+      const double own = c.cost;
+      for (std::size_t b = 0; b < before.size(); ++b) {
+        if (!fits(before[b].at, c.at)) continue;
+        if (c.from < 0 || before[b].cost + own < c.cost) {
+          c.cost = before[b].cost + own;
+          c.from = static_cast<int>(b);
+        }
+      }
+      if (c.from >= 0) reached.push_back(c);
+    }
+    if (reached.empty()) return {};
+    choices.push_back(std::move(reached));
+  }
+  std::vector<UnitPoint> points(static_cast<std::size_t>(steps));
+  int at = 0;
+  for (std::size_t i = choices.size() - 1; i > 0; --i) {
+    const Choice& c = choices[i][static_cast<std::size_t>(at)];
+    points[i - 1] = c.at;
+    at = c.from;
+  }
+  return points;
+}
+
 void Append(const std::vector<UnitPoint>& next, std::vector<UnitPoint>& points) {
   for (const UnitPoint p : next) {
     if (!(p == points.back())) points.push_back(p);
   }
 }
 
-bool Keeps(UnitPoint start, const std::vector<UnitPoint>& points, std::int64_t limit) {
+// What a try of a step count gives: no two neighbours beyond the spacing, and whether all
+// of them also keep their circles apart.
+struct Kept {
+  bool spacing = false;
+  bool apart = false;
+};
+
+Kept Keeps(UnitPoint start, const std::vector<UnitPoint>& points, std::int64_t limit) {
+  Kept kept{true, true};
   UnitPoint last = start;
   for (const UnitPoint p : points) {
-    if (SquaredDistance(last, p) > limit) return false;
+    if (SquaredDistance(last, p) > limit) return {};
+    kept.apart = kept.apart && CirclesApart(last, p);
     last = p;
   }
-  return true;
+  return kept;
+}
+
+long FewestSteps(double length, int spacing) {
+  return std::max(1L, static_cast<long>(std::ceil(length / spacing)));
 }
 
 void AddRun(const Run& run, int spacing, std::vector<UnitPoint>& points) {
@@ -85,33 +168,151 @@ void AddRun(const Run& run, int spacing, std::vector<UnitPoint>& points) {
   // Rounding moves each point by at most half a unit on each axis, 0.71 in all: steps of
   // spacing - 1.42 along the run cannot come out farther apart than the spacing.
   const long safe = std::max(1L, static_cast<long>(std::ceil(length / (spacing - std::sqrt(2.0)))));
-  const long fewest = std::max(1L, static_cast<long>(std::ceil(length / spacing)));
+  const long fewest = FewestSteps(length, spacing);
   // The fewest steps, then one more at a time, then a tenth more at a time: a few dozen
-  // tries at most, however long the run.
-  for (long steps = fewest; steps < safe;
+  // tries at most, however long the run. The first count whose points keep the spacing and
+  // their circles apart is taken; failing that, the first that keeps the spacing.
+  std::vector<UnitPoint> first;
+  for (long steps = fewest; steps <= safe;
        steps = steps < fewest + kMoreStepsTried ? steps + 1 : steps + std::max(1L, steps / 10)) {
+    // Steps shorter than a circle less the rounding cannot keep their circles apart.
+    if (!first.empty() && length / static_cast<double>(steps) < kCircleDiameter - 2 * std::sqrt(2.0)) {
+      break;
+    }
     std::vector<UnitPoint> next = Steps(run, steps);
-    if (Keeps(points.back(), next, limit)) return Append(next, points);
+    const Kept kept = Keeps(points.back(), next, limit);
+    if (kept.apart) return Append(next, points);
+    if (kept.spacing && first.empty()) first = next;
+    // Rounding put two neighbours too close or too far: a neighbouring whole-unit point
+    // of a step may keep both.
+    if (spacing >= kCircleDiameter && steps <= fewest + kMoreStepsTried) {
+      std::vector<UnitPoint> moved = ApartSteps(run, steps, points.back(), limit, false);
+      if (!moved.empty()) return Append(moved, points);
+    }
   }
-  Append(Steps(run, safe), points);
+  // Where the end itself must move for the neighbours to keep both (a short straight run
+  // whose length no whole-unit steps fit), it moves as little as can be; one step fewer
+  // may then do.
+  if (spacing >= kCircleDiameter) {
+    for (long steps = std::max(1L, fewest - 1); steps <= fewest + kMoreStepsTried; ++steps) {
+      std::vector<UnitPoint> moved = ApartSteps(run, steps, points.back(), limit, true);
+      if (!moved.empty()) return Append(moved, points);
+    }
+  }
+  Append(first.empty() ? Steps(run, safe) : first, points);
 }
 
+// The runs of `stroke` between its corners, each handed to `add` as it ends. A corner less
+// than a circle from the run's start or from the stroke's end is passed through: a point
+// there could not keep its circle apart from its neighbour, and the steps go round it.
+template <typename Add>
+void ForEachRun(const std::vector<StrokeVertex>& stroke, Add add) {
+  double total = 0;
+  for (std::size_t i = 1; i < stroke.size(); ++i) total += Length(stroke[i - 1], stroke[i]);
+  double before = 0;  // along the stroke to the start of the run
+  Run run{{stroke.front()}, {0}};
+  for (std::size_t i = 1; i < stroke.size(); ++i) {
+    run.vertices.push_back(stroke[i]);
+    run.along.push_back(run.along.back() + Length(stroke[i - 1], stroke[i]));
+    const bool corner = i + 1 < stroke.size() && IsCorner(stroke, i) &&
+                        run.along.back() >= kCircleDiameter &&
+                        total - before - run.along.back() >= kCircleDiameter;
+    if (i + 1 == stroke.size() || corner) {
+      add(run);
+      before += run.along.back();
+      run = Run{{stroke[i]}, {0}};
+    }
+  }
+}
+
+// The points kept so far in squares of one circle's side, rounded up to whole units: a point
+// closer than a circle to another lies in its square or in one of the eight round it.
+class NearbyPoints {
+public:
+  bool ApartFromAll(UnitPoint p) const {
+    // A glyph's few points are looked through one by one; the squares serve the many.
+    if (cells_.empty()) {
+      return std::all_of(few_.begin(), few_.end(), [p](UnitPoint q) { return CirclesApart(p, q); });
+    }
+    const auto [cx, cy] = Cell(p);
+    for (int dx = -1; dx <= 1; ++dx) {
+      for (int dy = -1; dy <= 1; ++dy) {
+        const auto found = cells_.find(Key(cx + dx, cy + dy));
+        if (found == cells_.end()) continue;
+        for (const UnitPoint q : found->second) {
+          if (!CirclesApart(p, q)) return false;
+        }
+      }
+    }
+    return true;
+  }
+  void Add(UnitPoint p) {
+    if (cells_.empty() && few_.size() < kFew) {
+      few_.push_back(p);
+      return;
+    }
+    for (const UnitPoint q : few_) InCell(q);
+    few_.clear();
+    InCell(p);
+  }
+
+private:
+  static constexpr std::size_t kFew = 128;
+  void InCell(UnitPoint p) {
+    const auto [cx, cy] = Cell(p);
+    cells_[Key(cx, cy)].push_back(p);
+  }
+  static constexpr int kSide = static_cast<int>(kCircleDiameter) + 1;
+  static std::pair<int, int> Cell(UnitPoint p) {
+    auto floorDiv = [](int a) { return a >= 0 ? a / kSide : -((-a + kSide - 1) / kSide); };
+    return {floorDiv(p.x), floorDiv(p.y)};
+  }
+  static std::int64_t Key(int cx, int cy) {
+    return static_cast<std::int64_t>(cx) * 0x100000000LL + static_cast<std::uint32_t>(cy);
+  }
+  std::vector<UnitPoint> few_;
+  std::unordered_map<std::int64_t, std::vector<UnitPoint>> cells_;
+};
+
 }  // namespace
+
+bool CirclesApart(UnitPoint a, UnitPoint b) {
+  constexpr std::int64_t kDiameterTwips = 2 * layout::kCircleRadius;
+  return SquaredDistance(a, b) * layout::kTwipsPerUnit * layout::kTwipsPerUnit >=
+         kDiameterTwips * kDiameterTwips;
+}
 
 std::vector<UnitPoint> StrokePoints(const std::vector<StrokeVertex>& stroke, int spacing) {
   std::vector<UnitPoint> points;
   if (stroke.empty()) return points;
   points.push_back(Rounded(stroke.front()));
-  Run run{{stroke.front()}, {0}};
-  for (std::size_t i = 1; i < stroke.size(); ++i) {
-    run.vertices.push_back(stroke[i]);
-    run.along.push_back(run.along.back() + Length(stroke[i - 1], stroke[i]));
-    if (i + 1 == stroke.size() || IsCorner(stroke, i)) {
-      AddRun(run, spacing, points);
-      run = Run{{stroke[i]}, {0}};
+  ForEachRun(stroke, [&](const Run& run) { AddRun(run, spacing, points); });
+  return points;
+}
+
+std::size_t FewestStrokePoints(const std::vector<StrokeVertex>& stroke, int spacing) {
+  if (stroke.empty()) return 0;
+  std::size_t count = 1;
+  ForEachRun(stroke, [&](const Run& run) {
+    count += static_cast<std::size_t>(FewestSteps(run.along.back(), spacing));
+  });
+  return count;
+}
+
+DottedGlyph StrokeGlyphPoints(const std::vector<std::vector<StrokeVertex>>& strokes, int spacing) {
+  DottedGlyph glyph;
+  NearbyPoints kept;
+  for (const std::vector<StrokeVertex>& stroke : strokes) {
+    bool lift = !glyph.points.empty();
+    for (const UnitPoint p : StrokePoints(stroke, spacing)) {
+      if (!kept.ApartFromAll(p)) continue;
+      if (lift) glyph.lifts.push_back(glyph.points.size());
+      lift = false;
+      kept.Add(p);
+      glyph.points.push_back(p);
     }
   }
-  return points;
+  return glyph;
 }
 
 }  // namespace glyphdot::fontimport

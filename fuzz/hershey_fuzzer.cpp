@@ -11,6 +11,7 @@
 #include "fontimport/hershey_reader.h"
 #include "fontimport/import_options.h"
 #include "fontimport/placement.h"
+#include "fontimport/stroke_points.h"
 #include "platform/runtime/file_error.h"
 
 namespace {
@@ -45,9 +46,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   }
+  // A glyph too large for a file is refused before it is made, as the import does.
+  for (const HersheyGlyph& glyph : glyphs) {
+    if (HersheyPointsNeeded(glyph, kDefaultSize, kDefaultSpacing) > kMostGlyphPoints) return 0;
+  }
   const Placement placement = Place(HersheyPoints(glyphs, kDefaultSize, kDefaultSpacing));
   for (const PlacedGlyph& placed : placement.glyphs) {
     for (const UnitPoint p : placed.glyph.points) Require(InClearArea(p));
+    // No two points of a glyph closer than one circle, and the lifts between its points.
+    const auto& points = placed.glyph.points;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) Require(CirclesApart(points[i], points[j]));
+    }
+    std::size_t previous = 0;
+    for (const std::size_t lift : placed.glyph.lifts) {
+      Require(lift > previous && lift < points.size());
+      previous = lift;
+    }
   }
   return 0;
 }

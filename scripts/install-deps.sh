@@ -17,6 +17,7 @@ packages=(
   desktop-file-utils appstream man-db      # the desktop entry, the metainfo, the man page
   libfreetype-dev                          # glyphdot --import reads fonts through FreeType
   fonts-dejavu-core xfonts-base hershey-fonts-data  # real fonts the import is tested on
+  fonts-urw-base35                         # Type 1 and CFF fonts for the import benchmark and tests
 )
 
 missing=()

@@ -37,7 +37,9 @@ offers 'Sheet.SVG|font.ttf|glyphs|my font|notes.txt|sheet.png' --import ''
 offers 'glyphs|my font' --import font.ttf ''
 offers '' --scale ''
 offers '' --glyph ''
-offers '' --size ''
+offers 'fit' --size ''
+offers 'fit' --size 'f'
+offers '' --size '1'
 offers '' --spacing ''
 offers '--help' --he
 offers '--scale|--sheet|--size|--spacing' --s

@@ -7,12 +7,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fontimport/font_import.h"
+#include "fontimport/placement.h"
+#include "fontimport/stroke_points.h"
 #include "import_support.h"
+#include "platform/runtime/file_error.h"
 #include "support/case_name.h"
+#include "testkit/peak_memory.h"
 
 namespace glyphdot::fontimport {
 namespace {
@@ -74,7 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
     Options, LongStroke,
     ::testing::Values(StrokeCase{"defaults", {}, 60, kDefaultSpacing},
                       StrokeCase{"spacing_that_does_not_divide_it", {{}, 7}, 60, 7},
-                      StrokeCase{"smallest_spacing", {{}, 2}, 60, 2},
+                      // Below one circle (3.33 units) no two dots can be that close: the
+                      // points 2 apart are made, and every other one is left out.
+                      StrokeCase{"spacing_below_a_circle", {{}, 2}, 60, 4},
                       StrokeCase{"spacing_longer_than_the_stroke", {{}, 100}, 60, 100},
                       StrokeCase{"double_size", {24, {}}, 120, kDefaultSpacing},
                       StrokeCase{"odd_size", {10, 5}, 50, 5}),
@@ -129,6 +136,122 @@ TEST(HersheyFont, ABlankGlyphIsAnEmptyFileAndNamesItsFont) {
   EXPECT_EQ(imported.drawn.check.glyphs, 2);
   EXPECT_TRUE(imported.drawn.circles[32].empty());
   EXPECT_EQ(imported.drawn.circles[33].size(), 16u);
+}
+
+const char* const kRowmans = "/usr/share/hershey-fonts/rowmans.jhf";
+
+// The roman simplex at the defaults: once, the apex of its "A" was there twice and 1,831
+// pairs of its points were closer than one circle.
+TEST(HersheyFont, RowmansDotsStayApartAndItsLiftsStandWhereItsPenUps) {
+  ASSERT_TRUE(std::filesystem::exists(kRowmans)) << "scripts/install-deps.sh installs hershey-fonts-data";
+  const SourceFont font = LoadHersheyFont(kRowmans, {});
+  const std::vector<HersheyGlyph> glyphs = ReadHersheyFile(kRowmans, 96);
+  EXPECT_TRUE(font.strokes);
+  ASSERT_EQ(font.glyphs.size(), 96u);
+  long close = 0, lifts = 0, penUps = 0;
+  for (std::size_t g = 0; g < font.glyphs.size(); ++g) {
+    const SourceGlyph& glyph = font.glyphs[g];
+    for (std::size_t i = 0; i < glyph.points.size(); ++i) {
+      for (std::size_t j = 0; j < i; ++j) close += CirclesApart(glyph.points[i], glyph.points[j]) ? 0 : 1;
+    }
+    // Ascending, each between two points; at most one a pen-up of the font.
+    for (std::size_t i = 0; i < glyph.lifts.size(); ++i) {
+      EXPECT_GT(glyph.lifts[i], i == 0 ? 0u : glyph.lifts[i - 1]) << glyph.code;
+      EXPECT_LT(glyph.lifts[i], glyph.points.size()) << glyph.code;
+    }
+    const std::size_t strokes = glyphs[g].strokes.size();
+    EXPECT_LE(glyph.lifts.size() + 1, std::max<std::size_t>(strokes, 1)) << glyph.code;
+    lifts += static_cast<long>(glyph.lifts.size());
+    penUps += strokes > 0 ? static_cast<long>(strokes) - 1 : 0;
+    // The advance from the glyph's bounds, 1.5 units a Hershey unit at 12 px.
+    EXPECT_EQ(glyph.advance, static_cast<int>(std::nearbyint((glyphs[g].right - glyphs[g].left) * 1.5)));
+  }
+  EXPECT_EQ(close, 0);
+  // Only a stroke with every point on one drawn before loses its lift: a few dots.
+  EXPECT_GE(lifts, penUps - 6);
+  // "A": two sides and the bar, three strokes; the apex once.
+  const SourceGlyph& a = font.glyphs['A' - 32];
+  EXPECT_EQ(a.lifts.size(), 2u);
+  std::vector<UnitPoint> sorted = a.points;
+  std::sort(sorted.begin(), sorted.end(), [](UnitPoint p, UnitPoint q) { return p.x != q.x ? p.x < q.x : p.y < q.y; });
+  EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
+}
+
+TEST(HersheyFont, AGlyphsPenPositionIsItsLeftBoundAndItsAdvanceItsWidth) {
+  // Bounds "JZ": left -8, right 8; one dot at the centre, x 0.
+  testkit::TempFolder scratch;
+  testkit::WriteFile(scratch / "font.jhf", Line("RR"));
+  const SourceFont font = LoadHersheyFont(scratch / "font.jhf", {16, {}});
+  ASSERT_EQ(font.glyphs.size(), 1u);
+  // At 16 px two units a Hershey unit: the dot 16 right of the pen, the next glyph 32.
+  EXPECT_EQ(font.glyphs[0].points, (std::vector<UnitPoint>{{16, 0}}));
+  EXPECT_EQ(font.glyphs[0].advance, 32);
+  EXPECT_TRUE(font.glyphs[0].lifts.empty());
+  EXPECT_TRUE(font.strokes);
+}
+
+// A stroke back and forth, `count` vertices alternating between x = -21 and x = 22 ('=' and
+// 'h'), 86 units at --size 16: at --spacing 2, 43 steps each way, and 1 + 43 per segment.
+std::string BackAndForth(int segments, char last = 'h') {
+  std::string pairs;
+  for (int i = 0; i <= segments; ++i) pairs += std::string(1, i % 2 == 0 ? '=' : last) + "R";
+  const std::string count = std::to_string(1 + pairs.size() / 2);
+  return "    1" + std::string(3 - count.size(), ' ') + count + "=h" + pairs + "\n";
+}
+
+std::string Refusal(const std::string& jhf, const ImportOptions& options) {
+  testkit::TempFolder scratch;
+  testkit::WriteFile(scratch / "font.jhf", jhf);
+  try {
+    PlanImport(scratch / "font.jhf", options);
+  } catch (const FileError& error) {
+    return error.Describe().substr((scratch / "font.jhf").string().size());
+  }
+  return "imported";
+}
+
+TEST(HersheyFont, AGlyphNeedingMorePointsThanAFileHoldsIsRefusedBeforeItIsMade) {
+  const ImportOptions options{16, 2};
+  // 381 segments: 1 + 381 * 43 = 16,384, one more than a file holds.
+  EXPECT_EQ(Refusal(BackAndForth(381), options),
+            ", line 1, column 1: its character 32 (space) would need 16,384 points, "
+            "more than a glyph file holds (16,383); a larger --spacing or a smaller --size gives "
+            "fewer");
+  // The last segment a unit shorter ('g', 21): 16,383, which a file holds. Its way back and
+  // forth lies on its own line, so few of them are kept.
+  EXPECT_EQ(Refusal(BackAndForth(381, 'g'), options), "imported");
+  // The refusal names the glyph that is too large, past those that fit.
+  EXPECT_EQ(Refusal(Line("RR") + BackAndForth(381), options).rfind(
+                ", line 2, column 1: its character 33 '!' would need 16,384 points", 0),
+            0u);
+}
+
+TEST(HersheyFont, AHugeGlyphIsRefusedWithoutMakingItsMillionsOfPoints) {
+  // 96 lines of 998 vertices from corner to corner of the Hershey square: 2.1 million
+  // points a glyph at 255 px, spacing 2.
+  std::string line = "    1999JZ";
+  for (int i = 0; i < 499; ++i) line += "  ~~";
+  std::string jhf;
+  for (int i = 0; i < 96; ++i) jhf += line + "\n";
+  testkit::TempFolder scratch;
+  testkit::WriteFile(scratch / "font.jhf", jhf);
+  testkit::ResetPeakMemory();
+  const auto peakBefore = testkit::PeakMemory().value_or(0);
+  std::string refusal = "imported";
+  try {
+    PlanImport(scratch / "font.jhf", {255, 2});
+  } catch (const FileError& error) {
+    refusal = error.Describe();
+  }
+  // Its file's bytes, their vertices and one glyph's strokes scaled: a few times the file's
+  // 193 KB (more under a sanitizer), where making the points took 2.3 GB.
+  EXPECT_LT(testkit::PeakMemory().value_or(0) - peakBefore, 32 * jhf.size())
+      << "peak before " << peakBefore;
+  EXPECT_EQ(refusal.rfind((scratch / "font.jhf").string() +
+                              ", line 1, column 1: its character 32 (space) would need 2,112,644 points",
+                          0),
+            0u)
+      << refusal;
 }
 
 }  // namespace

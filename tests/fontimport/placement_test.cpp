@@ -10,6 +10,7 @@
 
 #include "fontimport/glyph_text.h"
 #include "import_support.h"
+#include "support/case_name.h"
 
 namespace glyphdot::fontimport {
 namespace {
@@ -116,6 +117,61 @@ TEST(Placement, AFontWithoutPointsHasNoBounds) {
   ASSERT_EQ(placement.glyphs.size(), 1u);
   EXPECT_TRUE(placement.glyphs[0].glyph.points.empty());
 }
+
+// A glyph one unit taller than the region: centred, the unit over falls above the top (the
+// shift rounds down). The points on the region's top and bottom rows are kept; only the one
+// row above is left out.
+TEST(Placement, PointsOnTheRegionsTopAndBottomRowsAreKept) {
+  const UnitBox region = LeftOfCommand1();
+  std::vector<UnitPoint> column;
+  for (int y = 0; y <= region.Height(); ++y) column.push_back({0, y});
+  const Placement placement = Place({{'|', column}});
+  ASSERT_EQ(placement.region, LeftOfCommand1());
+  const auto& kept = placement.glyphs[0].glyph.points;
+  EXPECT_EQ(placement.glyphs[0].leftOut, 1);
+  ASSERT_EQ(kept.size(), column.size() - 1);
+  EXPECT_EQ(kept.front().y, region.top);
+  EXPECT_EQ(kept.back().y, region.bottom);
+}
+
+struct LiftCase {
+  const char* name;
+  friend void PrintTo(const LiftCase& c, std::ostream* os) { *os << c.name; }
+  std::vector<UnitPoint> points;  // of the glyph; a tall one fixes the shift
+  std::vector<std::size_t> lifts;
+  std::vector<std::size_t> placedLifts;
+};
+
+class PlacedLifts : public ::testing::TestWithParam<LiftCase> {};
+
+// A font of two glyphs: "|" from y 0 to 200 (taller than the region, centred on it) and the
+// glyph of the case. Its points at y 0 and y 200 are left out, those at y 100 kept.
+TEST_P(PlacedLifts, MoveWithThePointsAndGoWithAStrokeLeftOut) {
+  const LiftCase& c = GetParam();
+  std::vector<UnitPoint> bar;
+  for (int y = 0; y <= 200; y += 4) bar.push_back({0, y});
+  SourceGlyph glyph{'x', c.points, c.lifts, 17};
+  const Placement placement = Place({{'|', bar}, glyph});
+  const SourceGlyph& placed = placement.glyphs[1].glyph;
+  EXPECT_EQ(placed.lifts, c.placedLifts);
+  EXPECT_EQ(placed.advance, 17);
+  for (const std::size_t lift : placed.lifts) EXPECT_LT(lift, placed.points.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glyphs, PlacedLifts,
+    ::testing::Values(
+        LiftCase{"all_kept", {{0, 100}, {4, 100}, {8, 100}}, {1, 2}, {1, 2}},
+        // The first stroke's first point goes: the lift moves down one.
+        LiftCase{"a_point_before_the_lift_left_out", {{0, 0}, {4, 100}, {8, 100}}, {2}, {1}},
+        // The second stroke is all outside: its lift goes, the third's stays.
+        LiftCase{"a_stroke_left_out", {{0, 100}, {4, 0}, {8, 0}, {12, 100}}, {1, 3}, {1}},
+        // The stroke's first point is outside: the lift stands before its first kept one.
+        LiftCase{"a_strokes_first_point_left_out", {{0, 100}, {4, 200}, {8, 100}}, {1}, {1}},
+        // Every point before the lift is outside: the kept points start the glyph, no lift.
+        LiftCase{"the_first_stroke_left_out", {{0, 0}, {4, 0}, {8, 100}, {12, 100}}, {2}, {}},
+        LiftCase{"dots", {{0, 100}, {4, 100}}, {}, {}}),
+    testkit::CaseName());
 
 }  // namespace
 }  // namespace glyphdot::fontimport

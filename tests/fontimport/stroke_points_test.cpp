@@ -103,6 +103,7 @@ struct SpacingCase {
   friend void PrintTo(const SpacingCase& c, std::ostream* os) { *os << c.name; }
   std::vector<StrokeVertex> stroke;
   int spacing;
+  bool endMoves = false;  // no whole-unit steps between a circle and the spacing reach the end
 };
 
 class Spacings : public ::testing::TestWithParam<SpacingCase> {};
@@ -115,12 +116,20 @@ TEST_P(Spacings, NoTwoNeighboursFartherApartThanTheSpacing) {
   ASSERT_FALSE(points.empty());
   EXPECT_EQ(points.front(), (UnitPoint{static_cast<int>(std::nearbyint(c.stroke.front().x)),
                                        static_cast<int>(std::nearbyint(c.stroke.front().y))}));
-  EXPECT_EQ(points.back(), (UnitPoint{static_cast<int>(std::nearbyint(c.stroke.back().x)),
-                                      static_cast<int>(std::nearbyint(c.stroke.back().y))}));
+  // The end is a point, or where no whole-unit steps fit between circle and spacing, one
+  // moved at most 2 units.
+  EXPECT_LE(std::hypot(points.back().x - c.stroke.back().x, points.back().y - c.stroke.back().y),
+            c.endMoves ? 2.0 : 0.71);
   double longest = 0;
   for (std::size_t i = 1; i < points.size(); ++i) {
     EXPECT_NE(points[i], points[i - 1]) << "point " << i << " repeats the one before";
     longest = std::max(longest, Distance(points[i], points[i - 1]));
+    // Where the spacing leaves room for it, no two neighbours closer than one circle.
+    if (c.spacing >= 4) {
+      EXPECT_TRUE(CirclesApart(points[i], points[i - 1]))
+          << "(" << points[i - 1].x << ", " << points[i - 1].y << ") and (" << points[i].x << ", "
+          << points[i].y << ")";
+    }
   }
   EXPECT_LE(longest, c.spacing);
   // Not more points than needed: steps of at least half the spacing on a long segment.
@@ -140,7 +149,91 @@ INSTANTIATE_TEST_SUITE_P(
                       SpacingCase{"smallest_spacing_on_a_diagonal", {{0.5, 0.5}, {30.5, 29.5}}, 2},
                       SpacingCase{"large_spacing", {{-100, 3}, {100, -3}}, 25},
                       SpacingCase{"zigzag", {{0, 0}, {9, 9}, {18, 0}, {27, 9}, {36, 0}}, 5},
-                      SpacingCase{"halves_everywhere", {{0.5, 1.5}, {2.5, 3.5}, {-7.5, 8.5}}, 2}),
+                      SpacingCase{"halves_everywhere", {{0.5, 1.5}, {2.5, 3.5}, {-7.5, 8.5}}, 2},
+                      // Rounded equal steps come out 3 units (closer than a circle) or 4.24.
+                      SpacingCase{"steps_that_round_too_close", {{14, -18}, {2, 14}}, 4},
+                      SpacingCase{"curve_of_short_lines",
+                                  {{13.5, -18}, {10.5, -16.5}, {7.5, -13.5}, {6, -10.5}, {4.5, -6},
+                                   {4.5, 1.5}, {6, 6}, {7.5, 9}, {10.5, 12}, {13.5, 13.5}},
+                                  4},
+                      // 13.5 units, its start rounded up: 13 units in whole steps of 3.33 to 4
+                      // along a line cannot be, so the end moves.
+                      SpacingCase{"short_line_no_whole_steps_fit", {{7.5, -8}, {21, -8}}, 4, true},
+                      SpacingCase{"corner_closer_than_a_circle",
+                                  {{0, 0}, {12, 0}, {13, 2}, {13, 14}}, 4, true}),
+    testkit::CaseName());
+
+// One circle is 100 twips across and a unit 30 twips: 3.33 units. Whole-unit neighbours
+// 3.16 units apart (3, 1) overlap; 3.61 (3, 2) do not.
+TEST(StrokePoints, CirclesApartIsOneCirclesDiameterInWholeTwips) {
+  EXPECT_DOUBLE_EQ(kCircleDiameter, 100.0 / 30.0);
+  struct Pair {
+    UnitPoint a, b;
+    bool apart;
+  };
+  for (const Pair& p : {Pair{{0, 0}, {0, 0}, false}, Pair{{0, 0}, {3, 0}, false},
+                        Pair{{0, 0}, {3, 1}, false}, Pair{{5, 5}, {3, 3}, false},
+                        Pair{{0, 0}, {3, 2}, true}, Pair{{0, 0}, {0, -4}, true},
+                        Pair{{-1, -1}, {1, 2}, true}, Pair{{0, 0}, {1000, 0}, true}}) {
+    EXPECT_EQ(CirclesApart(p.a, p.b), p.apart) << p.b.x - p.a.x << ", " << p.b.y - p.a.y;
+    EXPECT_EQ(CirclesApart(p.b, p.a), p.apart);
+  }
+}
+
+// The count a glyph is refused by, worked out without making the points: the first vertex
+// and the fewest steps of each run. 86 units at a spacing of 2 are 43 steps; each reversal
+// is a corner, so three runs back and forth are 1 + 3 * 43.
+TEST(StrokePoints, TheFewestPointsAreCountedFromTheVerticesAlone) {
+  EXPECT_EQ(FewestStrokePoints({}, 4), 0u);
+  EXPECT_EQ(FewestStrokePoints({{3, 3}}, 4), 1u);
+  EXPECT_EQ(FewestStrokePoints({{-42, 0}, {44, 0}}, 2), 44u);
+  EXPECT_EQ(FewestStrokePoints({{-42, 0}, {44, 0}, {-42, 0}, {44, 0}}, 2), 1u + 3 * 43);
+  EXPECT_EQ(FewestStrokePoints({{-42, 0}, {44, 0}, {-42, 0}, {44, 0}}, 4), 1u + 3 * 22);
+  // As many as StrokePoints makes at the least, wherever it has room to keep them apart.
+  const std::vector<StrokeVertex> bend = {{0, 0}, {30, 0}, {30, 30}, {0, 40}};
+  EXPECT_LE(FewestStrokePoints(bend, 4), StrokePoints(bend, 4).size());
+}
+
+struct GlyphCase {
+  const char* name;
+  friend void PrintTo(const GlyphCase& c, std::ostream* os) { *os << c.name; }
+  std::vector<std::vector<StrokeVertex>> strokes;
+  std::vector<UnitPoint> points;
+  std::vector<std::size_t> lifts;
+};
+
+class GlyphStrokes : public ::testing::TestWithParam<GlyphCase> {};
+
+TEST_P(GlyphStrokes, DropTheLaterOfTwoPointsCloserThanACircleAndKeepTheLifts) {
+  const GlyphCase& c = GetParam();
+  const DottedGlyph glyph = StrokeGlyphPoints(c.strokes, 4);
+  EXPECT_EQ(glyph.points, c.points);
+  EXPECT_EQ(glyph.lifts, c.lifts);
+  for (std::size_t i = 0; i < glyph.points.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) EXPECT_TRUE(CirclesApart(glyph.points[i], glyph.points[j]));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glyphs, GlyphStrokes,
+    ::testing::Values(
+        GlyphCase{"one_stroke", {{{0, 0}, {8, 0}}}, {{0, 0}, {4, 0}, {8, 0}}, {}},
+        GlyphCase{"two_strokes_apart", {{{0, 0}, {8, 0}}, {{0, 10}, {4, 10}}},
+                  {{0, 0}, {4, 0}, {8, 0}, {0, 10}, {4, 10}}, {3}},
+        // The second starts where the first ends: its first point goes, the lift stays.
+        GlyphCase{"a_join", {{{0, 0}, {8, 0}}, {{8, 0}, {8, 8}}},
+                  {{0, 0}, {4, 0}, {8, 0}, {8, 4}, {8, 8}}, {3}},
+        // A "+": the down stroke's middle point falls on the across stroke's.
+        GlyphCase{"a_crossing", {{{0, 4}, {8, 4}}, {{4, 0}, {4, 8}}},
+                  {{0, 4}, {4, 4}, {8, 4}, {4, 0}, {4, 8}}, {3}},
+        // A dot on a point already drawn: its stroke goes, and so does its lift.
+        GlyphCase{"a_stroke_with_no_point_left",
+                  {{{0, 0}, {8, 0}}, {{4, 1}}, {{0, 10}}},
+                  {{0, 0}, {4, 0}, {8, 0}, {0, 10}}, {3}},
+        // Back over its own line: every point of the way back is on one drawn before.
+        GlyphCase{"back_and_forth", {{{0, 0}, {8, 0}, {0, 0}}, {{0, 8}}},
+                  {{0, 0}, {4, 0}, {8, 0}, {0, 8}}, {3}},
+        GlyphCase{"no_strokes", {}, {}, {}}),
     testkit::CaseName());
 
 }  // namespace

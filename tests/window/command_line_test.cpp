@@ -184,7 +184,8 @@ private slots:
 
   void versionComesFromTheBuild() { QCOMPARE(VersionText(), QStringLiteral("glyphdot ") + QString::fromLatin1(kVersion)); }
 
-  // --import FONT OUTFOLDER with its --size and --spacing; -1 for an option not given.
+  // --import FONT OUTFOLDER with its --size and --spacing; -1 for an option not given, a
+  // size of 0 for --size fit.
   void parseImport_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("font");
@@ -215,11 +216,19 @@ private slots:
     QTest::newRow("spacing with a sheet") << QStringList{"--sheet", "s.png", "--spacing", "3", "out"} << none << none
                                           << -1 << -1 << usage("--size and --spacing go with --import only");
     QTest::newRow("size too small") << QStringList{"--import", "a", "out", "--size", "3"} << none << none << -1 << -1
-                                    << usage("the size \"3\" is not a whole number from 4 to 255");
+                                    << usage("the size \"3\" is neither \"fit\" nor a whole number from 4 to 255");
     QTest::newRow("size too large") << QStringList{"--import", "a", "out", "--size", "256"} << none << none << -1
-                                    << -1 << usage("the size \"256\" is not a whole number from 4 to 255");
+                                    << -1 << usage("the size \"256\" is neither \"fit\" nor a whole number from 4 to 255");
     QTest::newRow("size not whole") << QStringList{"--import", "a", "out", "--size", "12.5"} << none << none << -1
-                                    << -1 << usage("the size \"12.5\" is not a whole number from 4 to 255");
+                                    << -1 << usage("the size \"12.5\" is neither \"fit\" nor a whole number from 4 to 255");
+    QTest::newRow("size fit") << QStringList{"--import", "f.jhf", "out", "--size", "fit"} << "f.jhf" << "out" << 0
+                              << -1 << none;
+    QTest::newRow("size fit with equals") << QStringList{"--import", "a.ttf", "out", "--size=fit"} << "a.ttf" << "out"
+                                          << 0 << -1 << none;
+    QTest::newRow("size Fit in capitals") << QStringList{"--import", "a", "out", "--size", "Fit"} << none << none << -1
+                                          << -1 << usage("the size \"Fit\" is neither \"fit\" nor a whole number from 4 to 255");
+    QTest::newRow("size fit twice") << QStringList{"--import", "a", "out", "--size", "fit", "--size", "fit"} << none
+                                    << none << -1 << -1 << usage("one --size only");
     QTest::newRow("spacing negative") << QStringList{"--import", "a", "out", "--spacing", "-4"} << none << none << -1
                                       << -1 << usage("the spacing \"-4\" is not a whole number from 2 to 100");
     QTest::newRow("spacing empty") << QStringList{"--import", "a", "out", "--spacing="} << none << none << -1 << -1
@@ -244,7 +253,8 @@ private slots:
     QCOMPARE(line.action, Action::Import);
     QCOMPARE(line.font, font);
     QCOMPARE(line.folder, std::optional<QString>(folder));
-    QCOMPARE(line.size, size < 0 ? std::nullopt : std::optional<int>(size));
+    QCOMPARE(line.size, size <= 0 ? std::nullopt : std::optional<int>(size));
+    QCOMPARE(line.sizeFit, size == 0);
     QCOMPARE(line.spacing, spacing < 0 ? std::nullopt : std::optional<int>(spacing));
   }
 };

@@ -37,7 +37,7 @@ import_clean() {
 }
 import_clean dejavu "$dejavu" "95 glyphs, 1,626 points, 33 files missing"
 import_clean fixed "$fixed" "96 glyphs, 1,376 points, 32 files missing"
-import_clean hershey "$hershey" "96 glyphs, 2,255 points, 32 files missing"
+import_clean hershey "$hershey" "96 glyphs, 1,738 points, 32 files missing"
 head -n 1 "$work/dejavu/65" | grep -q '^DejaVu Sans Book, character 65 .A., 12 px, 4 units a pixel$' ||
   fail "the header line of dejavu/65 is $(head -n 1 "$work/dejavu/65")"
 if grep -l '#' "$work"/*/* | xargs -r head -qn 1 | grep -q '#'; then fail "a header line holds a #"; fi
@@ -50,11 +50,30 @@ case "$out" in "empty: 96 glyphs, "*"; 0 errors, 0 warnings") ;; *) fail "--size
 run --import "$dejavu" dejavu-16 --size 16
 [ "$status" -eq 0 ] && [ -z "$err" ] || fail "--size 16: status $status, $err"
 
-# Too large to fit: a warning naming each glyph that does not, and still no error.
+# Too large to fit: a warning naming each glyph that does not, the first saying the largest
+# size at which every glyph fits; the warnings counted in the summary, and still status 0.
 run --import "$dejavu" huge --size 40
 [ "$status" -eq 0 ] || fail "--size 40: status $status"
-printf '%s\n' "$out" | grep -q "^huge/87: warning: the character 87 'W' of DejaVu Sans Book does not fit the drawing area at 40 px, 4 units a pixel: " ||
+printf '%s\n' "$out" | grep -q "^huge/87: warning: the character 87 'W' of DejaVu Sans Book does not fit the drawing area at 40 px, 4 units a pixel: .* are left out; a smaller --size fits more$" ||
   fail "--size 40 names no W: $out"
+[ "$(printf '%s\n' "$out" | head -n 1)" = "huge/33: warning: the character 33 '!' of DejaVu Sans Book does not fit the drawing area at 40 px, 4 units a pixel: 20 of its 100 points are left out; every glyph fits at --size 25, the largest such size (--size fit takes it)" ] ||
+  fail "--size 40: the first warning is $(printf '%s\n' "$out" | head -n 1)"
+warnings=$(printf '%s\n' "$out" | grep -c ': warning: ')
+[ "$(printf '%s\n' "$out" | tail -n 1)" = "huge: 95 glyphs, 14,652 points, 33 files missing; 0 errors, $warnings warnings" ] ||
+  fail "--size 40: the summary counts not the $warnings warnings: $(printf '%s\n' "$out" | tail -n 1)"
+run --import "$dejavu" huge-255 --size 255
+[ "$status" -eq 0 ] && [ -z "$err" ] || fail "--size 255: status $status, $err"
+case "$out" in *"; 0 errors, 94 warnings") ;; *) fail "--size 255: $(printf '%s\n' "$out" | tail -n 1)" ;; esac
+# --size fit takes that size, and every glyph fits; as it does for a Hershey and a bitmap font.
+run --import "$dejavu" fit --size fit
+expect "--size fit" 0 "fit: 95 glyphs, 6,786 points, 33 files missing; 0 errors, 0 warnings" ""
+head -n 1 "$work/fit/65" | grep -q '^DejaVu Sans Book, character 65 .A., 25 px, 4 units a pixel$' ||
+  fail "--size fit: the header line of fit/65 is $(head -n 1 "$work/fit/65")"
+run --import "$hershey" fit-hershey --size fit
+case "$out" in "fit-hershey: 96 glyphs, "*"; 0 errors, 0 warnings") ;; *) fail "--size fit of $hershey: $out" ;; esac
+run --import "$fixed" fit-fixed --size=fit
+expect "--size fit of $fixed" 0 "fit-fixed: 96 glyphs, 1,376 points, 32 files missing; 0 errors, 0 warnings" ""
+
 
 # --- The folder is written whole or not at all, and never through a link. ---------------------
 
@@ -179,6 +198,62 @@ refused() {
   [ "$(snapshot .)" = "$before" ] || fail "$name: the files changed"
 }
 
+# The Hershey times roman bold, large: a glyph that loses one point is named too.
+times=/usr/share/hershey-fonts/timesrb.jhf
+run --import "$times" times-35 --size 35
+printf '%s\n' "$out" | grep -q "^times-35/38: warning: the character 38 '&' of timesrb.jhf (Hershey) does not fit the drawing area at 35 px, points at most 4 units apart: 1 of its [0-9]* points is left out; a smaller --size fits more$" ||
+  fail "--size 35 names no '&' losing one point: $out"
+# Two dots 102 units apart at 16 px (51 Hershey units), as tall as the drawing area's clear
+# part: one on its top row, one on its lowest, and both kept.
+printf '    1  4JZR9 RRl\n' >"$work/two.jhf"
+run --import two.jhf two --size 16
+expect "dots on the top and lowest rows" 0 "two: 1 glyph, 2 points, 127 files missing; 0 errors, 0 warnings" ""
+[ "$(tail -n 2 "$work/two/32")" = "$(printf '#39 #19\n#39 #121')" ] || fail "the two dots are $(tail -n 2 "$work/two/32")"
+# A name ending in capitals is a Hershey font all the same.
+cp "$times" "$work/TIMESRB.JHF"
+run --import "$times" times
+expected=$(printf '%s\n' "$out" | sed 's/^times:/TIMES:/')
+run --import TIMESRB.JHF TIMES
+expect "TIMESRB.JHF" 0 "$expected" ""
+(cd "$work" && for f in times/*; do [ "$(tail -n +2 "$f")" = "$(tail -n +2 "TIMES/${f#times/}")" ] || echo "$f"; done) | grep -q . &&
+  fail "TIMESRB.JHF gives other points than timesrb.jhf"
+
+# A glyph that needs more points than a file holds is refused, and nothing is written: one
+# stroke back and forth 998 times, and one of exactly 16,384 points.
+zigzag="    1999EW"
+i=0
+while [ $i -lt 499 ]; do zigzag="${zigzag}4RpR"; i=$((i + 1)); done
+printf '%s\n' "$zigzag" >"$work/zigzag.jhf"
+refused "a glyph of 44,866 points" \
+  "glyphdot: zigzag.jhf, line 1, column 1: its character 32 (space) would need 44,866 points, more than a glyph file holds (16,383); a larger --spacing or a smaller --size gives fewer" \
+  --import zigzag.jhf out --spacing 2
+exact="    1383=h"
+i=0
+while [ $i -lt 191 ]; do exact="${exact}=RhR"; i=$((i + 1)); done
+printf '%s\n' "$exact" >"$work/exact.jhf"
+refused "a glyph of 16,384 points" \
+  "glyphdot: exact.jhf, line 1, column 1: its character 32 (space) would need 16,384 points, more than a glyph file holds (16,383); a larger --spacing or a smaller --size gives fewer" \
+  --import exact.jhf out --size 16 --spacing 2
+# 96 glyphs of 2.1 million points each at 255 px: counted, not made, so refused at once and
+# in little memory (it once took 18 s and 2.3 GB).
+line="    1999JZ"
+i=0
+while [ $i -lt 499 ]; do line="$line  ~~"; i=$((i + 1)); done
+i=0
+while [ $i -lt 96 ]; do printf '%s\n' "$line"; i=$((i + 1)); done >"$work/huge.jhf"
+run_seconds=10
+refused "a Hershey font of huge glyphs" \
+  "glyphdot: huge.jhf, line 1, column 1: its character 32 (space) would need 2,112,644 points, more than a glyph file holds (16,383); a larger --spacing or a smaller --size gives fewer" \
+  --import huge.jhf out --size 255 --spacing 2
+# Under a limit of address space far below the 2.3 GB (where the program starts at all under it).
+if (ulimit -v 1000000 && "$exe" --version >/dev/null 2>&1; started=$?; exit $started) 2>/dev/null; then
+  (cd "$work" && ulimit -v 1000000 && env -u DISPLAY "$exe" --import huge.jhf out --size 255 --spacing 2 >/dev/null 2>"$base/err")
+  status=$?
+  [ "$status" -eq 2 ] && grep -q "^glyphdot: huge.jhf, line 1, column 1: its character 32 (space) would need" "$base/err" ||
+    fail "a Hershey font of huge glyphs under ulimit -v: status $status, $(cat "$base/err")"
+fi
+run_seconds=120
+
 refused "a folder that is not empty" \
   'glyphdot: the folder "dejavu" is not empty; --import writes into a new or empty folder only' \
   --import "$fixed" dejavu
@@ -188,10 +263,33 @@ refused "a file for the folder" \
 refused "a file that is not a font" \
   "glyphdot: notes: is not a font FreeType can read (invalid stream operation), or is damaged; a Hershey font's name ends in .jhf" \
   --import notes out
+# A TrueType font cut short: FreeType alone drops the table that runs past the end.
 head -c 100000 "$dejavu" >"$work/cut.ttf"
 refused "a truncated TrueType font" \
-  "glyphdot: cut.ttf: is not a font FreeType can read (unknown file format), or is damaged; a Hershey font's name ends in .jhf" \
+  "glyphdot: cut.ttf: is truncated or damaged: the table 'glyf' ends at byte 614156, past the end of the file at byte 100000" \
   --import cut.ttf out
+whole=$(wc -c <"$dejavu")
+for cut in 1 100 1000; do
+  head -c -$cut "$dejavu" >"$work/cut.ttf"
+  refused "a TrueType font $cut bytes short" \
+    "glyphdot: cut.ttf: is truncated or damaged: the table 'prep' ends at byte $whole, past the end of the file at byte $((whole - cut))" \
+    --import cut.ttf out
+done
+nimbus=/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf
+if [ -f "$nimbus" ]; then
+  head -c -1 "$nimbus" >"$work/cut.otf"
+  run --import cut.otf out
+  case "$err" in "glyphdot: cut.otf: is truncated or damaged: the table "*) ;; *) fail "a cut OpenType font: $err" ;; esac
+  [ "$status" -eq 2 ] && [ ! -e "$work/out" ] || fail "a cut OpenType font: status $status"
+fi
+
+# A pipe for the font is refused at once, not opened and waited on.
+mkfifo "$work/f.ttf" "$work/f.jhf"
+run_seconds=10
+refused "a pipe for a font" "glyphdot: f.ttf: is not a plain file" --import f.ttf out
+refused "a pipe for a Hershey font" "glyphdot: f.jhf: is not a plain file" --import f.jhf out
+run_seconds=120
+rm "$work/f.ttf" "$work/f.jhf"
 head -c 2000 "$fixed" >"$work/cut.pcf.gz"
 refused "a truncated compressed PCF font" \
   "glyphdot: cut.pcf.gz: is not a font FreeType can read (unknown file format), or is damaged; a Hershey font's name ends in .jhf" \
@@ -226,9 +324,9 @@ refused "--import without a folder" \
 refused "--import with --check" \
   "glyphdot: --import goes with neither --check nor --sheet (it prints the check too); see glyphdot --help" \
   --import "$dejavu" out --check
-refused "a size of 0" 'glyphdot: the size "0" is not a whole number from 4 to 255; see glyphdot --help' \
+refused "a size of 0" 'glyphdot: the size "0" is neither "fit" nor a whole number from 4 to 255; see glyphdot --help' \
   --import "$dejavu" out --size 0
-refused "a size in words" 'glyphdot: the size "big" is not a whole number from 4 to 255; see glyphdot --help' \
+refused "a size in words" 'glyphdot: the size "big" is neither "fit" nor a whole number from 4 to 255; see glyphdot --help' \
   --import "$dejavu" out --size big
 refused "a fractional spacing" 'glyphdot: the spacing "2.5" is not a whole number from 2 to 100; see glyphdot --help' \
   --import "$hershey" out --spacing 2.5

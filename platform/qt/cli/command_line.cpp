@@ -56,7 +56,9 @@ struct Parser {
                           QStringLiteral("With --import: render a scalable font at PX pixels to "
                                          "the em (%1 to %2, default %3), each pixel a dot %4 units "
                                          "from the next; a Hershey font at the same size; a bitmap "
-                                         "font's bitmaps PX pixels high (default its first).")
+                                         "font's bitmaps PX pixels high (default its first). "
+                                         "\"fit\": the largest size at which every glyph fits "
+                                         "the drawing area.")
                               .arg(fontimport::kSmallestSize)
                               .arg(fontimport::kLargestSize)
                               .arg(fontimport::kDefaultSize)
@@ -236,8 +238,16 @@ CommandLine ImportLine(const Parser& p, CommandLine line) {
   if (p.parser.values(p.import).size() > 1) return Usage(QStringLiteral("one --import only"));
   if (!line.folder) return Usage(QStringLiteral("--import FONT needs the folder to write, OUTFOLDER"));
   line.font = p.parser.value(p.import);
-  if (const auto problem = WholeNumber(p, p.size, fontimport::kSmallestSize, fontimport::kLargestSize, line.size)) {
-    return Usage(*problem);
+  if (p.parser.isSet(p.size) && p.parser.values(p.size).size() == 1 &&
+      p.parser.value(p.size) == QStringLiteral("fit")) {
+    line.sizeFit = true;
+  } else if (const auto problem = WholeNumber(p, p.size, fontimport::kSmallestSize,
+                                              fontimport::kLargestSize, line.size)) {
+    if (p.parser.values(p.size).size() > 1) return Usage(*problem);
+    return Usage(QStringLiteral("the size \"%1\" is neither \"fit\" nor a whole number from %2 to %3")
+                     .arg(p.parser.value(p.size))
+                     .arg(fontimport::kSmallestSize)
+                     .arg(fontimport::kLargestSize));
   }
   if (const auto problem = WholeNumber(p, p.spacing, fontimport::kSmallestSpacing,
                                        fontimport::kLargestSpacing, line.spacing)) {

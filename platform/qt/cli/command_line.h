@@ -19,6 +19,7 @@ struct CommandLine {
   std::optional<int> glyph;       // for Edit: the glyph to open on, 0 to 127
   QString font;                   // for Import: the font file; the folder is OUTFOLDER
   std::optional<int> size;        // for Import: --size, when given
+  bool sizeFit = false;           // for Import: --size fit
   std::optional<int> spacing;     // for Import: --spacing, when given
   QString otherFolder;            // for Diff: B, compared with FOLDER, A
   bool verbose = false;           // for Diff: --verbose

@@ -93,9 +93,13 @@ int RunImport(const fs::path& font, const fs::path& outFolder,
   for (const fontimport::ImportWarning& warning : plan.warnings) {
     out << folder.Shown(folder.Glyph(warning.code)) << ": warning: " << warning.text << '\n';
   }
-  const CheckResult result = CheckGlyphs(folder);
+  CheckResult result = CheckGlyphs(folder);
+  // The import's own warnings count in the summary with the check's; the status stays the
+  // check's, which warnings alone do not fail.
+  const int status = StatusOf(result);
+  result.warnings += static_cast<int>(plan.warnings.size());
   PrintFindings(result, folder, out);
-  return StatusOf(result);
+  return status;
 }
 
 int RunImportCommand(char* program, const CommandLine& line) {
@@ -107,7 +111,7 @@ int RunImportCommand(char* program, const CommandLine& line) {
   }
   // The import ends with a check of the new folder, which may run short as any check.
   return WithoutShortage(GlyphFolder::AsGiven(ArgumentPath(*line.folder)), [&] {
-    return RunImport(ArgumentPath(line.font), ArgumentPath(*line.folder), {line.size, line.spacing},
+    return RunImport(ArgumentPath(line.font), ArgumentPath(*line.folder), {line.size, line.spacing, line.sizeFit},
                      std::cout, std::cerr);
   });
 }
