@@ -37,6 +37,12 @@ enum class GlyphComparison {
   Failed,      // fails to load in A or in B (or both)
 };
 
+// Whether glyph k is not the same in both: in one only, or other points.
+constexpr bool IsDifference(GlyphComparison comparison) {
+  return comparison == GlyphComparison::OnlyInA || comparison == GlyphComparison::OnlyInB ||
+         comparison == GlyphComparison::Differs;
+}
+
 struct GlyphDifference {
   int glyph = 0;
   GlyphComparison comparison = GlyphComparison::Same;

@@ -9,12 +9,15 @@
 #include <malloc.h>
 #endif
 
+#include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <new>
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/sheet/sheet_layout.h"
@@ -29,12 +32,12 @@ constexpr int kLastPrintable = 126;
 QString NoMemory() { return QStringLiteral("there is not the memory for it"); }
 
 // Everything around the cells, over any circle that reaches past its cell.
-void DrawAroundCells(SheetCanvas& canvas, const SheetLayout& layout, const CheckResult& result,
-                     const SheetColours& colours) {
+void DrawAroundCells(SheetCanvas& canvas, const SheetLayout& layout,
+                     const std::array<GlyphState, kGlyphCount>& states, const SheetColours& colours) {
   for (const QRect& gutter : layout.Gutters()) canvas.Fill(gutter, colours.page);
   for (const QRect& line : layout.GridLines()) canvas.Fill(line, colours.grid);
   for (int k = 0; k < kSheetGlyphs; ++k) {
-    const GlyphState state = result.states[static_cast<std::size_t>(k)];
+    const GlyphState state = states[static_cast<std::size_t>(k)];
     canvas.Label(layout.Label(k), SheetLabel(k, state), SheetLabelColour(state, colours));
     if (state == GlyphState::Failed) {
       for (const QRect& side : layout.Outline(k)) canvas.Fill(side, colours.error);
@@ -139,7 +142,14 @@ QString SheetLabel(int k, GlyphState state) {
   return label;
 }
 
-SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale) {
+namespace {
+
+// The set-up every sheet shares: the memory it needs made sure of, its canvas, then its cells
+// drawn by `drawCells` (which returns what the labels are to say of each glyph), the parts
+// around them, and the picture's bytes.
+SheetPicture DrawPicture(SheetFormat format, double scale, const QString& title,
+                         const std::function<std::array<GlyphState, kGlyphCount>(
+                             SheetCanvas&, const SheetLayout&)>& drawCells) {
   SheetPicture sheet;
   // Every allocation the sheet needs is checked where Qt reports it (an image that comes out
   // null, a write into memory that fails) and caught where it throws; where Qt does neither
@@ -164,15 +174,13 @@ SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double sca
       }
     } else {
       canvas = MakeSvgCanvas(layout, scale, colours, picture,
-                             QStringLiteral("%1: %2").arg(QString::fromLatin1(kProgramName),
-                                                          QString::fromStdString(folder.Shown())));
+                             QStringLiteral("%1: %2").arg(QString::fromLatin1(kProgramName), title));
     }
 
-    // The loader draws on the sheet's current cell.
-    sheet.check = CheckGlyphs(folder, canvas.get(), [&](int k) { canvas->StartCell(layout.Cell(k)); });
+    const std::array<GlyphState, kGlyphCount> labels = drawCells(*canvas, layout);
     sheet.checked = true;
     canvas->EndCell();
-    DrawAroundCells(*canvas, layout, sheet.check, colours);
+    DrawAroundCells(*canvas, layout, labels, colours);
 
     const std::optional<QString> unfinished = canvas->Finish();
     if (picture.OutOfMemory()) {
@@ -187,6 +195,61 @@ SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double sca
     sheet.problem = NoMemory();
   }
   return sheet;
+}
+
+// A canvas that draws over what is there: the second folder's glyph on the first's.
+class Over final : public Canvas {
+public:
+  explicit Over(Canvas& canvas) : canvas_(canvas) {}
+  void Cls() override {}
+  void Circle(float x, float y, float radius) override { canvas_.Circle(x, y, radius); }
+
+private:
+  Canvas& canvas_;
+};
+
+}  // namespace
+
+SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale) {
+  CheckResult check;
+  SheetPicture sheet = DrawPicture(format, scale, QString::fromStdString(folder.Shown()),
+                                   [&](SheetCanvas& canvas, const SheetLayout& layout) {
+                                     // The loader draws on the sheet's current cell.
+                                     check = CheckGlyphs(folder, &canvas, [&](int k) {
+                                       canvas.StartCell(layout.Cell(k));
+                                     });
+                                     return check.states;
+                                   });
+  sheet.check = std::move(check);
+  return sheet;
+}
+
+SheetPicture DrawDifferenceSheet(const GlyphFolder& a, const GlyphFolder& b,
+                                 const FolderDifference& difference, SheetFormat format, double scale) {
+  const QString title = QString::fromStdString(a.Shown() + " and " + b.Shown());
+  return DrawPicture(format, scale, title, [&](SheetCanvas& canvas, const SheetLayout& layout) {
+    const SheetColours colours = SheetColours::From(QGuiApplication::palette());
+    std::array<GlyphState, kGlyphCount> labels{};
+    BinaryFile file;
+    for (int k = 0; k < kGlyphCount; ++k) {
+      const GlyphComparison comparison = difference.glyphs[static_cast<std::size_t>(k)].comparison;
+      canvas.StartCell(layout.Cell(k));
+      // A glyph that is the same in both is left blank, its label grey as a missing one's.
+      labels[static_cast<std::size_t>(k)] = comparison == GlyphComparison::Failed ? GlyphState::Failed
+                                            : IsDifference(comparison)            ? GlyphState::Loaded
+                                                                                  : GlyphState::Missing;
+      if (!IsDifference(comparison)) continue;
+      canvas.SetInk(colours.before);
+      (void)CheckGlyphFile(a, k, file, canvas);
+      file.Close();
+      canvas.SetInk(colours.after);
+      Over over(canvas);
+      (void)CheckGlyphFile(b, k, file, over);
+      file.Close();
+    }
+    canvas.SetInk(colours.ink);
+    return labels;
+  });
 }
 
 }  // namespace glyphdot

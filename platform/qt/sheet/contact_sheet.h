@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "folderdiff/folder_diff.h"
 #include "foldercheck/glyph_check.h"
 #include "viewer/glyph_folder.h"
 
@@ -42,5 +43,12 @@ struct SheetPicture {
 // size (kSmallestSheetScale to kLargestSheetScale), and returns the picture. Needs a
 // QGuiApplication; sets up Qt's global thread pool for itself.
 SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale);
+
+// The sheet of what differs between the folders `a` and `b`, as `difference` found it: each
+// glyph that differs drawn in its cell as the window draws it, a's circles in one colour and
+// b's over them in another; the cells of the glyphs that are the same left blank, their labels
+// grey, and those of glyphs that fail to load marked as errors. Its `check` is left empty.
+SheetPicture DrawDifferenceSheet(const GlyphFolder& a, const GlyphFolder& b,
+                                 const FolderDifference& difference, SheetFormat format, double scale);
 
 }  // namespace glyphdot

@@ -28,8 +28,8 @@ constexpr int kPngQuality = 89;
 // The sheet's colours, and the shades that antialiased label text takes between the page
 // and each text colour.
 QList<QRgb> ColourTable(const SheetColours& c) {
-  QList<QRgb> table{c.page.rgb(), c.paper.rgb(), c.ink.rgb(), c.grid.rgb(), c.missing.rgb(),
-                    c.error.rgb()};
+  QList<QRgb> table{c.page.rgb(),    c.paper.rgb(), c.ink.rgb(),    c.grid.rgb(),
+                    c.missing.rgb(), c.error.rgb(), c.before.rgb(), c.after.rgb()};
   constexpr int kShades = 16;
   for (const QColor& text : {c.ink, c.missing, c.error}) {
     for (int step = 1; step < kShades; ++step) {
@@ -50,6 +50,7 @@ class PngCanvas : public SheetCanvas {
 public:
   PngCanvas(const SheetLayout& layout, const SheetColours& colours, QIODevice& device)
       : colours_(colours),
+        ink_(colours.ink),
         scale_(layout.Scale()),
         drawScale_(std::max<qreal>(scale_, 1)),
         device_(device) {
@@ -83,7 +84,7 @@ public:
 
   void Circle(float x, float y, float radius) override {
     if (failure_) return;
-    const QRect touched = cell_.Circle(x, y, radius, colours_.ink);
+    const QRect touched = cell_.Circle(x, y, radius, ink_);
     if (touched.isEmpty()) return;
     const QRect device = QRectF(touched.x() * drawScale_, touched.y() * drawScale_,
                                 touched.width() * drawScale_, touched.height() * drawScale_)
@@ -115,6 +116,8 @@ public:
     }
     Cls();
   }
+
+  void SetInk(const QColor& ink) override { ink_ = ink; }
 
   void Fill(const QRect& area, const QColor& color) override {
     if (failure_) return;
@@ -263,6 +266,7 @@ private:
 
   QImage sheet_;
   SheetColours colours_;
+  QColor ink_;
   qreal scale_;
   qreal drawScale_;  // the scale the cells and labels are drawn at: the sheet's, 1 at the least
   QIODevice& device_;

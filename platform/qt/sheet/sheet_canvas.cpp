@@ -24,6 +24,8 @@ SheetColours SheetColours::From(const QPalette& palette) {
   colours.grid = palette.color(QPalette::Mid);
   colours.missing = Between(colours.ink, colours.page);
   colours.error = QColor(0xcc, 0x00, 0x00);
+  colours.before = QColor(0x1f, 0x5f, 0xbf);
+  colours.after = QColor(0xe0, 0x60, 0x00);
   return colours;
 }
 

@@ -28,6 +28,8 @@ struct SheetColours {
   QColor grid;
   QColor missing;  // the label of a glyph that has no file
   QColor error;    // the label of a glyph with an error
+  QColor before;   // on a sheet of two folders' differences, the first folder's circles
+  QColor after;    // and the second's, drawn over them
 
   // From the palette the window is drawn with.
   static SheetColours From(const QPalette& palette);
@@ -40,6 +42,8 @@ public:
   virtual void StartCell(const QRect& cell) = 0;
   // Ends the current cell; a sheet's last cell must be ended before the parts below.
   virtual void EndCell() = 0;
+  // The colour the circles are drawn in from now on; the ink until it is set.
+  virtual void SetInk(const QColor& ink) = 0;
 
   // Fills `area` with `color`, over whatever is there.
   virtual void Fill(const QRect& area, const QColor& color) = 0;

@@ -48,7 +48,7 @@ class SvgCanvas : public SheetCanvas {
 public:
   SvgCanvas(const SheetLayout& layout, qreal scale, const SheetColours& colours, QIODevice& device,
             const QString& title)
-      : colours_(colours) {
+      : colours_(colours), ink_(colours.ink) {
     const QSize size = layout.Size();
     generator_.setOutputDevice(&device);
     generator_.setResolution(kCssPixelsPerInch);
@@ -81,7 +81,7 @@ public:
   void Circle(float x, float y, float radius) override {
     // As on the window's surface: a circle that misses the drawing area is not drawn.
     if (!CircleReach(x, y, radius).intersects(cell_)) return;
-    PaintCircle(painter_, x, y, radius, colours_.ink);
+    PaintCircle(painter_, x, y, radius, ink_);
     drawn_ = true;
   }
 
@@ -91,6 +91,8 @@ public:
     open_ = false;
     drawn_ = false;
   }
+
+  void SetInk(const QColor& ink) override { ink_ = ink; }
 
   void Fill(const QRect& area, const QColor& color) override { painter_.fillRect(area, color); }
 
@@ -106,6 +108,7 @@ public:
 
 private:
   SheetColours colours_;
+  QColor ink_;
   QSvgGenerator generator_;
   QPainter painter_;  // after the generator: ends before it goes
   QRect cell_;        // the current cell, in its own coordinates

@@ -1,0 +1,90 @@
+#include "glyphedit/glyph_transform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "platform/runtime/int16.h"
+
+namespace glyphdot {
+namespace {
+
+// `value` to the nearest whole unit, halves to even, as the loader rounds the file's numbers;
+// none past what 16 bits hold.
+std::optional<long long> Rounded(double value) {
+  try {
+    return RoundToInt16(value);
+  } catch (const Int16Overflow&) {
+    return std::nullopt;
+  }
+}
+
+std::optional<long long> OnGrid(long long v, int pitch) {
+  const auto steps = Rounded(static_cast<double>(v) / pitch);
+  if (!steps) return std::nullopt;
+  return *steps * pitch;
+}
+
+}  // namespace
+
+TransformCentre BoxCentre(std::span<const GlyphPoint> points) {
+  if (points.empty()) return {};
+  int left = points[0].x, right = points[0].x, top = points[0].y, bottom = points[0].y;
+  for (const GlyphPoint& p : points) {
+    left = std::min<int>(left, p.x);
+    right = std::max<int>(right, p.x);
+    top = std::min<int>(top, p.y);
+    bottom = std::max<int>(bottom, p.y);
+  }
+  return {(left + right) / 2.0, (top + bottom) / 2.0};
+}
+
+std::variant<std::vector<GlyphPoint>, std::string> Transformed(std::span<const GlyphPoint> points,
+                                                               const Transform& transform,
+                                                               TransformCentre centre,
+                                                               std::span<const int> numbers) {
+  if (transform.kind == TransformKind::Scale && !(transform.factor > 0 && std::isfinite(transform.factor))) {
+    return std::string("a scale must be by a number greater than 0");
+  }
+  if (transform.kind == TransformKind::RoundToGrid && transform.pitch < 1) {
+    return std::string("a grid's pitch must be at least 1 unit");
+  }
+  std::vector<GlyphPoint> result;
+  result.reserve(points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const GlyphPoint p = points[i];
+    std::optional<long long> x = p.x;
+    std::optional<long long> y = p.y;
+    switch (transform.kind) {
+      case TransformKind::MirrorLeftRight: x = Rounded(2 * centre.x - p.x); break;
+      case TransformKind::MirrorTopBottom: y = Rounded(2 * centre.y - p.y); break;
+      case TransformKind::Scale:
+        x = Rounded(centre.x + (p.x - centre.x) * transform.factor);
+        y = Rounded(centre.y + (p.y - centre.y) * transform.factor);
+        break;
+      case TransformKind::Shift:
+        x = static_cast<long long>(p.x) + transform.dx;
+        y = static_cast<long long>(p.y) + transform.dy;
+        break;
+      case TransformKind::RoundToGrid:
+        x = OnGrid(p.x, transform.pitch);
+        y = OnGrid(p.y, transform.pitch);
+        break;
+    }
+    const int number = i < numbers.size() ? numbers[i] : static_cast<int>(i) + 1;
+    const auto where = [&] {
+      return "point " + std::to_string(number) + " would go to (" +
+             (x ? std::to_string(*x) : std::string("beyond 16 bits")) + ", " +
+             (y ? std::to_string(*y) : std::string("beyond 16 bits")) + ")";
+    };
+    const auto fits = [](std::optional<long long> v) { return v && *v >= INT16_MIN && *v <= INT16_MAX; };
+    if (!fits(x) || !fits(y)) return where() + ", which no glyph file can hold";
+    const GlyphPoint to{static_cast<Int16>(*x), static_cast<Int16>(*y)};
+    if (auto problem = WhyNotDrawable(to)) return where() + ": " + *problem;
+    result.push_back(to);
+  }
+  return result;
+}
+
+}  // namespace glyphdot

@@ -1,0 +1,50 @@
+// Mirror, scale, shift and round to a grid: where each chosen point of a glyph goes, worked
+// out in the file's units, before the document moves their numbers and nothing else.
+#pragma once
+
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "glyphedit/glyph_document.h"
+
+namespace glyphdot {
+
+enum class TransformKind {
+  MirrorLeftRight,  // x about the centre
+  MirrorTopBottom,  // y about the centre
+  Scale,            // by `factor` about the centre
+  Shift,            // by `dx`, `dy`
+  RoundToGrid,      // each coordinate to the nearest multiple of `pitch`
+};
+
+struct Transform {
+  TransformKind kind = TransformKind::Shift;
+  double factor = 1.0;  // Scale: greater than 0
+  int dx = 0;           // Shift
+  int dy = 0;
+  int pitch = 1;        // RoundToGrid: at least 1
+};
+
+// A place about which a mirror or a scale works, in the file's units; may fall between two.
+struct TransformCentre {
+  double x = 0;
+  double y = 0;
+};
+
+// The middle of the box around `points`: where a mirror of them leaves that box where it was.
+// The middle of (0, 0) when there are none.
+TransformCentre BoxCentre(std::span<const GlyphPoint> points);
+
+// Where `points` go under `transform` about `centre`, in their order: whole units, halves
+// rounded to even. Why not, for the author, when one would leave the range a point can be
+// drawn in ("point 3 would go to (1200, 40): x must lie in ...") or the transform is no
+// transform (a scale by 0, a pitch of 0); `numbers`, when given, are the points' numbers
+// from 1 for that message, else their places in `points` are.
+std::variant<std::vector<GlyphPoint>, std::string> Transformed(std::span<const GlyphPoint> points,
+                                                               const Transform& transform,
+                                                               TransformCentre centre,
+                                                               std::span<const int> numbers = {});
+
+}  // namespace glyphdot
