@@ -181,15 +181,13 @@ std::string DifferenceSummary(const FolderDifference& difference, const GlyphFol
          std::to_string(difference.failed) + (difference.failed == 1 ? " fails" : " fail") + " to load";
 }
 
-int RunDiff(const GlyphFolder& a, const GlyphFolder& b, bool verbose, std::ostream& out,
-            std::ostream& err) {
-  for (const GlyphFolder* folder : {&a, &b}) {
-    if (const auto problem = FolderProblem(*folder)) {
-      PrintProblem(err, *problem);
-      return kExitProblem;
-    }
-  }
-  const FolderDifference difference = CompareFolders(a, b);
+std::optional<std::string> FoldersProblem(const GlyphFolder& a, const GlyphFolder& b) {
+  if (auto problem = FolderProblem(a)) return problem;
+  return FolderProblem(b);
+}
+
+int PrintDifference(const FolderDifference& difference, const GlyphFolder& a, const GlyphFolder& b,
+                    bool verbose, std::ostream& out) {
   for (const GlyphDifference& glyph : difference.glyphs) {
     // The errors as --check words them, A's then B's.
     for (const Finding& finding : glyph.errorsInA) out << FormatFinding(finding, a) << '\n';
@@ -200,6 +198,15 @@ int RunDiff(const GlyphFolder& a, const GlyphFolder& b, bool verbose, std::ostre
   }
   out << DifferenceSummary(difference, a, b) << '\n';
   return difference.differ > 0 || difference.failed > 0 ? kExitFindings : kExitClean;
+}
+
+int RunDiff(const GlyphFolder& a, const GlyphFolder& b, bool verbose, std::ostream& out,
+            std::ostream& err) {
+  if (const auto problem = FoldersProblem(a, b)) {
+    PrintProblem(err, *problem);
+    return kExitProblem;
+  }
+  return PrintDifference(CompareFolders(a, b), a, b, verbose, out);
 }
 
 }  // namespace glyphdot

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,6 +82,13 @@ std::string DifferenceLine(const GlyphDifference& difference, const GlyphFolder&
 // "a and b: 125 glyphs the same, 3 differ, 0 fail to load".
 std::string DifferenceSummary(const FolderDifference& difference, const GlyphFolder& a,
                               const GlyphFolder& b);
+
+// The lines RunDiff prints for `difference`, then its summary, on `out`; the exit status.
+int PrintDifference(const FolderDifference& difference, const GlyphFolder& a, const GlyphFolder& b,
+                    bool verbose, std::ostream& out);
+
+// Why A or B cannot be compared at all (it does not exist, or is no folder); none when both can.
+std::optional<std::string> FoldersProblem(const GlyphFolder& a, const GlyphFolder& b);
 
 // glyphdot --diff A B: the errors as --check prints them and a line for each glyph that
 // differs (and, `verbose`, each that differs only in filler) in glyph order, then the summary,

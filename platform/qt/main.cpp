@@ -49,7 +49,7 @@ int Run(int argc, char* argv[]) {
     case glyphdot::CommandLine::Action::Import:
       return glyphdot::RunImportCommand(argv[0], line);
     case glyphdot::CommandLine::Action::Diff:
-      return glyphdot::RunDiffCommand(line);
+      return glyphdot::RunDiffCommand(argv[0], line);
     case glyphdot::CommandLine::Action::Edit:
       return glyphdot::RunEditCommand(argc, argv, line);
     case glyphdot::CommandLine::Action::Window:

@@ -232,7 +232,7 @@ expect "--diff with one folder" 2 "" "glyphdot: --diff needs two folders, A and 
 run --diff copy missing
 expect "--diff with a missing folder" 2 "" 'glyphdot: the folder "missing" does not exist'
 run --diff copy copy --check
-expect "--diff with --check" 2 "" "glyphdot: --diff goes with the two folders A and B and --verbose only; see glyphdot --help"
+expect "--diff with --check" 2 "" "glyphdot: --diff goes with the two folders A and B, --verbose and --sheet only; see glyphdot --help"
 run --verbose --check copy
 expect "--verbose without --diff" 2 "" "glyphdot: --verbose goes with --diff only; see glyphdot --help"
 

@@ -265,6 +265,36 @@ SvgContent ReadSvg(const fs::path& path) {
   return content;
 }
 
+// Every circle of an SVG sheet with the stroke colour it is drawn in ("#1f5fbf").
+std::vector<std::pair<QPointF, QString>> SvgCircleColours(const fs::path& path) {
+  QFile file(Text(path));
+  std::vector<std::pair<QPointF, QString>> circles;
+  if (!file.open(QIODevice::ReadOnly)) return circles;
+  QXmlStreamReader xml(&file);
+  std::vector<std::pair<QPointF, QString>> open{{QPointF(), QString()}};  // one per open element
+  while (!xml.atEnd()) {
+    const auto token = xml.readNext();
+    if (token == QXmlStreamReader::EndElement) {
+      open.pop_back();
+      continue;
+    }
+    if (token != QXmlStreamReader::StartElement) continue;
+    const QXmlStreamAttributes a = xml.attributes();
+    auto [shift, stroke] = open.back();
+    if (a.hasAttribute(QStringLiteral("transform"))) {
+      shift += Translation(a.value(QStringLiteral("transform")).toString());
+    }
+    if (a.hasAttribute(QStringLiteral("stroke"))) stroke = a.value(QStringLiteral("stroke")).toString();
+    open.emplace_back(shift, stroke);
+    if (xml.name() == QLatin1String("circle")) {
+      circles.emplace_back(shift + QPointF(a.value(QStringLiteral("cx")).toDouble(),
+                                           a.value(QStringLiteral("cy")).toDouble()),
+                           stroke);
+    }
+  }
+  return circles;
+}
+
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSanitizer = true;
 #elif defined(__has_feature)
@@ -384,6 +414,60 @@ private slots:
     QVERIFY(testkit::CountColor(window, window.rect(), QApplication::palette().color(QPalette::WindowText)) > 0);
     const QString difference = FirstDifference(cell, window);
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
+  }
+
+  // --diff's sheet: a glyph that differs drawn with A's circles in one colour and B's over them
+  // in another, where they fall on the same place B's; a glyph the same in both left blank
+  // with a grey label; a glyph that fails in B framed as an error. PNG and SVG alike.
+  void aSheetOfDifferences() {
+    Scratch s;
+    const fs::path other = s.root / "other";
+    fs::create_directory(other);
+    s.Write(65, "#2\n#10 #40\n#30 #40\n");
+    testkit::WriteFile(other / "65", "#2\n#20 #40\n#30 #40\n");
+    s.Write(66, "#1\n#10 #40\n");
+    testkit::WriteFile(other / "66", "#1\r\n#10 #40\r\n");  // only filler differs
+    s.Write(67, "#1\n#10 #40\n");
+    testkit::WriteFile(other / "67", "#1\n#10 #x\n");
+    const SheetColours colours = SheetColours::From(QApplication::palette());
+    const SheetLayout layout(1);
+    for (const QString& name : {QStringLiteral("diff.png"), QStringLiteral("diff.svg")}) {
+      const Run run = Glyphdot({QStringLiteral("--diff"), Text(s.glyphs), Text(other), QStringLiteral("--sheet"),
+                                Text(s.root / name.toStdString())});
+      QCOMPARE(run.status, 1);
+      QCOMPARE(run.err, QString());
+      QVERIFY2(run.out.endsWith(QStringLiteral(": 126 glyphs the same, 1 differs, 1 fails to load\n")),
+               qPrintable(run.out));
+      const fs::path written = s.root / name.toStdString();
+      if (name.endsWith(QStringLiteral(".svg"))) {
+        // A's circles in one colour, B's in the other, at their places in cell 65 only.
+        const QPointF cell = layout.Cell(65).topLeft();
+        const std::vector<std::pair<QPointF, QString>> expected{
+            {cell + Centre({10, 40}), colours.before.name()}, {cell + Centre({30, 40}), colours.before.name()},
+            {cell + Centre({20, 40}), colours.after.name()}, {cell + Centre({30, 40}), colours.after.name()}};
+        std::vector<std::pair<QPointF, QString>> found = SvgCircleColours(written);
+        for (auto& [centre, stroke] : found) centre = QPointF(qRound(centre.x() * 3) / 3.0, qRound(centre.y() * 3) / 3.0);
+        QCOMPARE(found.size(), expected.size());
+        for (const auto& circle : expected) {
+          const QPointF at(qRound(circle.first.x() * 3) / 3.0, qRound(circle.first.y() * 3) / 3.0);
+          QVERIFY2(std::find(found.begin(), found.end(), std::pair{at, circle.second}) != found.end(),
+                   qPrintable(circle.second));
+        }
+        continue;
+      }
+      const QImage image = Plain(QImage(Text(written)));
+      QCOMPARE(image.size(), layout.Size());
+      const QPointF cell = layout.Cell(65).topLeft();
+      QVERIFY2(testkit::HasCircle(image, cell + Centre({10, 40}), 50 / 15.0, colours.before), qPrintable(name));
+      QVERIFY2(testkit::HasCircle(image, cell + Centre({20, 40}), 50 / 15.0, colours.after), qPrintable(name));
+      QVERIFY2(testkit::HasCircle(image, cell + Centre({30, 40}), 50 / 15.0, colours.after), qPrintable(name));
+      for (const int blank : {0, 66, 67}) {
+        QVERIFY2(testkit::AllOf(image, layout.Cell(blank), colours.paper),
+                 qPrintable(QStringLiteral("%1: cell %2").arg(name).arg(blank)));
+      }
+      QVERIFY(CountIf(image, layout.Label(67), IsErrorRed) > 0);
+      QCOMPARE(CountIf(image, layout.Label(66), IsErrorRed), 0);
+    }
   }
 
   void anErrorAndEmptyGlyphs() {

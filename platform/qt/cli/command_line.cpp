@@ -29,7 +29,9 @@ struct Parser {
   QCommandLineOption sheet{QStringLiteral("sheet"),
                            QStringLiteral("Without a window, write one picture of all 128 glyphs "
                                           "of FOLDER to OUT, a PNG or an SVG by its ending, and "
-                                          "print what --check prints."),
+                                          "print what --check prints. With --diff: a picture of "
+                                          "the glyphs that differ, A's points and B's in two "
+                                          "colours."),
                            QStringLiteral("OUT")};
   QCommandLineOption scale{QStringLiteral("scale"),
                            QStringLiteral("With --sheet: the sheet S times the window's size, "
@@ -160,7 +162,7 @@ CommandLine SheetLine(const Parser& p, CommandLine line) {
       return Usage(QStringLiteral("the scale \"%1\" is not a number from 0.25 to 8").arg(text));
     }
   }
-  line.action = CommandLine::Action::Sheet;
+  if (line.action != CommandLine::Action::Diff) line.action = CommandLine::Action::Sheet;
   return line;
 }
 
@@ -260,9 +262,8 @@ CommandLine ImportLine(const Parser& p, CommandLine line) {
 // --diff A B, and nothing it does not go with.
 CommandLine DiffLine(const Parser& p, const QStringList& folders) {
   if (p.parser.isSet(p.check) || p.parser.isSet(p.edit) || p.parser.isSet(p.import) ||
-      p.parser.isSet(p.sheet) || p.parser.isSet(p.scale) || p.parser.isSet(p.glyph) ||
-      p.parser.isSet(p.size) || p.parser.isSet(p.spacing)) {
-    return Usage(QStringLiteral("--diff goes with the two folders A and B and --verbose only"));
+      p.parser.isSet(p.glyph) || p.parser.isSet(p.size) || p.parser.isSet(p.spacing)) {
+    return Usage(QStringLiteral("--diff goes with the two folders A and B, --verbose and --sheet only"));
   }
   if (folders.size() != 2) {
     return Usage(QStringLiteral("--diff needs two folders, A and B, but %1 %2 given")
@@ -274,6 +275,8 @@ CommandLine DiffLine(const Parser& p, const QStringList& folders) {
   line.folder = folders[0];
   line.otherFolder = folders[1];
   line.verbose = p.parser.isSet(p.verbose);
+  if (p.parser.isSet(p.sheet)) return SheetLine(p, line);
+  if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet only"));
   return line;
 }
 

@@ -24,6 +24,13 @@ struct WindowlessArguments {
   char* argv[2];
 };
 
+// Starts Qt on its offscreen platform, whatever display there is, for a command that draws
+// pictures only (a sheet). The application is kept to the end of the process, never destroyed:
+// its font database, when it goes, loads fontconfig's configuration if nothing did before,
+// unchecked, and a sheet refused for want of memory would crash on its way out. Held by a
+// static, it is still reachable, and no leak. The caller holds a QuietQt for the command.
+void StartOffscreenQt(char* program);
+
 // Runs a command's work. A shortage of the program's own (file descriptors, memory) is no
 // finding about the files: the run ends with one line and status 2, and nothing else.
 template <class Command>

@@ -57,22 +57,11 @@ int RunSheet(const GlyphFolder& folder, const QString& path, double scale, std::
 
 // The sheet is drawn on images only: Qt's offscreen platform serves, whatever display there
 // is or is not, and Qt is given none of the arguments, so that no -platform overrides it.
+// Qt's notices (a plugin it could not map, a glyph it could not load) are dropped: the
+// command's stderr holds its own one-line reports.
 int RunSheetCommand(char* program, const CommandLine& line) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  // The application is kept to the end of the process, never destroyed: its font database,
-  // when it goes, loads fontconfig's configuration if nothing did before, unchecked, and a
-  // sheet refused for want of memory would crash on its way out. Held by a static, it is
-  // still reachable, and no leak.
-  // Qt's notices (a plugin it could not map, a glyph it could not load) are dropped: the
-  // command's stderr holds its own one-line reports.
   const QuietQt quiet;
-  static WindowlessArguments qt(program);
-  [[maybe_unused]] static QGuiApplication* app = nullptr;
-  {
-    const NoRuntimeFolder noFolder;
-    const CommandStartGuard guard;
-    app = new QGuiApplication(qt.argc, qt.argv);
-  }
+  StartOffscreenQt(program);
   const GlyphFolder folder = FolderFor(line);
   return WithoutShortage(folder,
                          [&] { return RunSheet(folder, line.sheet, line.scale, std::cout, std::cerr); });
