@@ -140,6 +140,15 @@ QPointF Centre(const Point& p) { return {(p.x * 30 + 500) / 15.0, (p.y * 30 - 50
 // the window's surface holds though the button hides it.
 const std::vector<Point> kAtTheEdges{{-17, 60}, {139, 60}, {60, 17}, {60, 123}, {60, 60}, {100, 30}};
 
+// Centres just outside each edge of a cell, a pixel or two apart: on the way out, circles
+// whose pen still reaches in, then those that only CircleReach's margin reaches, then those
+// the sheet passes over without working out a box.
+const std::vector<Point> kJustOutside{
+    {-17, 60}, {-18, 60}, {-19, 60}, {-20, 60}, {-21, 60},   // left
+    {140, 60}, {141, 60}, {142, 60}, {143, 60}, {144, 60},   // right
+    {60, 16},  {60, 15},  {60, 14},  {60, 13},  {60, 12},    // top
+    {60, 124}, {60, 125}, {60, 126}, {60, 127}, {60, 128}};  // bottom
+
 // The first pixel where two images differ, for the failure message; empty when they match.
 QString FirstDifference(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) {
@@ -348,6 +357,7 @@ private slots:
     QTest::newRow("the sample A, in cell 65") << 65 << QByteArray::fromStdString(SampleGlyphText(65));
     QTest::newRow("the worked example, in cell 0") << 0 << QByteArray("#2\n#10 #40\n#20 #50\n");
     QTest::newRow("cut by every edge, in cell 127") << 127 << QByteArray::fromStdString(GlyphOf(kAtTheEdges));
+    QTest::newRow("centred just outside each edge, in cell 35") << 35 << QByteArray::fromStdString(GlyphOf(kJustOutside));
     QTest::newRow("in the second row and column: cell 17")
         << 17 << QByteArray::fromStdString(GlyphOf({{0, 20}, {10, 30}, {20, 40}, {30, 50}}));
     QTest::newRow("what an error left, in cell 40") << 40 << QByteArray("#3\n#10 #40\n#20 #50\n#x");

@@ -82,7 +82,8 @@ public:
   }
 
   void Circle(float x, float y, float radius) override {
-    if (failure_) return;
+    // Most circles of a large glyph fall outside the cell: those are left at once.
+    if (failure_ || !CircleMayReach(x, y, radius, cell_.Size())) return;
     const QRect touched = cell_.Circle(x, y, radius, colours_.ink);
     if (touched.isEmpty()) return;
     const QRect device = QRectF(touched.x() * drawScale_, touched.y() * drawScale_,
