@@ -42,6 +42,7 @@
 
 #include "box_answerer.h"
 #include "pixels.h"
+#include "platform/qt/sheet/contact_sheet.h"
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/sheet/sheet_layout.h"
 #include "qt_test_main.h"
@@ -442,6 +443,44 @@ private slots:
   }
 
   // The grid lines are drawn over the gutters, whole, at every scale.
+  // A picture of some rows only, as the sheet's fuzz target draws them, is those rows of the
+  // whole sheet, pixel for pixel: the same cells, circles, labels, frames and grid, and
+  // nothing of the glyphs whose rows it leaves out.
+  void aPartIsTheWholeSheetsRows_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::newRow("the first row, scale 1") << 1.0 << 0 << 1;
+    QTest::newRow("rows 2 and 3, scale 1") << 1.0 << 2 << 2;
+    QTest::newRow("the last row, scale 1.5") << 1.5 << 7 << 1;
+    QTest::newRow("rows 3 to 5, reduced at scale 0.5") << 0.5 << 3 << 3;
+  }
+
+  void aPartIsTheWholeSheetsRows() {
+    QFETCH(double, scale);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    TempFolder app;
+    // Glyphs in every row, cut by the cells' edges; a failed one in rows 3 and 5.
+    for (int k = 0; k < kSheetGlyphs; k += 5) testkit::WriteGlyph(app.Path(), k, GlyphOf(kAtTheEdges));
+    testkit::WriteGlyph(app.Path(), 49, "#3\n#10 #40\n#20 #50\n#x");
+    testkit::WriteGlyph(app.Path(), 88, "#1\n#-17 #60\n");
+    const GlyphFolder folder = GlyphFolder::BesideExecutable(app.Path());
+    const SheetPicture whole = DrawSheet(folder, SheetFormat::Png, scale);
+    const SheetPicture part = DrawSheet(folder, SheetFormat::Png, scale, SheetRows{first, count});
+    QVERIFY(!whole.problem && !part.problem);
+    QCOMPARE(part.check.errors, whole.check.errors);  // the check still reads every file
+    const QImage wholeImage = QImage::fromData(QByteArray::fromStdString(whole.bytes), "PNG");
+    const QImage partImage = QImage::fromData(QByteArray::fromStdString(part.bytes), "PNG");
+    const SheetLayout partLayout(scale, SheetRows{first, count});
+    QCOMPARE(partImage.size(), partLayout.Size());
+    const int k = first * kSheetColumns;
+    const int top = SheetLayout(scale).Cell(k).top() - partLayout.Cell(k).top();
+    const QImage rows = wholeImage.copy(QRect(QPoint(0, top), partImage.size()));
+    const QString difference = FirstDifference(Plain(partImage), Plain(rows));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+  }
+
   void theGridShows_data() {
     QTest::addColumn<qreal>("scale");
     QTest::newRow("1") << 1.0;

@@ -34,6 +34,7 @@ void DrawAroundCells(SheetCanvas& canvas, const SheetLayout& layout, const Check
   for (const QRect& gutter : layout.Gutters()) canvas.Fill(gutter, colours.page);
   for (const QRect& line : layout.GridLines()) canvas.Fill(line, colours.grid);
   for (int k = 0; k < kSheetGlyphs; ++k) {
+    if (!layout.Rows().Hold(k)) continue;
     const GlyphState state = result.states[static_cast<std::size_t>(k)];
     canvas.Label(layout.Label(k), SheetLabel(k, state), SheetLabelColour(state, colours));
     if (state == GlyphState::Failed) {
@@ -41,6 +42,22 @@ void DrawAroundCells(SheetCanvas& canvas, const SheetLayout& layout, const Check
     }
   }
 }
+
+// The loader's drawing of the glyphs whose cells the picture shows; the others' goes nowhere.
+class ShownPart final : public Canvas {
+public:
+  explicit ShownPart(Canvas& sheet) : sheet_(sheet) {}
+  void Cls() override {
+    if (shown) sheet_.Cls();
+  }
+  void Circle(float x, float y, float radius) override {
+    if (shown) sheet_.Circle(x, y, radius);
+  }
+  bool shown = true;  // the glyph being read has its cell on the picture
+
+private:
+  Canvas& sheet_;
+};
 
 // The picture in memory, growing as a writer writes. A growth the system refuses is
 // remembered, and that write and all after it are taken and dropped: a failed write would
@@ -80,6 +97,8 @@ private:
 // which the C library keeps for reuse. What is left: should the pool's thread still not be
 // made, the fills would wait for good.
 bool KeepOnePoolThread() {
+  static bool kept = false;  // by an earlier sheet of the process
+  if (kept) return true;
 #if defined(__GLIBC__)
   // A thread's first allocation would reserve an arena of its own, 64 MB of address space,
   // where the limit leaves room for it, and so take that room from the sheet: one arena for all.
@@ -94,6 +113,7 @@ bool KeepOnePoolThread() {
   pool->setMaxThreadCount(1);
   pool->setExpiryTimeout(-1);
   pool->start([] {});
+  kept = true;
   return true;
 }
 
@@ -103,11 +123,14 @@ bool KeepOnePoolThread() {
 // known to be there: a block larger than its loading needs (under 2 MB here, with every
 // Debian font installed) is taken and given back first.
 bool LoadLabelFontWithRoom() {
+  static bool loaded = false;  // by an earlier sheet of the process
+  if (loaded) return true;
   constexpr std::size_t kRoom = 16 << 20;
   void* room = std::malloc(kRoom);
   if (room == nullptr) return false;
   std::free(room);
   (void)QFontMetricsF(LabelFont()).height();
+  loaded = true;
   return true;
 }
 
@@ -140,6 +163,10 @@ QString SheetLabel(int k, GlyphState state) {
 }
 
 SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale) {
+  return DrawSheet(folder, format, scale, SheetRows{});
+}
+
+SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale, SheetRows rows) {
   SheetPicture sheet;
   // Every allocation the sheet needs is checked where Qt reports it (an image that comes out
   // null, a write into memory that fails) and caught where it throws; where Qt does neither
@@ -153,7 +180,7 @@ SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double sca
     Picture picture;
     const SheetColours colours = SheetColours::From(QGuiApplication::palette());
     // An SVG is laid out in the window's pixels and shown at the scale; a PNG is drawn at it.
-    const SheetLayout layout(format == SheetFormat::Png ? scale : 1.0);
+    const SheetLayout layout(format == SheetFormat::Png ? scale : 1.0, rows);
     std::unique_ptr<SheetCanvas> canvas;
     if (format == SheetFormat::Png) {
       QString problem;
@@ -168,8 +195,17 @@ SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double sca
                                                           QString::fromStdString(folder.Shown())));
     }
 
-    // The loader draws on the sheet's current cell.
-    sheet.check = CheckGlyphs(folder, canvas.get(), [&](int k) { canvas->StartCell(layout.Cell(k)); });
+    // The loader draws on the sheet's current cell; on the whole sheet, with nothing between.
+    ShownPart part(*canvas);
+    Canvas* drawn = rows.Whole() ? static_cast<Canvas*>(canvas.get()) : &part;
+    sheet.check = CheckGlyphs(folder, drawn, [&](int k) {
+      part.shown = rows.Hold(k);
+      if (part.shown) {
+        canvas->StartCell(layout.Cell(k));
+      } else {
+        canvas->EndCell();
+      }
+    });
     sheet.checked = true;
     canvas->EndCell();
     DrawAroundCells(*canvas, layout, sheet.check, colours);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foldercheck/glyph_check.h"
+#include "platform/qt/sheet/sheet_layout.h"
 #include "viewer/glyph_folder.h"
 
 namespace glyphdot {
@@ -42,5 +43,9 @@ struct SheetPicture {
 // size (kSmallestSheetScale to kLargestSheetScale), and returns the picture. Needs a
 // QGuiApplication; sets up Qt's global thread pool for itself.
 SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale);
+
+// The same, the picture showing only the rows `rows`, their cells and labels laid out as
+// SheetLayout(scale, rows) lays them out; the check still goes through every file.
+SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale, SheetRows rows);
 
 }  // namespace glyphdot

@@ -128,7 +128,9 @@ public:
 
   void Label(const QRect& strip, const QString& text, const QColor& color) override {
     if (failure_) return;
-    if (!Headroom()) {
+    // Nothing a label takes stays once it is copied, and every glyph it shows is cached
+    // already: the room there before the first label is there for each of them.
+    if (!roomForLabels_ && !(roomForLabels_ = Headroom())) {
       OutOfMemory();
       return;
     }
@@ -276,6 +278,7 @@ private:
   bool open_ = false;
   std::vector<QRect> drawn_;  // on cell_, in device pixels; the rest of it is paper
   qint64 drawnArea_ = 0;
+  bool roomForLabels_ = false;  // Headroom() found for the first label
 };
 
 }  // namespace
