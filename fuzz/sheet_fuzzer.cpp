@@ -3,10 +3,10 @@
 // scale, from 0.25 to 8, and the lowest bit of them the format, PNG for 0; the rest is the
 // folder, cut into glyph files at each 0xFF byte. The PNG is drawn at that scale up to
 // kLargestPngScale, 0.5: a scale-8 PNG takes 640 MB, past the fuzzer's memory limit, while
-// the SVG costs the same at every scale. The picture shows the row of the first glyph with
-// bytes in its file, up to kShownRows rows, laid out as the whole sheet is; only the files of
-// those rows are written, the others are missing. The whole sheet in both formats, 128
-// labels each, made a run take a sixth of a second. What must hold, whatever the files hold:
+// the SVG costs the same at every scale. The picture shows one row, that of the first glyph
+// with bytes in its file, laid out as on the whole sheet; only the files of that row are
+// written, the others are missing, so that a run costs a row's drawing and not the whole
+// sheet's. What must hold, whatever the files hold:
 //   - the cells in place: 16 to a row in glyph order, each the window's size at the scale, its
 //     label strip under it, none overlapping another, all on the sheet, for the part drawn and
 //     for the whole sheet;
@@ -52,20 +52,13 @@ using glyphdot::SheetRows;
 using glyphdot::testkit::Fail;
 
 constexpr double kLargestPngScale = 0.5;
-constexpr int kShownRows = 1;
-
-// The rows a run draws: from the row of the first glyph with bytes in its file, to that of
-// the last, kShownRows at most; the first row where no file has any.
+// The row a run draws: that of the first glyph with bytes in its file; the first row where
+// no file has any.
 SheetRows ShownRows(const std::vector<std::string_view>& files) {
-  int first = -1;
-  int last = 0;
   for (std::size_t k = 0; k < files.size(); ++k) {
-    if (files[k].empty()) continue;
-    if (first < 0) first = static_cast<int>(k) / glyphdot::kSheetColumns;
-    last = static_cast<int>(k) / glyphdot::kSheetColumns;
+    if (!files[k].empty()) return {static_cast<int>(k) / glyphdot::kSheetColumns, 1};
   }
-  if (first < 0) return {0, 1};
-  return {first, std::min(kShownRows, last - first + 1)};
+  return {0, 1};
 }
 
 // The glyph folder of a run: the files of the rows it shows, as the input has them, and no

@@ -130,9 +130,12 @@ public:
     if (failure_) return;
     // Nothing a label takes stays once it is copied, and every glyph it shows is cached
     // already: the room there before the first label is there for each of them.
-    if (!roomForLabels_ && !(roomForLabels_ = Headroom())) {
-      OutOfMemory();
-      return;
+    if (!roomForLabels_) {
+      roomForLabels_ = Headroom();
+      if (!roomForLabels_) {
+        OutOfMemory();
+        return;
+      }
     }
     QImage label = DrawnLabel(strip.size(), text, color);
     if (label.isNull()) {
