@@ -75,9 +75,11 @@ for mode in "${targets[@]}"; do
   elif [[ -d samples/GLYFS && ( $mode == one-file || $mode == edit ) ]]; then
     seeds+=(samples/GLYFS)
   elif [[ -d samples/GLYFS && $mode == sheet ]]; then
-    # The sample folder at the smallest scale and at about 4.
+    # The sample folder at the smallest scale and at about 4 (the PNG at 0.5), both as PNGs,
+    # and at about 4 as an SVG (the lowest bit of the scale's two bytes).
     { printf '\x00\x00'; sample_folder; } >"$work/$mode/samples/folder-small"
     { printf '\x00\x80'; sample_folder; } >"$work/$mode/samples/folder-large"
+    { printf '\x01\x80'; sample_folder; } >"$work/$mode/samples/folder-svg"
     seeds+=("$work/$mode/samples")
   elif [[ -d samples/GLYFS ]]; then
     sample_folder >"$work/$mode/samples/folder"

@@ -1,27 +1,35 @@
 // libFuzzer target: the contact sheet of any glyph folder at any allowed scale, drawn as
-// --sheet draws it into a PNG and an SVG held in memory. The input's first two bytes give the
-// scale, from 0.25 to 8; the rest is the folder, cut into glyph files at each 0xFF byte. The
-// PNG is drawn at that scale up to kLargestPngScale, 0.5: a scale-8 PNG takes 640 MB, past
-// the fuzzer's memory limit, and one at scale 1 a second a run with the sanitizers, while the
-// SVG costs the same at every scale. What must hold, whatever the files hold:
+// --sheet draws it into a PNG or an SVG held in memory. The input's first two bytes give the
+// scale, from 0.25 to 8, and the lowest bit of them the format, PNG for 0; the rest is the
+// folder, cut into glyph files at each 0xFF byte. The PNG is drawn at that scale up to
+// kLargestPngScale, 0.5: a scale-8 PNG takes 640 MB, past the fuzzer's memory limit, while
+// the SVG costs the same at every scale. The picture shows one row, that of the first glyph
+// with bytes in its file, laid out as on the whole sheet; only the files of that row are
+// written, the others are missing, so that a run costs a row's drawing and not the whole
+// sheet's. What must hold, whatever the files hold:
 //   - the cells in place: 16 to a row in glyph order, each the window's size at the scale, its
-//     label strip under it, none overlapping another, all on the sheet;
+//     label strip under it, none overlapping another, all on the sheet, for the part drawn and
+//     for the whole sheet;
 //   - the circles within their cells: on the PNG nothing but the page, the grid and the red
 //     frames outside the cells and their labels, and the cell of a glyph that drew no circle
-//     blank; in the SVG every circle the loader drew into a cell, at its place in that cell;
-//   - the SVG well-formed, its view box the layout's, a label for every glyph.
+//     blank; in the SVG every circle the loader drew into a cell shown, at its place in that
+//     cell, and no other;
+//   - the SVG well-formed, its view box the layout's, a label for every glyph shown.
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRect>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -31,17 +39,61 @@
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/sheet/sheet_layout.h"
 #include "platform/qt/window/surface.h"
+#include "platform/runtime/binary_file.h"
 #include "testkit/load_checks.h"
+#include "testkit/temp_folder.h"
 #include "viewer/window_layout.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using glyphdot::SheetLayout;
+using glyphdot::SheetRows;
 using glyphdot::testkit::Fail;
-using glyphdot::testkit::ScratchGlyphFolder;
 
 constexpr double kLargestPngScale = 0.5;
+// The row a run draws: that of the first glyph with bytes in its file; the first row where
+// no file has any.
+SheetRows ShownRows(const std::vector<std::string_view>& files) {
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    if (!files[k].empty()) return {static_cast<int>(k) / glyphdot::kSheetColumns, 1};
+  }
+  return {0, 1};
+}
+
+// The glyph folder of a run: the files of the rows it shows, as the input has them, and no
+// others, so that the loads of the glyphs not shown cost next to nothing (they are missing).
+// One for the process, in which only the files whose bytes changed are written again.
+class ShownGlyphs {
+public:
+  ShownGlyphs() { fs::create_directories(scratch_.Path() / "GLYFS"); }
+
+  const fs::path& App() const { return scratch_.Path(); }
+
+  void Write(const std::vector<std::string_view>& files, SheetRows rows) {
+    for (int k = 0; k < glyphdot::kSheetGlyphs; ++k) {
+      const auto index = static_cast<std::size_t>(k);
+      const bool wanted = rows.Hold(k) && index < files.size();
+      if (!wanted && !there_[index]) continue;
+      if (wanted && there_[index] && held_[index] == files[index]) continue;
+      const fs::path path = scratch_.Path() / "GLYFS" / std::to_string(k);
+      if (wanted) {
+        glyphdot::testkit::WriteFile(path, files[index]);
+        // assign() keeps the string's memory: a run that frees what an earlier one took
+        // would make libFuzzer run it again to look for a leak.
+        held_[index].assign(files[index]);
+      } else {
+        fs::remove(path);
+      }
+      there_[index] = wanted;
+    }
+  }
+
+private:
+  glyphdot::testkit::TempFolder scratch_;
+  std::array<std::string, glyphdot::kSheetGlyphs> held_;  // what each file there holds
+  std::array<bool, glyphdot::kSheetGlyphs> there_{};
+};
 
 // A circle as the loader asked for it, in twips in its cell.
 struct Asked {
@@ -50,15 +102,25 @@ struct Asked {
 
 // Records the circles of each glyph, as a press draws them: a Cls forgets those before it.
 struct RecordingCanvas final : glyphdot::Canvas {
-  void Cls() override { glyphs.back().clear(); }
-  void Circle(float x, float y, float radius) override { glyphs.back().push_back({x, y, radius}); }
-  std::vector<std::vector<Asked>> glyphs;
+  void Cls() override { glyphs[current].clear(); }
+  void Circle(float x, float y, float radius) override { glyphs[current].push_back({x, y, radius}); }
+  std::vector<std::vector<Asked>> glyphs = std::vector<std::vector<Asked>>(glyphdot::kSheetGlyphs);
+  std::size_t current = 0;  // the glyph being drawn
 };
 
-// The circles that land in glyph k's cell (of `cellSize`): those the window's surface draws.
-std::vector<std::vector<Asked>> CirclesInCells(const glyphdot::GlyphFolder& folder, QSize cellSize) {
+// The circles that land in glyph k's cell (of `cellSize`) for each glyph the picture shows:
+// those the window's surface draws, each glyph's bytes loaded from memory as a press would.
+std::vector<std::vector<Asked>> CirclesInCells(const std::vector<std::string_view>& files, SheetRows rows,
+                                               QSize cellSize) {
   RecordingCanvas recorded;
-  (void)glyphdot::CheckGlyphs(folder, &recorded, [&](int) { recorded.glyphs.emplace_back(); });
+  glyphdot::BinaryFile file;
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    if (!rows.Hold(static_cast<int>(k))) continue;  // not written: missing, and drawing nothing
+    recorded.current = k;
+    file.OpenBytes(std::to_string(k), std::span(reinterpret_cast<const std::uint8_t*>(files[k].data()), files[k].size()));
+    (void)glyphdot::CheckGlyph(file, static_cast<int>(k), recorded);
+    file.Close();
+  }
   for (auto& circles : recorded.glyphs) {
     std::erase_if(circles, [&](const Asked& c) {
       return !glyphdot::CircleReach(c.x, c.y, c.radius).intersects(QRect(QPoint(0, 0), cellSize));
@@ -69,13 +131,15 @@ std::vector<std::vector<Asked>> CirclesInCells(const glyphdot::GlyphFolder& fold
 
 void CheckCellsInPlace(const SheetLayout& layout) {
   const QRect sheet(QPoint(0, 0), layout.Size());
-  const QRect first = layout.Cell(0);
+  const SheetRows rows = layout.Rows();
+  const int firstGlyph = rows.first * glyphdot::kSheetColumns;
+  const QRect first = layout.Cell(firstGlyph);
   const QSize window(glyphdot::layout::Pixels(glyphdot::layout::kClientWidth),
                      glyphdot::layout::Pixels(glyphdot::layout::kClientHeight));
   if (first.size() != (QSizeF(window) * layout.Scale()).toSize()) {
     Fail("a cell is not the window's size at the scale");
   }
-  for (int k = 0; k < glyphdot::kSheetGlyphs; ++k) {
+  for (int k = firstGlyph; k < (rows.first + rows.count) * glyphdot::kSheetColumns; ++k) {
     const QRect cell = layout.Cell(k);
     const QRect label = layout.Label(k);
     const std::string which = "cell " + std::to_string(k);
@@ -88,7 +152,7 @@ void CheckCellsInPlace(const SheetLayout& layout) {
     const int row = k / glyphdot::kSheetColumns;
     if (column > 0 && layout.Cell(k - 1).right() >= cell.left()) Fail(which + " is not right of the one before");
     if (column > 0 && layout.Cell(k - 1).top() != cell.top()) Fail(which + " is not in its row");
-    if (row > 0 && layout.Label(k - glyphdot::kSheetColumns).bottom() >= cell.top()) {
+    if (row > rows.first && layout.Label(k - glyphdot::kSheetColumns).bottom() >= cell.top()) {
       Fail(which + " is not below the row before");
     }
   }
@@ -104,7 +168,7 @@ struct Axis {
 Axis Columns(const SheetLayout& layout) {
   Axis a{std::vector<int>(static_cast<std::size_t>(layout.Size().width()), -1), {}};
   for (int column = 0; column < glyphdot::kSheetColumns; ++column) {
-    const QRect cell = layout.Cell(column);
+    const QRect cell = layout.Cell(layout.Rows().first * glyphdot::kSheetColumns + column);
     for (int x = cell.left(); x <= cell.right(); ++x) a.cell[static_cast<std::size_t>(x)] = column;
   }
   return a;
@@ -113,7 +177,8 @@ Axis Columns(const SheetLayout& layout) {
 Axis Rows(const SheetLayout& layout) {
   const auto height = static_cast<std::size_t>(layout.Size().height());
   Axis a{std::vector<int>(height, -1), std::vector<char>(height, 0)};
-  for (int row = 0; row < glyphdot::kSheetRows; ++row) {
+  const SheetRows rows = layout.Rows();
+  for (int row = rows.first; row < rows.first + rows.count; ++row) {
     const QRect cell = layout.Cell(row * glyphdot::kSheetColumns);
     const QRect label = layout.Label(row * glyphdot::kSheetColumns);
     for (int y = cell.top(); y <= cell.bottom(); ++y) a.cell[static_cast<std::size_t>(y)] = row;
@@ -131,33 +196,46 @@ __attribute__((no_sanitize("coverage"))) void CheckPng(
   if (image.isNull()) Fail("the PNG does not decode");
   if (image.size() != layout.Size()) Fail("the PNG is not the layout's size");
   if (image.format() != QImage::Format_Indexed8) Fail("the PNG has no palette");
-  // What each palette entry is: allowed outside the cells and labels, or the paper.
-  std::vector<char> around(static_cast<std::size_t>(image.colorCount()), 0);
-  std::vector<char> blank(around.size(), 0);
+  // Which palette entries each kind of pixel may take, 256 to a kind: anything in the
+  // palette, what may show outside the cells and labels, or the paper alone.
+  enum Kind : std::size_t { kAny, kAround, kBlank };
+  std::vector<char> allowed(3 * 256, 0);
   for (int i = 0; i < image.colorCount(); ++i) {
     const QRgb c = image.color(i) | 0xff000000u;
-    around[static_cast<std::size_t>(i)] =
-        c == colours.page.rgb() || c == colours.grid.rgb() || c == colours.error.rgb();
-    blank[static_cast<std::size_t>(i)] = c == colours.paper.rgb();
+    const auto at = static_cast<std::size_t>(i);
+    allowed[kAny * 256 + at] = 1;
+    allowed[kAround * 256 + at] = c == colours.page.rgb() || c == colours.grid.rgb() || c == colours.error.rgb();
+    allowed[kBlank * 256 + at] = c == colours.paper.rgb();
   }
   const Axis columns = Columns(layout);
   const Axis rows = Rows(layout);
+  const auto width = static_cast<std::size_t>(image.width());
+  std::vector<std::size_t> kinds(width);  // of each pixel of the line, times 256
   for (int y = 0; y < image.height(); ++y) {
-    const uchar* line = image.constScanLine(y);
     const int row = rows.cell[static_cast<std::size_t>(y)];
     const bool label = rows.label[static_cast<std::size_t>(y)] != 0;
-    for (int x = 0; x < image.width(); ++x) {
-      const int column = columns.cell[static_cast<std::size_t>(x)];
-      const auto pixel = static_cast<std::size_t>(line[x]);
-      if (pixel >= around.size()) Fail("a pixel outside the palette");
-      if (column >= 0 && row >= 0) {
-        const int k = row * glyphdot::kSheetColumns + column;
-        if (circles[static_cast<std::size_t>(k)].empty() && !blank[pixel]) {
-          Fail("the cell of glyph " + std::to_string(k) + ", which drew no circle, is not blank");
+    if (y == 0 || row != rows.cell[static_cast<std::size_t>(y) - 1] ||
+        label != (rows.label[static_cast<std::size_t>(y) - 1] != 0)) {
+      for (std::size_t x = 0; x < width; ++x) {
+        const int column = columns.cell[x];
+        Kind kind = kAround;
+        if (column >= 0 && row >= 0) {
+          kind = circles[static_cast<std::size_t>(row * glyphdot::kSheetColumns + column)].empty() ? kBlank : kAny;
+        } else if (column >= 0 && label) {
+          kind = kAny;
         }
-      } else if (!(column >= 0 && label) && !around[pixel]) {
-        Fail("ink outside the cells at " + std::to_string(x) + "," + std::to_string(y));
+        kinds[x] = kind * 256;
       }
+    }
+    const uchar* line = image.constScanLine(y);
+    for (std::size_t x = 0; x < width; ++x) {
+      if (allowed[kinds[x] + line[x]]) continue;
+      if (!allowed[kAny * 256 + line[x]]) Fail("a pixel outside the palette");
+      if (kinds[x] == kBlank * 256) {
+        Fail("the cell of glyph " + std::to_string(row * glyphdot::kSheetColumns + columns.cell[x]) +
+             ", which drew no circle, is not blank");
+      }
+      Fail("ink outside the cells at " + std::to_string(x) + "," + std::to_string(y));
     }
   }
 }
@@ -174,8 +252,9 @@ __attribute__((no_sanitize("coverage"))) QPointF Translation(QStringView transfo
   return {numbers[4].toDouble(), numbers[5].toDouble()};
 }
 
-__attribute__((no_sanitize("coverage"))) void CheckSvg(const QByteArray& svg, const std::vector<std::vector<Asked>>& circles) {
-  const SheetLayout layout(1.0);  // an SVG's drawing is in the window's pixels
+__attribute__((no_sanitize("coverage"))) void CheckSvg(const QByteArray& svg, SheetRows rows,
+                                                        const std::vector<std::vector<Asked>>& circles) {
+  const SheetLayout layout(1.0, rows);  // an SVG's drawing is in the window's pixels
   std::vector<QPointF> found;     // every circle's centre on the sheet, in order
   QXmlStreamReader xml(svg);
   std::vector<QPointF> shifts{QPointF()};  // one per open element
@@ -206,10 +285,11 @@ __attribute__((no_sanitize("coverage"))) void CheckSvg(const QByteArray& svg, co
   }
   if (xml.hasError()) Fail("the SVG is not well-formed: " + xml.errorString().toStdString());
   if (!root) Fail("the SVG has no element");
-  if (texts != glyphdot::kSheetGlyphs) Fail("the SVG has " + std::to_string(texts) + " labels");
+  if (texts != rows.count * glyphdot::kSheetColumns) Fail("the SVG has " + std::to_string(texts) + " labels");
 
   std::size_t at = 0;
   for (int k = 0; k < glyphdot::kSheetGlyphs; ++k) {
+    if (!rows.Hold(k)) continue;
     const QRect cell = layout.Cell(k);
     for (const Asked& c : circles[static_cast<std::size_t>(k)]) {
       if (at == found.size()) Fail("the SVG has fewer circles than were drawn in the cells");
@@ -243,23 +323,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double scale = glyphdot::kSmallestSheetScale +
                        (glyphdot::kLargestSheetScale - glyphdot::kSmallestSheetScale) * raw / 65535.0;
   const std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
-  ScratchGlyphFolder& folder = glyphdot::testkit::ProcessScratchFolder();
-  folder.Write(glyphdot::testkit::SplitIntoGlyphs(bytes));
+  static ShownGlyphs folder;
+  const std::vector<std::string_view> files = glyphdot::testkit::SplitIntoGlyphs(bytes);
+  const SheetRows rows = ShownRows(files);
+  folder.Write(files, rows);
   const glyphdot::GlyphFolder glyphs = glyphdot::GlyphFolder::BesideExecutable(folder.App());
   const glyphdot::SheetColours colours = glyphdot::SheetColours::From(QGuiApplication::palette());
 
-  const double pngScale = std::min(scale, kLargestPngScale);
-  const SheetLayout pngLayout(pngScale);
-  CheckCellsInPlace(pngLayout);
   CheckCellsInPlace(SheetLayout(scale));
-  const glyphdot::SheetPicture png = glyphdot::DrawSheet(glyphs, glyphdot::SheetFormat::Png, pngScale);
-  if (png.problem || !png.checked) Fail("the PNG was not made");
+  CheckCellsInPlace(SheetLayout(scale, rows));
   // Which circles land in a cell is decided in the window's pixels, at every scale.
-  const std::vector<std::vector<Asked>> inCells = CirclesInCells(glyphs, SheetLayout(1.0).Cell(0).size());
-  CheckPng(QByteArray::fromStdString(png.bytes), pngLayout, colours, inCells);
-
-  const glyphdot::SheetPicture svg = glyphdot::DrawSheet(glyphs, glyphdot::SheetFormat::Svg, scale);
-  if (svg.problem || !svg.checked) Fail("the SVG was not made");
-  CheckSvg(QByteArray::fromStdString(svg.bytes), inCells);
+  const std::vector<std::vector<Asked>> inCells = CirclesInCells(files, rows, SheetLayout(1.0).Cell(0).size());
+  if ((raw & 1) == 0) {
+    const double pngScale = std::min(scale, kLargestPngScale);
+    const SheetLayout pngLayout(pngScale, rows);
+    CheckCellsInPlace(pngLayout);
+    const glyphdot::SheetPicture png = glyphdot::DrawSheet(glyphs, glyphdot::SheetFormat::Png, pngScale, rows);
+    if (png.problem || !png.checked) Fail("the PNG was not made");
+    CheckPng(QByteArray::fromStdString(png.bytes), pngLayout, colours, inCells);
+  } else {
+    const glyphdot::SheetPicture svg = glyphdot::DrawSheet(glyphs, glyphdot::SheetFormat::Svg, scale, rows);
+    if (svg.problem || !svg.checked) Fail("the SVG was not made");
+    CheckSvg(QByteArray::fromStdString(svg.bytes), rows, inCells);
+  }
   return 0;
 }

@@ -1,6 +1,7 @@
 // Drawing benchmark: the largest glyph a file can hold, 16383 points, loaded and drawn in
 // the real window, once yielding to the event loop after every point as the program does,
-// once without yields (one repaint at the end), in the same run. On the offscreen platform,
+// once without yields (one repaint at the end), in the same run, and as many event passes
+// with nothing to do; it prints what the yields add beyond those passes against the drawing. On the offscreen platform,
 // and then, when there is a display (DISPLAY is set, as under xvfb-run), once more in a
 // child process on xcb, a real X server; QT_QPA_PLATFORM measures the one platform it names.
 #include <QApplication>
@@ -131,6 +132,11 @@ void Measure() {
               passes * 1e6 / kPoints);
   std::printf("yield/no-yield ratio on %s: %.2f\n", qPrintable(platform),
               withYields / withoutYields);
+  // What the yields cost beyond the event passes themselves (the repaints once a frame, the
+  // pacer's timer, the drawing and the passes taking turns), against the drawing.
+  std::printf("target: beyond the passes <= 0.10 of the drawing\n");
+  std::printf("beyond-the-passes/drawing ratio on %s: %.3f\n", qPrintable(platform),
+              (withYields - withoutYields - passes) / withoutYields);
   std::fflush(stdout);
 }
 

@@ -157,7 +157,7 @@ int Run(int rounds) {
   std::printf("sheet peak memory: %s at scale 1 (VmHWM%s); %s at scale %g, in %.1f s\n",
               Megabytes(peak).c_str(), peakReset ? " over one sheet" : " since the start",
               Megabytes(largestPeak).c_str(), kLargestSheetScale, largestSeconds);
-  std::printf("target: sheet/draw <= 1.3\n");
+  std::printf("target: sheet/draw <= 1.0\n");
   std::printf("sheet/draw ratio: %.2f\n", sheetTimes.Best() / drawTimes.Best());
   return 0;
 }

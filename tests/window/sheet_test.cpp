@@ -42,6 +42,7 @@
 
 #include "box_answerer.h"
 #include "pixels.h"
+#include "platform/qt/sheet/contact_sheet.h"
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/sheet/sheet_layout.h"
 #include "qt_test_main.h"
@@ -139,6 +140,15 @@ QPointF Centre(const Point& p) { return {(p.x * 30 + 500) / 15.0, (p.y * 30 - 50
 // Circles cut by each edge of the window, one in the middle and one under Command1, which
 // the window's surface holds though the button hides it.
 const std::vector<Point> kAtTheEdges{{-17, 60}, {139, 60}, {60, 17}, {60, 123}, {60, 60}, {100, 30}};
+
+// Centres just outside each edge of a cell, a pixel or two apart: on the way out, circles
+// whose pen still reaches in, then those that only CircleReach's margin reaches, then those
+// the sheet passes over without working out a box.
+const std::vector<Point> kJustOutside{
+    {-17, 60}, {-18, 60}, {-19, 60}, {-20, 60}, {-21, 60},   // left
+    {140, 60}, {141, 60}, {142, 60}, {143, 60}, {144, 60},   // right
+    {60, 16},  {60, 15},  {60, 14},  {60, 13},  {60, 12},    // top
+    {60, 124}, {60, 125}, {60, 126}, {60, 127}, {60, 128}};  // bottom
 
 // The first pixel where two images differ, for the failure message; empty when they match.
 QString FirstDifference(const QImage& a, const QImage& b) {
@@ -378,6 +388,7 @@ private slots:
     QTest::newRow("the sample A, in cell 65") << 65 << QByteArray::fromStdString(SampleGlyphText(65));
     QTest::newRow("the worked example, in cell 0") << 0 << QByteArray("#2\n#10 #40\n#20 #50\n");
     QTest::newRow("cut by every edge, in cell 127") << 127 << QByteArray::fromStdString(GlyphOf(kAtTheEdges));
+    QTest::newRow("centred just outside each edge, in cell 35") << 35 << QByteArray::fromStdString(GlyphOf(kJustOutside));
     QTest::newRow("in the second row and column: cell 17")
         << 17 << QByteArray::fromStdString(GlyphOf({{0, 20}, {10, 30}, {20, 40}, {30, 50}}));
     QTest::newRow("what an error left, in cell 40") << 40 << QByteArray("#3\n#10 #40\n#20 #50\n#x");
@@ -516,6 +527,44 @@ private slots:
   }
 
   // The grid lines are drawn over the gutters, whole, at every scale.
+  // A picture of some rows only, as the sheet's fuzz target draws them, is those rows of the
+  // whole sheet, pixel for pixel: the same cells, circles, labels, frames and grid, and
+  // nothing of the glyphs whose rows it leaves out.
+  void aPartIsTheWholeSheetsRows_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::newRow("the first row, scale 1") << 1.0 << 0 << 1;
+    QTest::newRow("rows 2 and 3, scale 1") << 1.0 << 2 << 2;
+    QTest::newRow("the last row, scale 1.5") << 1.5 << 7 << 1;
+    QTest::newRow("rows 3 to 5, reduced at scale 0.5") << 0.5 << 3 << 3;
+  }
+
+  void aPartIsTheWholeSheetsRows() {
+    QFETCH(double, scale);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    TempFolder app;
+    // Glyphs in every row, cut by the cells' edges; a failed one in rows 3 and 5.
+    for (int k = 0; k < kSheetGlyphs; k += 5) testkit::WriteGlyph(app.Path(), k, GlyphOf(kAtTheEdges));
+    testkit::WriteGlyph(app.Path(), 49, "#3\n#10 #40\n#20 #50\n#x");
+    testkit::WriteGlyph(app.Path(), 88, "#1\n#-17 #60\n");
+    const GlyphFolder folder = GlyphFolder::BesideExecutable(app.Path());
+    const SheetPicture whole = DrawSheet(folder, SheetFormat::Png, scale);
+    const SheetPicture part = DrawSheet(folder, SheetFormat::Png, scale, SheetRows{first, count});
+    QVERIFY(!whole.problem && !part.problem);
+    QCOMPARE(part.check.errors, whole.check.errors);  // the check still reads every file
+    const QImage wholeImage = QImage::fromData(QByteArray::fromStdString(whole.bytes), "PNG");
+    const QImage partImage = QImage::fromData(QByteArray::fromStdString(part.bytes), "PNG");
+    const SheetLayout partLayout(scale, SheetRows{first, count});
+    QCOMPARE(partImage.size(), partLayout.Size());
+    const int k = first * kSheetColumns;
+    const int top = SheetLayout(scale).Cell(k).top() - partLayout.Cell(k).top();
+    const QImage rows = wholeImage.copy(QRect(QPoint(0, top), partImage.size()));
+    const QString difference = FirstDifference(Plain(partImage), Plain(rows));
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+  }
+
   void theGridShows_data() {
     QTest::addColumn<qreal>("scale");
     QTest::newRow("1") << 1.0;

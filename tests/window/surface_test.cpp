@@ -6,6 +6,10 @@
 #include <QRegion>
 #include <QtTest>
 
+#include <cmath>
+#include <functional>
+#include <vector>
+
 #include "pixels.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/qt/window/surface.h"
@@ -135,6 +139,52 @@ private slots:
     const QImage before = surface.Image();
     QCOMPARE(surface.Circle(x, y, radius, Qt::black), QRect());
     QCOMPARE(surface.Image(), before);
+  }
+
+  // The quick test that lets the sheet pass over the circles of a large glyph that fall far
+  // outside a cell skips none that CircleReach finds on it, on every side, in whole twips as
+  // the loader draws and between them; and it does skip those well past the reach.
+  void circleMayReachSkipsOnlyWhatMisses_data() {
+    QTest::addColumn<float>("radius");
+    QTest::newRow("the loader's 50 twips") << 50.0f;
+    QTest::newRow("no radius") << 0.0f;
+    QTest::newRow("a negative radius") << -150.0f;
+  }
+
+  void circleMayReachSkipsOnlyWhatMisses() {
+    QFETCH(float, radius);
+    const QSize area(312, 213);
+    const float width = 312 * 15.0f;
+    const float height = 213 * 15.0f;
+    const float reach = std::abs(radius);
+    // A centre `out` twips outside each edge, at the middle of the other axis.
+    const std::vector<std::function<QPointF(float)>> sides{
+        [](float out) { return QPointF(-out, 1500); },
+        [&](float out) { return QPointF(width + out, 1500); },
+        [](float out) { return QPointF(2000, -out); },
+        [&](float out) { return QPointF(2000, height + out); },
+    };
+    for (std::size_t side = 0; side < sides.size(); ++side) {
+      int skipped = 0;
+      int reaching = 0;
+      // From inside the edge to well past the reach, in quarters of a twip.
+      for (int quarter = -400; quarter <= 4 * (static_cast<int>(reach) + 150); ++quarter) {
+        const float out = static_cast<float>(quarter) / 4;
+        const QPointF centre = sides[side](out);
+        const auto x = static_cast<float>(centre.x());
+        const auto y = static_cast<float>(centre.y());
+        const bool may = CircleMayReach(x, y, radius, area);
+        const bool reaches = CircleReach(x, y, radius).intersects(QRect(QPoint(0, 0), area));
+        const QString where = QStringLiteral("side %1, centre %2, %3").arg(side).arg(x).arg(y);
+        QVERIFY2(may || !reaches, qPrintable(where + QStringLiteral(": skipped, yet it reaches in")));
+        // Four pixels past the circle is beyond the pen, the rounding and the test's margin.
+        if (out > reach + 4 * 15) QVERIFY2(!may, qPrintable(where + QStringLiteral(": not skipped")));
+        skipped += may ? 0 : 1;
+        reaching += reaches ? 1 : 0;
+      }
+      QVERIFY(skipped > 0);
+      QVERIFY(reaching > 0);
+    }
   }
 
   // Each point of a glyph repaints only around its circle, not the whole window.

@@ -37,6 +37,7 @@ void DrawAroundCells(SheetCanvas& canvas, const SheetLayout& layout,
   for (const QRect& gutter : layout.Gutters()) canvas.Fill(gutter, colours.page);
   for (const QRect& line : layout.GridLines()) canvas.Fill(line, colours.grid);
   for (int k = 0; k < kSheetGlyphs; ++k) {
+    if (!layout.Rows().Hold(k)) continue;
     const GlyphState state = states[static_cast<std::size_t>(k)];
     canvas.Label(layout.Label(k), SheetLabel(k, state), SheetLabelColour(state, colours));
     if (state == GlyphState::Failed) {
@@ -44,6 +45,22 @@ void DrawAroundCells(SheetCanvas& canvas, const SheetLayout& layout,
     }
   }
 }
+
+// The loader's drawing of the glyphs whose cells the picture shows; the others' goes nowhere.
+class ShownPart final : public Canvas {
+public:
+  explicit ShownPart(Canvas& sheet) : sheet_(sheet) {}
+  void Cls() override {
+    if (shown) sheet_.Cls();
+  }
+  void Circle(float x, float y, float radius) override {
+    if (shown) sheet_.Circle(x, y, radius);
+  }
+  bool shown = true;  // the glyph being read has its cell on the picture
+
+private:
+  Canvas& sheet_;
+};
 
 // The picture in memory, growing as a writer writes. A growth the system refuses is
 // remembered, and that write and all after it are taken and dropped: a failed write would
@@ -83,6 +100,8 @@ private:
 // which the C library keeps for reuse. What is left: should the pool's thread still not be
 // made, the fills would wait for good.
 bool KeepOnePoolThread() {
+  static bool kept = false;  // by an earlier sheet of the process
+  if (kept) return true;
 #if defined(__GLIBC__)
   // A thread's first allocation would reserve an arena of its own, 64 MB of address space,
   // where the limit leaves room for it, and so take that room from the sheet: one arena for all.
@@ -97,6 +116,7 @@ bool KeepOnePoolThread() {
   pool->setMaxThreadCount(1);
   pool->setExpiryTimeout(-1);
   pool->start([] {});
+  kept = true;
   return true;
 }
 
@@ -106,11 +126,14 @@ bool KeepOnePoolThread() {
 // known to be there: a block larger than its loading needs (under 2 MB here, with every
 // Debian font installed) is taken and given back first.
 bool LoadLabelFontWithRoom() {
+  static bool loaded = false;  // by an earlier sheet of the process
+  if (loaded) return true;
   constexpr std::size_t kRoom = 16 << 20;
   void* room = std::malloc(kRoom);
   if (room == nullptr) return false;
   std::free(room);
   (void)QFontMetricsF(LabelFont()).height();
+  loaded = true;
   return true;
 }
 
@@ -144,10 +167,10 @@ QString SheetLabel(int k, GlyphState state) {
 
 namespace {
 
-// The set-up every sheet shares: the memory it needs made sure of, its canvas, then its cells
-// drawn by `drawCells` (which returns what the labels are to say of each glyph), the parts
-// around them, and the picture's bytes.
-SheetPicture DrawPicture(SheetFormat format, double scale, const QString& title,
+// The set-up every sheet shares: the memory it needs made sure of, its canvas laid out for the
+// rows `rows`, then its cells drawn by `drawCells` (which returns what the labels are to say of
+// each glyph), the parts around them, and the picture's bytes.
+SheetPicture DrawPicture(SheetFormat format, double scale, SheetRows rows, const QString& title,
                          const std::function<std::array<GlyphState, kGlyphCount>(
                              SheetCanvas&, const SheetLayout&)>& drawCells) {
   SheetPicture sheet;
@@ -163,7 +186,7 @@ SheetPicture DrawPicture(SheetFormat format, double scale, const QString& title,
     Picture picture;
     const SheetColours colours = SheetColours::From(QGuiApplication::palette());
     // An SVG is laid out in the window's pixels and shown at the scale; a PNG is drawn at it.
-    const SheetLayout layout(format == SheetFormat::Png ? scale : 1.0);
+    const SheetLayout layout(format == SheetFormat::Png ? scale : 1.0, rows);
     std::unique_ptr<SheetCanvas> canvas;
     if (format == SheetFormat::Png) {
       QString problem;
@@ -211,15 +234,26 @@ private:
 }  // namespace
 
 SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale) {
+  return DrawSheet(folder, format, scale, SheetRows{});
+}
+
+SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale, SheetRows rows) {
   CheckResult check;
-  SheetPicture sheet = DrawPicture(format, scale, QString::fromStdString(folder.Shown()),
+  SheetPicture sheet = DrawPicture(format, scale, rows, QString::fromStdString(folder.Shown()),
                                    [&](SheetCanvas& canvas, const SheetLayout& layout) {
-                                     // The loader draws on the sheet's current cell.
-                                     check = CheckGlyphs(folder, &canvas, [&](int k) {
-                                       canvas.StartCell(layout.Cell(k));
-                                     });
-                                     return check.states;
-                                   });
+    // The loader draws on the sheet's current cell; on the whole sheet, with nothing between.
+    ShownPart part(canvas);
+    Canvas* drawn = rows.Whole() ? static_cast<Canvas*>(&canvas) : &part;
+    check = CheckGlyphs(folder, drawn, [&](int k) {
+      part.shown = rows.Hold(k);
+      if (part.shown) {
+        canvas.StartCell(layout.Cell(k));
+      } else {
+        canvas.EndCell();
+      }
+    });
+    return check.states;
+  });
   sheet.check = std::move(check);
   return sheet;
 }
@@ -227,7 +261,7 @@ SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double sca
 SheetPicture DrawDifferenceSheet(const GlyphFolder& a, const GlyphFolder& b,
                                  const FolderDifference& difference, SheetFormat format, double scale) {
   const QString title = QString::fromStdString(a.Shown() + " and " + b.Shown());
-  return DrawPicture(format, scale, title, [&](SheetCanvas& canvas, const SheetLayout& layout) {
+  return DrawPicture(format, scale, SheetRows{}, title, [&](SheetCanvas& canvas, const SheetLayout& layout) {
     const SheetColours colours = SheetColours::From(QGuiApplication::palette());
     std::array<GlyphState, kGlyphCount> labels{};
     BinaryFile file;

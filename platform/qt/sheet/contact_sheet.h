@@ -10,6 +10,7 @@
 
 #include "folderdiff/folder_diff.h"
 #include "foldercheck/glyph_check.h"
+#include "platform/qt/sheet/sheet_layout.h"
 #include "viewer/glyph_folder.h"
 
 namespace glyphdot {
@@ -50,5 +51,8 @@ SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double sca
 // grey, and those of glyphs that fail to load marked as errors. Its `check` is left empty.
 SheetPicture DrawDifferenceSheet(const GlyphFolder& a, const GlyphFolder& b,
                                  const FolderDifference& difference, SheetFormat format, double scale);
+// The same, the picture showing only the rows `rows`, their cells and labels laid out as
+// SheetLayout(scale, rows) lays them out; the check still goes through every file.
+SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale, SheetRows rows);
 
 }  // namespace glyphdot

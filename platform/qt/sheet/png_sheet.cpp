@@ -83,7 +83,8 @@ public:
   }
 
   void Circle(float x, float y, float radius) override {
-    if (failure_) return;
+    // Most circles of a large glyph fall outside the cell: those are left at once.
+    if (failure_ || !CircleMayReach(x, y, radius, cell_.Size())) return;
     const QRect touched = cell_.Circle(x, y, radius, ink_);
     if (touched.isEmpty()) return;
     const QRect device = QRectF(touched.x() * drawScale_, touched.y() * drawScale_,
@@ -130,9 +131,14 @@ public:
 
   void Label(const QRect& strip, const QString& text, const QColor& color) override {
     if (failure_) return;
-    if (!Headroom()) {
-      OutOfMemory();
-      return;
+    // Nothing a label takes stays once it is copied, and every glyph it shows is cached
+    // already: the room there before the first label is there for each of them.
+    if (!roomForLabels_) {
+      roomForLabels_ = Headroom();
+      if (!roomForLabels_) {
+        OutOfMemory();
+        return;
+      }
     }
     QImage label = DrawnLabel(strip.size(), text, color);
     if (label.isNull()) {
@@ -277,6 +283,7 @@ private:
   bool open_ = false;
   std::vector<QRect> drawn_;  // on cell_, in device pixels; the rest of it is paper
   qint64 drawnArea_ = 0;
+  bool roomForLabels_ = false;  // Headroom() found for the first label
 };
 
 }  // namespace

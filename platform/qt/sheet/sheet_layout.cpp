@@ -19,8 +19,9 @@ int Scaled(int pixels, qreal scale) { return std::max(1, qRound(pixels * scale))
 
 }  // namespace
 
-SheetLayout::SheetLayout(qreal scale)
+SheetLayout::SheetLayout(qreal scale, SheetRows rows)
     : scale_(scale),
+      rows_(rows),
       // As QSize(312, 213) * scale rounds: the size of the window's surface at that ratio.
       cellWidth_(qRound(Pixels(layout::kClientWidth) * scale)),
       cellHeight_(qRound(Pixels(layout::kClientHeight) * scale)),
@@ -29,12 +30,12 @@ SheetLayout::SheetLayout(qreal scale)
       line_(Scaled(kLine, scale)) {}
 
 QSize SheetLayout::Size() const {
-  return {kSheetColumns * PitchX() + line_, kSheetRows * PitchY() + line_};
+  return {kSheetColumns * PitchX() + line_, rows_.count * PitchY() + line_};
 }
 
 QRect SheetLayout::Cell(int k) const {
   const int column = k % kSheetColumns;
-  const int row = k / kSheetColumns;
+  const int row = k / kSheetColumns - rows_.first;
   return {line_ + pad_ + column * PitchX(), line_ + pad_ + row * PitchY(), cellWidth_, cellHeight_};
 }
 
@@ -65,9 +66,9 @@ std::vector<QRect> SheetLayout::Gutters() const {
     gutters.emplace_back(left, 0, right - left, size.height());
   }
   // Across the sheet: above each row, and below the last one, label strips included.
-  for (int row = 0; row <= kSheetRows; ++row) {
-    const int top = row == 0 ? 0 : Cell((row - 1) * kSheetColumns).bottom() + 1;
-    const int bottom = row == kSheetRows ? size.height() : Cell(row * kSheetColumns).top();
+  for (int row = rows_.first; row <= rows_.first + rows_.count; ++row) {
+    const int top = row == rows_.first ? 0 : Cell((row - 1) * kSheetColumns).bottom() + 1;
+    const int bottom = row == rows_.first + rows_.count ? size.height() : Cell(row * kSheetColumns).top();
     gutters.emplace_back(0, top, size.width(), bottom - top);
   }
   return gutters;
@@ -79,7 +80,7 @@ std::vector<QRect> SheetLayout::GridLines() const {
   for (int column = 0; column <= kSheetColumns; ++column) {
     lines.emplace_back(column * PitchX(), 0, line_, size.height());
   }
-  for (int row = 0; row <= kSheetRows; ++row) {
+  for (int row = 0; row <= rows_.count; ++row) {
     lines.emplace_back(0, row * PitchY(), size.width(), line_);
   }
   return lines;

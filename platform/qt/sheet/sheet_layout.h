@@ -14,16 +14,28 @@ inline constexpr int kSheetColumns = 16;
 inline constexpr int kSheetRows = 8;
 inline constexpr int kSheetGlyphs = kSheetColumns * kSheetRows;
 
+// The rows of the sheet a picture shows, from `first`, `count` of them: the whole sheet
+// unless told otherwise. A part is laid out as the whole is, its first row at the top.
+struct SheetRows {
+  int first = 0;
+  int count = kSheetRows;
+
+  // Whether glyph k's cell is among them.
+  bool Hold(int k) const { return k / kSheetColumns >= first && k / kSheetColumns < first + count; }
+  bool Whole() const { return first == 0 && count == kSheetRows; }
+};
+
 // The sheet in whole pixels at a scale: at scale 1 a cell is 312 x 213, the window's own
 // drawing area, and every part grows with the scale. Parts are rounded to whole pixels
 // one by one, so that a cell is exactly as large as the window's drawing surface at that
 // pixel ratio and scale 2 gives twice the sheet of scale 1.
 class SheetLayout {
 public:
-  explicit SheetLayout(qreal scale);
+  explicit SheetLayout(qreal scale, SheetRows rows = {});
 
   QSize Size() const;
-  // Glyph k's cell: the window's drawing area. Glyph k is in column k mod 16, row k div 16.
+  // Glyph k's cell: the window's drawing area. Glyph k is in column k mod 16, row k div 16
+  // (of the rows laid out).
   QRect Cell(int k) const;
   // The strip under glyph k's cell that names it.
   QRect Label(int k) const;
@@ -35,12 +47,14 @@ public:
   std::vector<QRect> GridLines() const;
 
   qreal Scale() const { return scale_; }
+  SheetRows Rows() const { return rows_; }
 
 private:
   int PitchX() const { return cellWidth_ + 2 * pad_ + line_; }
   int PitchY() const { return cellHeight_ + labelHeight_ + 2 * pad_ + line_; }
 
   qreal scale_;
+  SheetRows rows_;
   int cellWidth_;
   int cellHeight_;
   int labelHeight_;

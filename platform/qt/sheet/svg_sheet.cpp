@@ -80,7 +80,9 @@ public:
 
   void Circle(float x, float y, float radius) override {
     // As on the window's surface: a circle that misses the drawing area is not drawn.
-    if (!CircleReach(x, y, radius).intersects(cell_)) return;
+    if (!CircleMayReach(x, y, radius, cell_.size()) || !CircleReach(x, y, radius).intersects(cell_)) {
+      return;
+    }
     PaintCircle(painter_, x, y, radius, ink_);
     drawn_ = true;
   }

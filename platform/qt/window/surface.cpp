@@ -37,6 +37,16 @@ QRect CircleReach(float x, float y, float radius) {
   return QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r).toAlignedRect().adjusted(-2, -2, 2, 2);
 }
 
+bool CircleMayReach(float x, float y, float radius, QSize area) {
+  // CircleReach goes two pixels beyond the circle, rounded outwards; a third leaves room
+  // for the rounding of its division into pixels. Whole twips compare exactly; a NaN
+  // fails every test and is left to CircleReach.
+  const float reach = std::abs(radius) + 3 * kTwipsPerPixel;
+  return !(x + reach <= 0 || y + reach <= 0 ||
+           x - reach >= static_cast<float>(area.width()) * kTwipsPerPixel ||
+           y - reach >= static_cast<float>(area.height()) * kTwipsPerPixel);
+}
+
 void PaintCircle(QPainter& painter, float x, float y, float radius, const QColor& color) {
   QPen pen(color);
   pen.setWidthF(1.0);

@@ -24,6 +24,12 @@ constexpr float kTwipsPerPixel = 15.0f;
 // to whole pixels.
 QRect CircleReach(float x, float y, float radius);
 
+// False only for a circle whose CircleReach misses the logical area of `area` from (0, 0):
+// the centre against the area widened by the radius and the reach, in twips, with no
+// rectangle made. A caller skips at once what misses by far and leaves the rest, the
+// circles that land and a band a pixel wide around the area, to CircleReach.
+bool CircleMayReach(float x, float y, float radius, QSize area);
+
 // Draws the circle outline one pixel wide in `color`, unfilled and not antialiased.
 void PaintCircle(QPainter& painter, float x, float y, float radius, const QColor& color);
 
