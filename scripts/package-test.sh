@@ -77,7 +77,7 @@ check_installed() {
   "${quiet[@]}" "$exe" --help | grep -- '--check' >/dev/null || fail "$exe --help lists no --check"
   [ "$("${quiet[@]}" "$exe" --version)" = "glyphdot $version" ] || fail "$exe --version is not $version"
   "${quiet[@]}" "$exe" --check "$samples" >"$work/check.txt" || fail "$exe --check failed: $(cat "$work/check.txt")"
-  grep -qx "$samples: 128 glyphs, 1,126 points, 0 files missing; 0 errors, 0 warnings" "$work/check.txt" ||
+  grep -qx "$samples: 95 glyphs, 1,126 points, 33 empty files, 0 files missing; 0 errors, 0 warnings" "$work/check.txt" ||
     fail "$exe --check said: $(cat "$work/check.txt")"
   rm -f "$work/sheet.png" "$work/sheet.svg"
   "${quiet[@]}" "$exe" --sheet "$work/sheet.png" "$samples" >/dev/null || fail "$exe --sheet PNG failed"
