@@ -9,6 +9,7 @@
 #include "platform/runtime/file_error.h"
 #include "platform/runtime/path_text.h"
 #include "foldercheck/finding_text.h"
+#include "foldercheck/note_check.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
 #include "foldercheck/typo_check.h"
@@ -230,6 +231,7 @@ public:
       Note(error.Offset(), Severity::Error, error.Reason());
     }
     NoteTypos();
+    NoteNotes();
     result_.points = watch_.points;
     return std::move(result_);
   }
@@ -257,6 +259,21 @@ private:
       throw;
     } catch (const FileError&) {
       // The file can no longer be read again: its typos go unnamed, its other findings stand.
+    }
+    std::stable_sort(result_.findings.begin(), result_.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
+  }
+
+  // The stroke, lift and width notes that are not read as they look, among the findings.
+  void NoteNotes() {
+    try {
+      std::vector<Finding> notes = NoteFindings(file_, k_);
+      if (notes.empty()) return;
+      for (Finding& note : notes) result_.findings.push_back(std::move(note));
+    } catch (const ResourceError&) {
+      throw;
+    } catch (const FileError&) {
+      return;  // the file can no longer be read again
     }
     std::stable_sort(result_.findings.begin(), result_.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.offset < b.offset; });

@@ -9,6 +9,7 @@
 #include "fontimport/glyph_text.h"
 #include "fontimport/hershey_font.h"
 #include "fontimport/placement.h"
+#include "glyphnotes/glyph_notes.h"
 #include "platform/runtime/file_error.h"
 
 namespace glyphdot::fontimport {
@@ -18,6 +19,17 @@ namespace {
 constexpr std::size_t kMostPoints = 16383;
 
 std::string Points(std::size_t n) { return std::to_string(n) + (n == 1 ? " point" : " points"); }
+
+// The notes of a glyph's first line (glyphnotes/): whether it is drawn in strokes, its
+// advance, and the font's origin (where the import's shift put it), ascent, descent and pitch.
+std::string Notes(const SourceFont& font, const SourceGlyph& glyph, UnitPoint shift) {
+  const auto given = [](int value) { return value > 0 ? std::optional<int>(value) : std::nullopt; };
+  std::string notes = glyphnotes::MetricsNote(
+      given(glyph.advance), glyphnotes::NotePoint{shift.x, shift.y}, given(font.ascent),
+      given(font.descent), given(font.pitch));
+  if (font.strokes) notes = std::string(glyphnotes::kStrokeNote) + " " + notes;
+  return notes;
+}
 
 }  // namespace
 
@@ -58,10 +70,11 @@ ImportPlan PlanImport(const std::filesystem::path& font, const ImportOptions& op
                            Points(glyph.points.size() + static_cast<std::size_t>(placed.leftOut)) +
                            " are left out; a smaller --size fits more"});
     }
-    plan.files.push_back(
-        {glyph.code,
-         GlyphFileText(HeaderLine(source.name, glyph.code, source.sizeText), glyph.points),
-         glyph.points.size()});
+    plan.files.push_back({glyph.code,
+                          GlyphFileText(HeaderLine(source.name, glyph.code, source.sizeText),
+                                        glyph.points, Notes(source, glyph, placement.shift),
+                                        source.strokes ? glyph.lifts : std::vector<std::size_t>{}),
+                          glyph.points.size()});
   }
   return plan;
 }

@@ -40,7 +40,7 @@ struct SourceFont {
   bool strokes = false;             // drawn in strokes (a Hershey font), else in dots
   int ascent = 0;                   // units above the baseline, as the font says; 0 when not
   int descent = 0;                  // units below it
-  int pitch = 0;                    // units between neighbouring pixels; 0 for an outline or strokes
+  int pitch = 0;                    // units between neighbouring pixels; 0 for strokes
 };
 
 }  // namespace glyphdot::fontimport

@@ -79,11 +79,18 @@ Placement Place(const std::vector<SourceGlyph>& glyphs) {
                        r.top - bounds->top + FloorDiv(r.Height() - bounds->Height(), 2)};
   }
   for (const SourceGlyph& glyph : glyphs) {
-    PlacedGlyph placed{{glyph.code, {}}, 0};
+    PlacedGlyph placed{{glyph.code, {}, {}, glyph.advance}, 0};
     placed.glyph.points.reserve(glyph.points.size());
-    for (const UnitPoint p : glyph.points) {
-      const UnitPoint at{p.x + placement.shift.x, p.y + placement.shift.y};
+    auto lift = glyph.lifts.begin();
+    bool lifted = false;  // a lift before a point left out lifts the pen before the next one kept
+    for (std::size_t i = 0; i < glyph.points.size(); ++i) {
+      const UnitPoint at{glyph.points[i].x + placement.shift.x, glyph.points[i].y + placement.shift.y};
+      for (; lift != glyph.lifts.end() && *lift <= i; ++lift) lifted = true;
       if (placement.region.Contains(at)) {
+        std::vector<std::size_t>& lifts = placed.glyph.lifts;
+        const std::size_t kept = placed.glyph.points.size();
+        if (lifted && kept > 0) lifts.push_back(kept);
+        lifted = false;
         placed.glyph.points.push_back(at);
       } else {
         ++placed.leftOut;
