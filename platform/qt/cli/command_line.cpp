@@ -9,6 +9,7 @@
 #include "platform/qt/sheet/contact_sheet.h"
 #include "viewer/program_name.h"
 #include "fontimport/import_options.h"
+#include "glyphexport/exports.h"
 
 namespace glyphdot {
 namespace {
@@ -69,6 +70,19 @@ struct Parser {
                                  .arg(fontimport::kLargestSpacing)
                                  .arg(fontimport::kDefaultSpacing),
                              QStringLiteral("U")};
+  QCommandLineOption exportTo{QStringLiteral("export"),
+                              QStringLiteral("Without a window, write the glyphs of FOLDER to OUT "
+                                             "as a font, by its ending: .svg an SVG font, .bdf a "
+                                             "BDF bitmap font, .h a C header (points and a "
+                                             "GFXfont bitmap), .jhf a Hershey font; then print "
+                                             "what --check prints."),
+                              QStringLiteral("OUT")};
+  QCommandLineOption pitch{QStringLiteral("pitch"),
+                           QStringLiteral("With --export to .bdf or .h: P units a pixel (1 to %1; "
+                                          "default the folder's lattice, 4 for an imported "
+                                          "bitmap font).")
+                               .arg(glyphexport::kLargestPitch),
+                           QStringLiteral("P")};
   // Qt's own options, which QApplication takes from the command line; listed so that they
   // are not unknown here.
   QCommandLineOption platform{QStringLiteral("platform"), QString(), QStringLiteral("name")};
@@ -82,9 +96,10 @@ struct Parser {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     platform.setFlags(QCommandLineOption::HiddenFromHelp);
     display.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({help, version, edit, glyph, check, sheet, scale, import, size, spacing, platform, display});
+    parser.addOptions({help, version, edit, glyph, check, sheet, scale, import, size, spacing, exportTo,
+                       pitch, platform, display});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                                 QStringLiteral("The glyph folder to show, edit, check, draw on a sheet or import into."),
+                                 QStringLiteral("The glyph folder to show, edit, check, draw on a sheet, import into or export."),
                                  QStringLiteral("[FOLDER]"));
   }
 };
@@ -177,6 +192,7 @@ CommandLine EditLine(const Parser& p, CommandLine line) {
 // are left alone.
 std::optional<QString> QtOptionWithEquals(const QStringList& arguments) {
   const QStringList withValue{QStringLiteral("sheet"), QStringLiteral("scale"), QStringLiteral("glyph"),
+                              QStringLiteral("export"), QStringLiteral("pitch"),
                               QStringLiteral("platform"), QStringLiteral("display")};
   for (qsizetype k = 1; k < arguments.size(); ++k) {
     const QString& argument = arguments[k];
@@ -237,6 +253,24 @@ CommandLine ImportLine(const Parser& p, CommandLine line) {
   return line;
 }
 
+// --export OUT, its --pitch, and nothing they do not go with.
+CommandLine ExportLine(const Parser& p, CommandLine line) {
+  if (p.parser.isSet(p.check) || p.parser.isSet(p.sheet) || p.parser.isSet(p.scale) ||
+      p.parser.isSet(p.import) || p.parser.isSet(p.size) || p.parser.isSet(p.spacing)) {
+    return Usage(QStringLiteral("--export goes with FOLDER and --pitch only (it prints the check too)"));
+  }
+  if (p.parser.values(p.exportTo).size() > 1) return Usage(QStringLiteral("one --export only"));
+  line.exportTo = p.parser.value(p.exportTo);
+  if (!glyphexport::ExportFormatOf(line.exportTo.toStdString())) {
+    return Usage(QStringLiteral("the export \"%1\" must end in .svg, .bdf, .h or .jhf").arg(line.exportTo));
+  }
+  if (const auto problem = WholeNumber(p, p.pitch, 1, glyphexport::kLargestPitch, line.pitch)) {
+    return Usage(*problem);
+  }
+  line.action = CommandLine::Action::Export;
+  return line;
+}
+
 }  // namespace
 
 CommandLine ParseCommandLine(const QStringList& arguments) {
@@ -259,7 +293,17 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                      .arg(folders.join(QStringLiteral("\", \""))));
   }
   if (!folders.isEmpty()) line.folder = folders.front();
-  if (p.parser.isSet(p.edit)) return EditLine(p, line);
+  if (p.parser.isSet(p.edit)) {
+    if (p.parser.isSet(p.exportTo) || p.parser.isSet(p.pitch)) {
+      return Usage(QStringLiteral("--edit goes with FOLDER and --glyph only"));
+    }
+    return EditLine(p, line);
+  }
+  if (p.parser.isSet(p.exportTo)) {
+    if (p.parser.isSet(p.glyph)) return Usage(QStringLiteral("--glyph goes with --edit only"));
+    return ExportLine(p, line);
+  }
+  if (p.parser.isSet(p.pitch)) return Usage(QStringLiteral("--pitch goes with --export only"));
   if (p.parser.isSet(p.glyph)) return Usage(QStringLiteral("--glyph goes with --edit only"));
   if (p.parser.isSet(p.import)) return ImportLine(p, line);
   if (p.parser.isSet(p.size) || p.parser.isSet(p.spacing)) {

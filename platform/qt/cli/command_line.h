@@ -1,6 +1,6 @@
 // What the command line asks for: the window (on the glyph folder beside the executable or
 // on another), the editor, a check of a folder, a contact sheet of it, a folder imported
-// from a font, the help or the version; or a usage error.
+// from a font, the folder exported as a font, the help or the version; or a usage error.
 #pragma once
 
 #include <QString>
@@ -11,7 +11,7 @@
 namespace glyphdot {
 
 struct CommandLine {
-  enum class Action { Window, Edit, Check, Sheet, Import, Help, Version, UsageError };
+  enum class Action { Window, Edit, Check, Sheet, Import, Export, Help, Version, UsageError };
   Action action = Action::Window;
   std::optional<QString> folder;  // the FOLDER argument, as written; none: GLYFS beside the executable
   QString sheet;                  // for Sheet: the file to write, ending in .png or .svg
@@ -20,6 +20,8 @@ struct CommandLine {
   QString font;                   // for Import: the font file; the folder is OUTFOLDER
   std::optional<int> size;        // for Import: --size, when given
   std::optional<int> spacing;     // for Import: --spacing, when given
+  QString exportTo;               // for Export: the file to write, its format by its ending
+  std::optional<int> pitch;       // for Export: --pitch, when given
   QString error;                  // for UsageError: the one line to print, "--help" named in it
 };
 

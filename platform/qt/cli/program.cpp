@@ -25,6 +25,7 @@
 #include "platform/qt/cli/startup.h"
 #include "platform/qt/cli/import_command.h"
 #include "platform/qt/editor/editor_folder.h"
+#include "platform/qt/cli/export_command.h"
 #include "platform/qt/cli/sheet_command.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/runtime/file_error.h"
@@ -184,6 +185,16 @@ int RunImportCommand(char* program, const CommandLine& line) {
   return WithoutShortage(GlyphFolder::AsGiven(ArgumentPath(*line.folder)), [&] {
     return RunImport(ArgumentPath(line.font), ArgumentPath(*line.folder), {line.size, line.spacing},
                      std::cout, std::cerr);
+  });
+}
+
+int RunExportCommand(char* program, const CommandLine& line) {
+  int qtArgc = 1;
+  char* qtArgv[] = {program, nullptr};
+  const QCoreApplication app(qtArgc, qtArgv);
+  const GlyphFolder folder = FolderFor(line);
+  return WithoutShortage(folder, [&] {
+    return RunExport(folder, line.exportTo, line.pitch, std::cout, std::cerr);
   });
 }
 

@@ -34,5 +34,7 @@ int RunCheckCommand(char* program, const CommandLine& line);
 int RunSheetCommand(char* program, const CommandLine& line);
 // --import, without a display.
 int RunImportCommand(char* program, const CommandLine& line);
+// --export, without a display.
+int RunExportCommand(char* program, const CommandLine& line);
 
 }  // namespace glyphdot

@@ -16,7 +16,6 @@
 #include "viewer/program_name.h"
 
 namespace glyphdot {
-namespace {
 
 // Why the sheet cannot be written at `path` as things stand: OUT is written only as a regular
 // file, new or replaced, and never through a symbolic link, which QSaveFile would follow to
@@ -38,6 +37,8 @@ std::optional<QString> OutProblem(const QString& path) {
   if (!folder.isWritable()) return QStringLiteral("the folder \"%1\" is not writable").arg(shown);
   return std::nullopt;
 }
+
+namespace {
 
 // Writes all of `bytes` to `path` and puts the file in its place, whole or not at all (a
 // temporary file beside it, renamed over it). Returns why that failed.
@@ -68,6 +69,8 @@ std::optional<QString> WriteWithQt(const QString& path, const std::string& bytes
   return std::nullopt;
 }
 
+}  // namespace
+
 // Writes the sheet to `path`: through QSaveFile, or, for a name Qt cannot hold (bytes that
 // are not UTF-8), through SaveByBytes, which keeps the same promises.
 std::optional<QString> WriteSheet(const QString& path, const std::string& bytes) {
@@ -75,6 +78,8 @@ std::optional<QString> WriteSheet(const QString& path, const std::string& bytes)
   if (QtCanName(path, bytesPath)) return WriteWithQt(path, bytes);
   return SaveByBytes(bytesPath, std::string_view(bytes));
 }
+
+namespace {
 
 void PrintProblem(std::ostream& err, const QString& text) {
   glyphdot::PrintProblem(err, text.toUtf8().toStdString());
