@@ -1,0 +1,155 @@
+#!/bin/sh
+# glyphdot --export run as a user runs it, with no display: real fonts imported and exported,
+# each export read back by what reads it elsewhere (glyphdot's own FreeType import for BDF,
+# a C program for the header, an XML parser for the SVG font, the Hershey import for .jhf),
+# point for point what the folder holds; the refusals, and the messages for glyphs left out.
+# Usage: export_test.sh GLYPHDOT SOURCE_DIR
+set -u
+
+exe=$1
+here=$2/tests/window
+base=$(mktemp -d)
+trap 'chmod -R u+rwx "$base"; rm -rf "$base"' EXIT
+work=$base/work
+mkdir "$work"
+run_seconds=120
+outputs=$base
+. "$here/run_glyphdot.sh"
+fixed=/usr/share/fonts/X11/misc/6x13.pcf.gz
+dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
+hershey=/usr/share/hershey-fonts/rowmans.jhf
+for font in "$fixed" "$dejavu" "$hershey"; do
+  [ -f "$font" ] || { echo "FAIL: $font is missing; scripts/install-deps.sh installs it" >&2; exit 1; }
+done
+cc=${CC:-cc}
+cxx=${CXX:-c++}
+
+# same_points A B: every glyph file of A and B holds the same points and lifts (all but the
+# first line, which names the font it came from); a missing file is an empty glyph.
+same_points() {
+  for k in $(seq 0 127); do
+    a=$(tail -n +3 "$work/$1/$k" 2>/dev/null)
+    b=$(tail -n +3 "$work/$2/$k" 2>/dev/null)
+    [ "$a" = "$b" ] || { fail "$1/$k and $2/$k hold different points"; return; }
+  done
+}
+
+# import NAME FONT ARGS...: a clean import.
+import() {
+  import_name=$1 import_font=$2
+  shift 2
+  run --import "$import_font" "$import_name" "$@"
+  [ "$status" -eq 0 ] && [ -z "$err" ] || fail "import of $import_font: status $status, $err"
+}
+
+# export OUT FOLDER: a clean export, which prints what --check prints.
+export_clean() {
+  run --export "$1" "$2"
+  [ "$status" -eq 0 ] && [ -z "$err" ] || fail "export to $1: status $status, $err"
+  case "$out" in *"$2: "*"; 0 errors, 0 warnings") ;; *) fail "export to $1 printed $out" ;; esac
+  [ -s "$work/$1" ] || fail "export to $1 wrote nothing"
+}
+
+# A bitmap font and a rendered one: BDF and back through FreeType, the same points; the
+# header's bitmap drawn back by a C program, the same pixels; the SVG font read back by an
+# XML parser, the same dots.
+for font in fixed dejavu; do
+  eval "path=\$$font"
+  import "$font" "$path"
+  export_clean "$font.bdf" "$font"
+  grep -q '^CHARSET_REGISTRY "ISO10646"$' "$work/$font.bdf" && grep -q '^CHARSET_ENCODING "1"$' "$work/$font.bdf" ||
+    fail "$font.bdf names no Unicode charset"
+  import "$font-again" "$work/$font.bdf"
+  same_points "$font" "$font-again"
+  [ "$(head -n 1 "$work/$font/65" | sed 's/.*\[/[/')" = "$(head -n 1 "$work/$font-again/65" | sed 's/.*\[/[/')" ] ||
+    fail "$font-again/65 has other notes: $(head -n 1 "$work/$font-again/65")"
+
+  export_clean "$font.h" "$font"
+  printf '#include "%s.h"\nint main(void) { return 0; }\n' "$font" >"$work/$font-use.c"
+  (cd "$work" && $cc -std=c99 -Wall -Wextra -Werror -c "$font-use.c" -o c.o) || fail "$font.h is not clean C99"
+  (cd "$work" && $cxx -x c++ -Wall -Wextra -Werror -c "$font-use.c" -o cxx.o) || fail "$font.h is not clean C++"
+  (cd "$work" && $cc -std=c99 -Wall -Wextra -Werror -include "$font.h" "-DFONT=${font}_gfx" \
+     "$here/gfx_pixels.c" -o gfx_pixels) || fail "the C program does not build on $font.h"
+  "$work/gfx_pixels" | sort >"$base/header-pixels"
+  python3 "$here/export_readback.py" pixels "$work/$font" | sort -u >"$base/folder-pixels"
+  [ -s "$base/folder-pixels" ] && cmp -s "$base/header-pixels" "$base/folder-pixels" ||
+    fail "the bitmap of $font.h is not the folder's: $(diff "$base/header-pixels" "$base/folder-pixels" | head -n 5)"
+
+  export_clean "$font.svg" "$font"
+  python3 "$here/export_readback.py" svg "$work/$font.svg" "$work/$font" || fail "$font.svg is not the folder's"
+done
+
+# A Hershey font at one glyph unit to a Hershey unit: out as .jhf and in again, the same points
+# and lifts; its SVG font the same strokes.
+import rowmans "$hershey" --size 8
+export_clean rowmans.jhf rowmans
+import rowmans-again "$work/rowmans.jhf" --size 8
+same_points rowmans rowmans-again
+export_clean rowmans.svg rowmans
+python3 "$here/export_readback.py" svg "$work/rowmans.svg" "$work/rowmans" || fail "rowmans.svg is not the folder's"
+
+# A folder of lifts and notes written by hand: strokes in the SVG font as its lifts have them.
+mkdir "$work/hand"
+printf 'strokes [glyphdot strokes] [glyphdot width 40 origin 0 50]\n#4\n#0 #50\n#10 #40\npen up\n#20 #50\n#30 #40\n' >"$work/hand/65"
+printf 'dots [glyphdot origin 0 50]\n#2\n#4 #50\npen up\n#8 #50\n' >"$work/hand/66"
+run --export hand.svg hand
+[ "$status" -eq 0 ] || fail "hand.svg: status $status"
+printf '%s\n' "$out" | grep -q '^hand/66:4:1: warning: "pen up" lifts nothing: the glyph is drawn in dots' ||
+  fail "no warning for a lift in a glyph of dots: $out"
+grep -q 'glyph-name="uni0041" horiz-adv-x="40" d="M0 0 L10 10 M20 0 L30 10"' "$work/hand.svg" ||
+  fail "the strokes of hand/65: $(grep uni0041 "$work/hand.svg")"
+grep -q 'glyph-name="uni0042" horiz-adv-x="[0-9]*" d="M4 0 L4 0 M8 0 L8 0"' "$work/hand.svg" ||
+  fail "the dots of hand/66: $(grep uni0042 "$work/hand.svg")"
+
+# A glyph with an error is left out and named as --check names it, the rest written: status 1.
+mkdir "$work/broken"
+printf '#1\n#4 #4\n' >"$work/broken/65"
+printf '#2\n#1.2.3 #4\n' >"$work/broken/66"
+run --export broken.bdf broken
+[ "$status" -eq 1 ] || fail "broken.bdf: status $status, not 1"
+printf '%s\n' "$out" | grep -q '^broken/66:2:1: error: ' || fail "broken.bdf names no error: $out"
+grep -q '^ENCODING 65$' "$work/broken.bdf" && ! grep -q '^ENCODING 66$' "$work/broken.bdf" ||
+  fail "broken.bdf does not hold 65 alone"
+
+# Points off the pitch asked for: put on the nearest pixel, with a warning naming the glyph.
+mkdir "$work/off"
+printf '#3\n#0 #0\n#4 #0\n#5 #4\n' >"$work/off/65"
+run --export off.bdf off --pitch 4
+[ "$status" -eq 0 ] || fail "off.bdf: status $status"
+printf '%s\n' "$out" | grep -q "^off/65: warning: glyph 65 'A': 1 point lies off the lattice of 4 units a pixel" ||
+  fail "off.bdf names no point off the lattice: $out"
+
+# A glyph beyond the GFXfont layout: left out of the bitmap, named, status 1; the header
+# written all the same.
+mkdir "$work/wide"
+printf '#2\n#0 #0\n#300 #0\n' >"$work/wide/65"
+printf '#2\n#0 #0\n#3 #0\n' >"$work/wide/66"
+run --export wide.h wide --pitch 1
+[ "$status" -eq 1 ] || fail "wide.h: status $status, not 1"
+printf '%s\n' "$out" | grep -q "^wide/65: error: glyph 65 'A' is left out of the GFXfont bitmap: it is 301 x 1 pixels" ||
+  fail "wide.h names no glyph too wide: $out"
+(cd "$work" && printf '#include "wide.h"\nint main(void) { return wide_gfx.last - 66; }\n' >wide.c &&
+  $cc -std=c99 -Wall -Wextra -Werror wide.c -o wide-c && ./wide-c) || fail "wide.h does not build or has not 66 last"
+
+# refused CASE ERR ARGS...: status 2, one line on stderr, OUT not touched.
+refused() {
+  case_name=$1 expected=$2
+  shift 2
+  run "$@"
+  [ "$status" -eq 2 ] || fail "$case_name: status $status, not 2"
+  [ "$err" = "$expected" ] || fail "$case_name: standard error is $err"
+}
+echo keep >"$work/kept.txt"
+ln -s kept.txt "$work/link.bdf"
+refused "a link at OUT" 'glyphdot: cannot write the export "link.bdf": it is a symbolic link' --export link.bdf fixed
+[ "$(cat "$work/kept.txt")" = keep ] || fail "the link's target was written"
+mkdir "$work/dir.svg"
+refused "a folder at OUT" 'glyphdot: cannot write the export "dir.svg": it is a folder' --export dir.svg fixed
+refused "an unknown ending" 'glyphdot: the export "font.ttf" must end in .svg, .bdf, .h or .jhf; see glyphdot --help' --export font.ttf fixed
+refused "no folder" 'glyphdot: the folder "nowhere" does not exist' --export x.bdf nowhere
+[ ! -e "$work/x.bdf" ] || fail "an export of no folder wrote x.bdf"
+refused "a pitch of 0" 'glyphdot: the pitch "0" is not a whole number from 1 to 1000; see glyphdot --help' --export x.bdf fixed --pitch 0
+refused "--pitch alone" 'glyphdot: --pitch goes with --export only; see glyphdot --help' --pitch 4 fixed
+refused "with --check" 'glyphdot: --export goes with FOLDER and --pitch only (it prints the check too); see glyphdot --help' --export x.svg --check fixed
+
+exit $failed
