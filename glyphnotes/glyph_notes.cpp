@@ -230,7 +230,7 @@ private:
       const bool inside = later != points.end() && later->first.end <= at && at < later->second.offset;
       if (!exact) {
         if (notes_.strokes) {
-          Problem(at, "the line at " + Quote(bytes_, at, end) +
+          Problem(at, Quote(bytes_, at, end) +
                           " is not read as a pen lift: a lift is a line holding exactly \"" +
                           std::string(kLiftLine) + "\" and nothing else, between two points");
         }

@@ -131,6 +131,13 @@ printf '%s\n' "$out" | grep -q "^wide/65: error: glyph 65 'A' is left out of the
 (cd "$work" && printf '#include "wide.h"\nint main(void) { return wide_gfx.last - 66; }\n' >wide.c &&
   $cc -std=c99 -Wall -Wextra -Werror wide.c -o wide-c && ./wide-c) || fail "wide.h does not build or has not 66 last"
 
+# Too large for the Hershey form: one scale for the font, said; the glyphs still all there.
+run --export wide.jhf wide
+[ "$status" -eq 0 ] || fail "wide.jhf: status $status"
+printf '%s\n' "$out" | grep -q "^wide: warning: the glyphs are too large for the Hershey form (-50 to 44): every coordinate is divided by 7$" ||
+  fail "wide.jhf says no scale: $out"
+[ "$(sed -n 34p "$work/wide.jhf")" = "   65  4R}RR R}R" ] || fail "wide.jhf's A is $(sed -n 34p "$work/wide.jhf")"
+
 # refused CASE ERR ARGS...: status 2, one line on stderr, OUT not touched.
 refused() {
   case_name=$1 expected=$2
