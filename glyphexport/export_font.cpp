@@ -73,7 +73,8 @@ ExportFont FontOfFiles(std::string name, std::span<const GlyphFile> files) {
       font.failed.push_back(file.code);
       continue;
     }
-    if (read.points.empty()) continue;  // empty: nothing to export
+    // An empty glyph is left out, but for one whose notes give its width (a space).
+    if (read.points.empty() && !read.notes.width) continue;
     ExportGlyph glyph;
     glyph.code = file.code;
     glyph.points = std::move(read.points);
@@ -115,6 +116,8 @@ ExportFont FontOfFiles(std::string name, std::span<const GlyphFile> files) {
       glyph.originX = own.origin->x;
     } else if (origin) {
       glyph.originX = origin->x;
+    } else if (glyph.points.empty()) {
+      glyph.originX = 0;
     } else {
       glyph.originX = std::min_element(glyph.points.begin(), glyph.points.end(),
                                        [](NotePoint a, NotePoint b) { return a.x < b.x; })->x;

@@ -38,7 +38,9 @@ struct ExportMessage {
 
 struct ExportFont {
   std::string name;        // the folder's name: "rowmans", "GLYFS"
-  std::vector<ExportGlyph> glyphs;  // by ascending code: those loaded with points
+  // By ascending code: those loaded with points, and those without whose notes give a
+  // width (a space); missing and other empty glyphs are left out.
+  std::vector<ExportGlyph> glyphs;
   std::vector<int> failed;          // the glyphs left out for an error
   int pitch = 1;       // the pitch note's, else the lattice's
   int lattice = 1;     // the largest step dividing every coordinate difference

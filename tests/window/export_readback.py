@@ -75,7 +75,8 @@ def svg(font_path, folder):
             else:
                 sys.exit("glyph %d: %r in its path" % (code, command))
             k += 2
-        read[code] = (strokes, int(glyph.get("horiz-adv-x")))
+        if strokes:  # a glyph of no points (a space) holds its width only
+            read[code] = (strokes, int(glyph.get("horiz-adv-x")))
     failures = 0
     expected_codes = set()
     for code, items, strokes in glyphs(folder):
