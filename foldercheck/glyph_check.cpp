@@ -98,10 +98,11 @@ static_assert(OneRun(XInArea) && OneRun(YInArea) && OneRun(XUnderCommand1) &&
 // for the points that cannot be seen.
 class SightWatch final : public LoadObserver {
 public:
-  explicit SightWatch(TypoWatch& typos) : typos_(typos) {}
+  SightWatch(TypoWatch& typos, const BinaryFile& file) : typos_(typos), file_(file) {}
 
   void Count(Int16 n, const NumberPlace& place) override {
     typos_.Count(place);
+    firstLine = LookAtFirstLine(file_, place);
     // The loader has sized the entry for n points: n is 0 to 16383.
     xOffsets_ = std::make_unique_for_overwrite<std::uint64_t[]>(static_cast<std::size_t>(n));
   }
@@ -160,6 +161,7 @@ public:
   }
 
   long points = 0;
+  FirstLine firstLine = FirstLine::Unknown;  // whether the first line holds a note
   HiddenPoints outside;
   HiddenPoints underCommand1;
 
@@ -177,6 +179,7 @@ private:
   }
 
   TypoWatch& typos_;
+  const BinaryFile& file_;
   std::unique_ptr<std::uint64_t[]> xOffsets_;  // the "#" of each point's x
 };
 
@@ -206,7 +209,7 @@ public:
         k_(k),
         view_(form_.With(canvas), {}),
         typos_(file),
-        watch_(typos_),
+        watch_(typos_, file),
         both_(watch_, also != nullptr ? *also : watch_),
         observer_(also != nullptr ? static_cast<LoadObserver*>(&both_) : &watch_) {}
 
@@ -267,7 +270,7 @@ private:
   // The stroke, lift and width notes that are not read as they look, among the findings.
   void NoteNotes() {
     try {
-      std::vector<Finding> notes = NoteFindings(file_, k_);
+      std::vector<Finding> notes = NoteFindings(file_, k_, watch_.firstLine);
       if (notes.empty()) return;
       for (Finding& note : notes) result_.findings.push_back(std::move(note));
     } catch (const ResourceError&) {

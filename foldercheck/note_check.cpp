@@ -1,6 +1,8 @@
 #include "foldercheck/note_check.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string_view>
 #include <utility>
 
 #include "glyphnotes/glyph_notes.h"
@@ -9,10 +11,32 @@
 
 namespace glyphdot {
 
-std::vector<Finding> NoteFindings(BinaryFile& file, int k) {
+namespace {
+
+constexpr std::uint64_t kShortFile = 64 * 1024;
+constexpr std::size_t kMostBytes = 4 * 1024 * 1024;
+
+}  // namespace
+
+FirstLine LookAtFirstLine(const BinaryFile& file, const NumberPlace& count) {
+  if (!count.found || file.BehindOffset() != 0 || count.offset > file.Behind().size()) {
+    return FirstLine::Unknown;
+  }
+  const auto before = file.Behind().first(static_cast<std::size_t>(count.offset));
+  const auto lineEnd = std::find(before.begin(), before.end(), std::uint8_t{'\n'});
+  const std::string_view open = glyphnotes::kNoteOpen;
+  const bool note = std::search(before.begin(), lineEnd, open.begin(), open.end(), [](std::uint8_t b, char c) {
+                      return b == static_cast<std::uint8_t>(c);
+                    }) != lineEnd;
+  return note ? FirstLine::Note : FirstLine::NoNote;
+}
+
+std::vector<Finding> NoteFindings(BinaryFile& file, int k, FirstLine first) {
+  const bool longFile = file.Position() > kShortFile;
+  if (longFile && first == FirstLine::NoNote) return {};
   std::vector<std::uint8_t> bytes;
   file.Rewind();
-  for (;;) {
+  while (bytes.size() < kMostBytes) {
     const auto buffered = file.Buffered();
     if (buffered.empty()) {
       const std::uint8_t b = file.ReadByte();
@@ -20,8 +44,9 @@ std::vector<Finding> NoteFindings(BinaryFile& file, int k) {
       bytes.push_back(b);
       continue;
     }
-    bytes.insert(bytes.end(), buffered.begin(), buffered.end());
-    file.Skip(buffered.size());
+    const std::size_t taken = std::min(buffered.size(), kMostBytes - bytes.size());
+    bytes.insert(bytes.end(), buffered.begin(), buffered.begin() + static_cast<std::ptrdiff_t>(taken));
+    file.Skip(taken);
   }
   if (!glyphnotes::MayHoldNotes(bytes)) return {};
 

@@ -197,5 +197,30 @@ TEST(CheckOfNotes, NamesAMalformedNoteAndPassesTheImportsForms) {
             "glyphs: 2 glyphs, 5 points, 126 files missing; 0 errors, 2 warnings\n");
 }
 
+// A file past 64 KiB is read again for its notes only when its first line holds one: so a
+// lift that is not one is named there, and a folder of long glyphs without notes is checked
+// as fast as before.
+TEST(CheckOfNotes, ALongFileIsLookedAtWhenItsFirstLineHoldsANote) {
+  std::string points;
+  for (int k = 0; k < 12000; ++k) points += "#10 #60\n";
+  const std::string body = "#12001\n" + points + "Pen up\n#20 #60\n";
+  ASSERT_GT(body.size(), 64u * 1024);
+  const auto liftWarnings = [](const std::string& text) {
+    testkit::TempFolder scratch;
+    const GlyphFolder folder{scratch / "glyphs", scratch.Path()};
+    std::filesystem::create_directory(folder.path);
+    testkit::WriteFile(folder.Glyph(65), text);
+    int count = 0;
+    for (const Finding& finding : CheckGlyphs(folder).findings) {
+      count += finding.text.find("is not read as a pen lift") != std::string::npos;
+    }
+    return count;
+  };
+  EXPECT_EQ(liftWarnings("[glyphdot strokes]\n" + body), 1);
+  EXPECT_EQ(liftWarnings("long glyph\n" + body), 0);
+  // And a short file is looked at whatever its first line holds.
+  EXPECT_EQ(liftWarnings("[glyphdot strokes]\n#2\n#10 #60\nPen up\n#20 #60\n"), 1);
+}
+
 }  // namespace
 }  // namespace glyphdot::glyphnotes
