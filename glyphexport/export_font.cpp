@@ -97,7 +97,8 @@ ExportFont FontOfFiles(std::string name, std::span<const GlyphFile> files) {
   const std::optional<int> ascent = first(&glyphnotes::GlyphNotes::ascent);
   const std::optional<int> descent = first(&glyphnotes::GlyphNotes::descent);
   font.lattice = all.empty() ? 1 : glyphnotes::Lattice(all);
-  font.pitch = pitch ? *pitch : font.lattice;
+  // Without a note, the lattice, but never closer than the circles stay apart at.
+  font.pitch = pitch ? *pitch : std::max(font.lattice, kLeastPitch);
   int top = 0, bottom = 0;
   if (!all.empty()) {
     const auto [least, most] = std::minmax_element(

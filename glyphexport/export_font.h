@@ -36,13 +36,17 @@ struct ExportMessage {
   std::string text;
 };
 
+// The pitch of a folder that names none and whose lattice is finer: the closest whole pitch at
+// which the circles, 3.3 units across, stay apart.
+inline constexpr int kLeastPitch = 4;
+
 struct ExportFont {
   std::string name;        // the folder's name: "rowmans", "GLYFS"
   // By ascending code: those loaded with points, and those without whose notes give a
   // width (a space); missing and other empty glyphs are left out.
   std::vector<ExportGlyph> glyphs;
   std::vector<int> failed;          // the glyphs left out for an error
-  int pitch = 1;       // the pitch note's, else the lattice's
+  int pitch = 1;       // the pitch note's, else the lattice's, at least kLeastPitch
   int lattice = 1;     // the largest step dividing every coordinate difference
   NotePoint reference;  // a point on the lattice: the origin where noted, else the first point
   int baseline = 0;    // the origin's y: the first origin note's, else the lowest point's

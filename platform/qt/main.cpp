@@ -44,6 +44,8 @@ int Run(int argc, char* argv[]) {
       return glyphdot::RunImportCommand(argv[0], line);
     case glyphdot::CommandLine::Action::Export:
       return glyphdot::RunExportCommand(argv[0], line);
+    case glyphdot::CommandLine::Action::Text:
+      return glyphdot::RunTextCommand(argv[0], line);
     case glyphdot::CommandLine::Action::Edit:
       return glyphdot::RunEditCommand(argc, argv, line);
     case glyphdot::CommandLine::Action::Window:

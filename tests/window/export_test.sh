@@ -2,7 +2,8 @@
 # glyphdot --export run as a user runs it, with no display: real fonts imported and exported,
 # each export read back by what reads it elsewhere (glyphdot's own FreeType import for BDF,
 # a C program for the header, an XML parser for the SVG font, the Hershey import for .jhf),
-# point for point what the folder holds; the refusals, and the messages for glyphs left out.
+# point for point what the folder holds; a text set with --text; the refusals, and the
+# messages for glyphs left out.
 # Usage: export_test.sh GLYPHDOT SOURCE_DIR
 set -u
 
@@ -138,6 +139,35 @@ printf '%s\n' "$out" | grep -q "^wide: warning: the glyphs are too large for the
   fail "wide.jhf says no scale: $out"
 [ "$(sed -n 34p "$work/wide.jhf")" = "   65  4R}RR R}R" ] || fail "wide.jhf's A is $(sed -n 34p "$work/wide.jhf")"
 
+# --text: each glyph drawn where its width puts it, on the one baseline, the lines a line
+# height apart; a character with no glyph a box and a warning.
+run --text 'HI\nH' text.svg fixed
+[ "$status" -eq 0 ] && [ -z "$err" ] || fail "--text: status $status, $err"
+python3 - "$work/text.svg" "$work/fixed" <<'PYEOF' || fail "the circles of text.svg"
+import re, sys
+svg = open(sys.argv[1]).read()
+circles = [(float(x), float(y)) for x, y in re.findall(r'<circle cx="([-0-9.]+)" cy="([-0-9.]+)"', svg)]
+def points(code):
+    return sum(1 for line in open("%s/%d" % (sys.argv[2], code)).read().split("\n")[2:] if line.startswith("#"))
+h, i = points(72), points(73)
+assert len(circles) == 2 * h + i, (len(circles), h, i)
+first, second = circles[:h], circles[h + i:]
+dy = second[0][1] - first[0][1]
+assert dy > 0 and all(b == (a[0], a[1] + dy) for a, b in zip(first, second)), "the second H is not the first one line down"
+widths = re.search(r"width (\d+)", open("%s/72" % sys.argv[2]).readline())
+assert circles[h][0] - first[0][0] >= int(widths.group(1)) * 2 - 2 * 4, "the I is not a width on"
+PYEOF
+run --text 'A~' text.png fixed --scale 2
+[ "$status" -eq 0 ] || fail "--text PNG: status $status"
+[ "$(head -c 4 "$work/text.png" | od -An -c | tr -d ' ')" = '211PNG' ] || fail "text.png is no PNG"
+mkdir "$work/one"
+printf '#1\n#10 #60\n' >"$work/one/65"
+run --text AB one.svg one
+[ "$status" -eq 0 ] || fail "--text with a missing glyph: status $status"
+printf '%s\n' "$out" | grep -q "^one/66: warning: the text's character 66 'B' has no glyph to draw: a box stands in its place$" ||
+  fail "--text names no missing glyph: $out"
+grep -q '<rect' "$work/one.svg" || fail "one.svg has no box"
+
 # refused CASE ERR ARGS...: status 2, one line on stderr, OUT not touched.
 refused() {
   case_name=$1 expected=$2
@@ -157,6 +187,11 @@ refused "no folder" 'glyphdot: the folder "nowhere" does not exist' --export x.b
 [ ! -e "$work/x.bdf" ] || fail "an export of no folder wrote x.bdf"
 refused "a pitch of 0" 'glyphdot: the pitch "0" is not a whole number from 1 to 1000; see glyphdot --help' --export x.bdf fixed --pitch 0
 refused "--pitch alone" 'glyphdot: --pitch goes with --export only; see glyphdot --help' --pitch 4 fixed
+ln -s kept.txt "$work/link.png"
+refused "--text to a link" 'glyphdot: cannot write the picture "link.png": it is a symbolic link' --text A link.png fixed
+refused "--text to a .bdf" 'glyphdot: the picture "t.bdf" must end in .png or .svg; see glyphdot --help' --text A t.bdf fixed
+refused "--text of no ASCII" 'glyphdot: the text "é" is not printable ASCII (\n starts a new line); see glyphdot --help' --text é t.png fixed
+refused "--text without OUT" 'glyphdot: --text TEXT needs the picture to write, OUT; see glyphdot --help' --text A
 refused "with --check" 'glyphdot: --export goes with FOLDER and --pitch only (it prints the check too); see glyphdot --help' --export x.svg --check fixed
 
 exit $failed

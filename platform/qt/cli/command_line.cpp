@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include "glyphdot/version.h"
+#include "platform/qt/cli/text_command.h"
 #include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "viewer/program_name.h"
@@ -33,7 +34,7 @@ struct Parser {
                                           "print what --check prints."),
                            QStringLiteral("OUT")};
   QCommandLineOption scale{QStringLiteral("scale"),
-                           QStringLiteral("With --sheet: the sheet S times the window's size, "
+                           QStringLiteral("With --sheet or --text: the picture S times the window's size, "
                                           "0.25 to 8 (default 1)."),
                            QStringLiteral("S")};
   QCommandLineOption edit{QStringLiteral("edit"),
@@ -83,6 +84,12 @@ struct Parser {
                                           "bitmap font).")
                                .arg(glyphexport::kLargestPitch),
                            QStringLiteral("P")};
+  QCommandLineOption text{QStringLiteral("text"),
+                          QStringLiteral("Without a window, set TEXT (ASCII, \\n for a new line) in "
+                                         "the glyphs of FOLDER and write the picture to OUT, the "
+                                         "first argument after it, a PNG or an SVG by its ending "
+                                         "(--text TEXT OUT [FOLDER]); --scale as for --sheet."),
+                          QStringLiteral("TEXT")};
   // Qt's own options, which QApplication takes from the command line; listed so that they
   // are not unknown here.
   QCommandLineOption platform{QStringLiteral("platform"), QString(), QStringLiteral("name")};
@@ -97,7 +104,7 @@ struct Parser {
     platform.setFlags(QCommandLineOption::HiddenFromHelp);
     display.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({help, version, edit, glyph, check, sheet, scale, import, size, spacing, exportTo,
-                       pitch, platform, display});
+                       pitch, text, platform, display});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                  QStringLiteral("The glyph folder to show, edit, check, draw on a sheet, import into or export."),
                                  QStringLiteral("[FOLDER]"));
@@ -143,6 +150,49 @@ CommandLine Usage(const QString& problem) {
   return line;
 }
 
+// --scale S, when given.
+std::optional<QString> ScaleOf(const Parser& p, double& scale) {
+  if (!p.parser.isSet(p.scale)) return std::nullopt;
+  if (p.parser.values(p.scale).size() > 1) return QStringLiteral("one --scale only");
+  const QString text = p.parser.value(p.scale);
+  bool ok = false;
+  scale = text.toDouble(&ok);
+  // Written so that NaN fails it too.
+  if (!ok || !(scale >= kSmallestSheetScale && scale <= kLargestSheetScale)) {
+    return QStringLiteral("the scale \"%1\" is not a number from 0.25 to 8").arg(text);
+  }
+  return std::nullopt;
+}
+
+// --text TEXT OUT [FOLDER], its --scale, and nothing they do not go with.
+CommandLine TextLine(const Parser& p, CommandLine line) {
+  if (p.parser.isSet(p.check) || p.parser.isSet(p.sheet) || p.parser.isSet(p.import) ||
+      p.parser.isSet(p.size) || p.parser.isSet(p.spacing) || p.parser.isSet(p.exportTo) ||
+      p.parser.isSet(p.pitch) || p.parser.isSet(p.edit) || p.parser.isSet(p.glyph)) {
+    return Usage(QStringLiteral("--text goes with OUT, FOLDER and --scale only"));
+  }
+  if (p.parser.values(p.text).size() > 1) return Usage(QStringLiteral("one --text only"));
+  line.text = p.parser.value(p.text);
+  if (!TextLines(line.text)) {
+    return Usage(QStringLiteral("the text \"%1\" is not printable ASCII (\\n starts a new line)").arg(line.text));
+  }
+  const QStringList rest = p.parser.positionalArguments();
+  if (rest.isEmpty()) return Usage(QStringLiteral("--text TEXT needs the picture to write, OUT"));
+  if (rest.size() > 2) {
+    return Usage(QStringLiteral("--text takes OUT and one folder only, but %1 were given: \"%2\"")
+                     .arg(rest.size())
+                     .arg(rest.join(QStringLiteral("\", \""))));
+  }
+  line.sheet = rest.front();
+  line.folder = rest.size() == 2 ? std::optional<QString>(rest.back()) : std::nullopt;
+  if (!SheetFormatOf(line.sheet)) {
+    return Usage(QStringLiteral("the picture \"%1\" must end in .png or .svg").arg(line.sheet));
+  }
+  if (const auto problem = ScaleOf(p, line.scale)) return Usage(*problem);
+  line.action = CommandLine::Action::Text;
+  return line;
+}
+
 // --sheet OUT, its --scale, and nothing they do not go with.
 CommandLine SheetLine(const Parser& p, CommandLine line) {
   if (p.parser.isSet(p.check)) {
@@ -153,16 +203,7 @@ CommandLine SheetLine(const Parser& p, CommandLine line) {
   if (!SheetFormatOf(line.sheet)) {
     return Usage(QStringLiteral("the sheet \"%1\" must end in .png or .svg").arg(line.sheet));
   }
-  if (p.parser.isSet(p.scale)) {
-    if (p.parser.values(p.scale).size() > 1) return Usage(QStringLiteral("one --scale only"));
-    const QString text = p.parser.value(p.scale);
-    bool ok = false;
-    line.scale = text.toDouble(&ok);
-    // Written so that NaN fails it too.
-    if (!ok || !(line.scale >= kSmallestSheetScale && line.scale <= kLargestSheetScale)) {
-      return Usage(QStringLiteral("the scale \"%1\" is not a number from 0.25 to 8").arg(text));
-    }
-  }
+  if (const auto problem = ScaleOf(p, line.scale)) return Usage(*problem);
   line.action = CommandLine::Action::Sheet;
   return line;
 }
@@ -192,7 +233,7 @@ CommandLine EditLine(const Parser& p, CommandLine line) {
 // are left alone.
 std::optional<QString> QtOptionWithEquals(const QStringList& arguments) {
   const QStringList withValue{QStringLiteral("sheet"), QStringLiteral("scale"), QStringLiteral("glyph"),
-                              QStringLiteral("export"), QStringLiteral("pitch"),
+                              QStringLiteral("export"), QStringLiteral("pitch"), QStringLiteral("text"),
                               QStringLiteral("platform"), QStringLiteral("display")};
   for (qsizetype k = 1; k < arguments.size(); ++k) {
     const QString& argument = arguments[k];
@@ -286,6 +327,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.action = CommandLine::Action::Version;
     return line;
   }
+  if (p.parser.isSet(p.text)) return TextLine(p, line);
   const QStringList folders = p.parser.positionalArguments();
   if (folders.size() > 1) {
     return Usage(QStringLiteral("one folder only, but %1 were given: \"%2\"")

@@ -27,6 +27,7 @@
 #include "platform/qt/editor/editor_folder.h"
 #include "platform/qt/cli/export_command.h"
 #include "platform/qt/cli/sheet_command.h"
+#include "platform/qt/cli/text_command.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/runtime/file_error.h"
 #include "foldercheck/glyph_check.h"
@@ -154,9 +155,12 @@ int RunCheckCommand(char* program, const CommandLine& line) {
   return WithoutShortage(folder, [&] { return RunCheck(folder, std::cout, std::cerr); });
 }
 
+namespace {
+
 // The sheet is drawn on images only: Qt's offscreen platform serves, whatever display there
 // is or is not, and Qt is given none of the arguments, so that no -platform overrides it.
-int RunSheetCommand(char* program, const CommandLine& line) {
+template <class Command>
+int RunOffscreen(char* program, const CommandLine& line, Command command) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   char* qtArgv[] = {program, nullptr};
@@ -173,8 +177,23 @@ int RunSheetCommand(char* program, const CommandLine& line) {
     app = new QGuiApplication(qtArgc, qtArgv);
   }
   const GlyphFolder folder = FolderFor(line);
-  return WithoutShortage(folder,
-                         [&] { return RunSheet(folder, line.sheet, line.scale, std::cout, std::cerr); });
+  return WithoutShortage(folder, [&] { return command(folder); });
+}
+
+}  // namespace
+
+int RunSheetCommand(char* program, const CommandLine& line) {
+  return RunOffscreen(program, line, [&](const GlyphFolder& folder) {
+    return RunSheet(folder, line.sheet, line.scale, std::cout, std::cerr);
+  });
+}
+
+int RunTextCommand(char* program, const CommandLine& line) {
+  // ParseCommandLine has found the text good.
+  const std::vector<std::string> lines = TextLines(line.text).value_or(std::vector<std::string>{});
+  return RunOffscreen(program, line, [&](const GlyphFolder& folder) {
+    return RunText(folder, lines, line.sheet, line.scale, std::cout, std::cerr);
+  });
 }
 
 int RunImportCommand(char* program, const CommandLine& line) {

@@ -36,5 +36,7 @@ int RunSheetCommand(char* program, const CommandLine& line);
 int RunImportCommand(char* program, const CommandLine& line);
 // --export, without a display.
 int RunExportCommand(char* program, const CommandLine& line);
+// --text, drawn on Qt's offscreen platform as the sheet is.
+int RunTextCommand(char* program, const CommandLine& line);
 
 }  // namespace glyphdot
