@@ -8,10 +8,14 @@
 //     glyph's points on distinct pixels;
 //   - the C header's point count the points exported, its guards closed;
 //   - the Hershey font read back by the import's reader, a vertex for every point of each
-//     glyph it holds.
+//     glyph it holds;
+//   - a text of every printable character set as --text sets it, as an SVG: well-formed, a
+//     circle for every point of the glyphs it holds, each character where the one before it
+//     and its width put it.
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <QGuiApplication>
 #include <QString>
 #include <QXmlStreamReader>
 
@@ -27,6 +31,7 @@
 #include "fontimport/hershey_reader.h"
 #include "glyphexport/exports.h"
 #include "glyphexport/pixels.h"
+#include "platform/qt/sheet/text_line.h"
 #include "platform/runtime/file_error.h"
 
 namespace {
@@ -117,7 +122,40 @@ void CheckHershey(const ExportFont& font, const ExportOutput& jhf) {
   }
 }
 
+void CheckText(const ExportFont& font) {
+  std::vector<std::string> lines(2);
+  for (int c = ' '; c < 0x7f; ++c) lines[c < 'P' ? 0 : 1] += static_cast<char>(c);
+  const glyphdot::TextLayout layout = glyphdot::LayOutText(font, lines);
+  Require(layout.placed.size() == lines[0].size() + lines[1].size());
+  std::size_t points = 0;
+  for (std::size_t k = 0; k < layout.placed.size(); ++k) {
+    const auto& placed = layout.placed[k];
+    Require(placed.glyph == font.Glyph(placed.code));
+    if (placed.glyph != nullptr) points += placed.glyph->points.size();
+    if (k + 1 < layout.placed.size() && layout.placed[k + 1].baseline == placed.baseline) {
+      Require(layout.placed[k + 1].x == placed.x + placed.advance);
+    }
+  }
+  const glyphdot::TextPicture picture = glyphdot::DrawText(font, lines, glyphdot::SheetFormat::Svg, 1);
+  Require(!picture.problem);
+  QXmlStreamReader xml(QString::fromUtf8(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size())));
+  std::size_t circles = 0;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    circles += xml.isStartElement() && xml.name() == QStringLiteral("circle");
+  }
+  Require(!xml.hasError());
+  Require(circles == points);
+}
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // No display: the text is drawn on Qt's offscreen platform, as --text draws it.
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static QGuiApplication app(*argc, *argv);
+  return 0;
+}
 
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
 
@@ -135,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const ExportFont font = FontOfFiles("fuzz", files);
   CheckSvg(font, WriteSvgFont(font).bytes);
   CheckHershey(font, WriteHersheyFont(font));
+  CheckText(font);
   // A folder of a few far-flung points on a fine lattice makes bitmaps of many megabytes, which
   // say nothing more and take the fuzzer past its memory.
   if (BitmapBytes(font, pitch) > (1L << 20)) return 0;
