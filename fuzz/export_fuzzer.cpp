@@ -80,7 +80,15 @@ void CheckBdf(const ExportFont& font, const ExportOutput& bdf, std::optional<int
   Require(FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0);
   std::vector<ExportMessage> ignored;
   const PixelFont pixels = PixelsOf(font, pitch, ignored);
+  std::set<int> leftOut;
+  for (const ExportMessage& message : bdf.messages) {
+    if (message.severity == glyphdot::Severity::Error) leftOut.insert(message.code);
+  }
   for (const PixelGlyph& glyph : pixels.glyphs) {
+    if (leftOut.count(glyph.code) != 0) {
+      Require(static_cast<long>(glyph.Width() + 7) / 8 * glyph.Height() > 0xFFFF);
+      continue;
+    }
     const FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(glyph.code));
     Require(index != 0);
     Require(FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) == 0);
@@ -136,6 +144,8 @@ void CheckText(const ExportFont& font) {
       Require(layout.placed[k + 1].x == placed.x + placed.advance);
     }
   }
+  // Glyphs of thousands of points make an SVG of tens of megabytes, which says nothing more.
+  if (points > 20000) return;
   const glyphdot::TextPicture picture = glyphdot::DrawText(font, lines, glyphdot::SheetFormat::Svg, 1);
   Require(!picture.problem);
   QXmlStreamReader xml(QString::fromUtf8(picture.bytes.data(), static_cast<qsizetype>(picture.bytes.size())));

@@ -31,9 +31,24 @@ std::string Hex(unsigned value, int digits) {
 
 // A pixel's y counts rows down from the baseline's row, 0 the first below it: a BDF box's
 // offset is the height of its lowest row's lower edge above the baseline, -(y + 1).
+// The largest bitmap of one glyph that FreeType reads from a BDF font: its rows of whole bytes.
+constexpr long kMostGlyphBytes = 0xFFFF;
+
+long GlyphBytes(const PixelGlyph& glyph) {
+  return glyph.pixels.empty() ? 0 : (static_cast<long>(glyph.Width()) + 7) / 8 * glyph.Height();
+}
+
 ExportOutput WriteBdfFont(const ExportFont& font, const ExportOptions& options) {
   ExportOutput out;
-  const PixelFont pixels = PixelsOf(font, options.pitch, out.messages);
+  PixelFont pixels = PixelsOf(font, options.pitch, out.messages);
+  std::erase_if(pixels.glyphs, [&](const PixelGlyph& glyph) {
+    if (GlyphBytes(glyph) <= kMostGlyphBytes) return false;
+    out.messages.push_back({glyph.code, Severity::Error,
+                            "glyph " + GlyphName(glyph.code) + " is left out of the BDF font: it is " +
+                                std::to_string(glyph.Width()) + " x " + std::to_string(glyph.Height()) +
+                                " pixels, a bitmap of more than the 64 KiB a glyph may have"});
+    return true;
+  });
   // The box around every glyph, with the origin in it as FreeType's bounding box has it.
   int left = 0, right = 0, top = 0, bottom = 0;
   bool any = false;

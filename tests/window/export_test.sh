@@ -132,6 +132,18 @@ printf '%s\n' "$out" | grep -q "^wide/65: error: glyph 65 'A' is left out of the
 (cd "$work" && printf '#include "wide.h"\nint main(void) { return wide_gfx.last - 66; }\n' >wide.c &&
   $cc -std=c99 -Wall -Wextra -Werror wide.c -o wide-c && ./wide-c) || fail "wide.h does not build or has not 66 last"
 
+# A glyph whose bitmap FreeType would refuse (more than 64 KiB): left out of the BDF, named,
+# status 1, and the font still one FreeType opens.
+mkdir "$work/vast"
+printf '#2\n#-1000 #1000\n#0 #0\n' >"$work/vast/65"
+printf '#2\n#0 #0\n#3 #0\n' >"$work/vast/66"
+run --export vast.bdf vast
+[ "$status" -eq 1 ] || fail "vast.bdf: status $status, not 1"
+printf '%s\n' "$out" | grep -q "^vast/65: error: glyph 65 'A' is left out of the BDF font: it is 1001 x 1001 pixels" ||
+  fail "vast.bdf names no glyph too large: $out"
+import vast-again "$work/vast.bdf"
+[ -f "$work/vast-again/66" ] && [ ! -f "$work/vast-again/65" ] || fail "vast.bdf does not hold its B alone"
+
 # Too large for the Hershey form: one scale for the font, said; the glyphs still all there.
 run --export wide.jhf wide
 [ "$status" -eq 0 ] || fail "wide.jhf: status $status"
