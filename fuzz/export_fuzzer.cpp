@@ -167,7 +167,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   return 0;
 }
 
-extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
+// The outputs are large strings made and dropped by the megabyte: a smaller quarantine than the
+// load fuzzers' keeps the process within the fuzzer's memory limit.
+extern "C" const char* __asan_default_options() { return "quarantine_size_mb=16:malloc_context_size=12"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
@@ -181,6 +183,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = end + 1;
   }
   const ExportFont font = FontOfFiles("fuzz", files);
+  // A few bytes make a glyph of 16383 points ("#16383" and a line end: all of them (0, 0)), and
+  // a folder of them exports tens of megabytes, whose memory the sanitizer's allocator keeps
+  // from one input to the next: past 100,000 points, only the reading is fuzzed.
+  std::size_t points = 0;
+  for (const ExportGlyph& glyph : font.glyphs) points += glyph.points.size();
+  if (points > 100000) return 0;
   CheckSvg(font, WriteSvgFont(font).bytes);
   CheckHershey(font, WriteHersheyFont(font));
   CheckText(font);
