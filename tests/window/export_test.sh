@@ -51,6 +51,21 @@ export_clean() {
   [ -s "$work/$1" ] || fail "export to $1 wrote nothing"
 }
 
+# header_points_of FOLDER: each glyph with points (or a width note), its code and then its
+# points and lifts as its file holds them after the count (its lifts only where it is stroked).
+header_points_of() {
+  for k in $(seq 0 127); do
+    [ -f "$work/$1/$k" ] || continue
+    if [ "$(sed -n 2p "$work/$1/$k")" = '#0' ] && ! head -n 1 "$work/$1/$k" | grep -q 'glyphdot width'; then continue; fi
+    echo "$k"
+    if head -n 1 "$work/$1/$k" | grep -q '\[glyphdot strokes\]'; then
+      tail -n +3 "$work/$1/$k"
+    else  # a glyph of dots: its lines "pen up" lift nothing
+      tail -n +3 "$work/$1/$k" | grep -v '^pen up$'
+    fi
+  done
+}
+
 # A bitmap font and a rendered one: BDF and back through FreeType, the same points; the
 # header's bitmap drawn back by a C program, the same pixels; the SVG font read back by an
 # XML parser, the same dots.
@@ -76,6 +91,14 @@ for font in fixed dejavu; do
   [ -s "$base/folder-pixels" ] && cmp -s "$base/header-pixels" "$base/folder-pixels" ||
     fail "the bitmap of $font.h is not the folder's: $(diff "$base/header-pixels" "$base/folder-pixels" | head -n 5)"
 
+  # The points, through the index, as the folder's files hold them.
+  (cd "$work" && $cc -std=c99 -Wall -Wextra -Werror -include "$font.h" "-DNAME(x)=${font}##x" \
+     "$here/header_points.c" -o header_points) || fail "the points reader does not build on $font.h"
+  "$work/header_points" >"$base/header-points"
+  header_points_of "$font" >"$base/folder-points"
+  cmp -s "$base/header-points" "$base/folder-points" ||
+    fail "the points of $font.h are not the folder's: $(diff "$base/header-points" "$base/folder-points" | head -n 5)"
+
   export_clean "$font.svg" "$font"
   python3 "$here/export_readback.py" svg "$work/$font.svg" "$work/$font" || fail "$font.svg is not the folder's"
 done
@@ -97,6 +120,11 @@ run --export hand.svg hand
 [ "$status" -eq 0 ] || fail "hand.svg: status $status"
 printf '%s\n' "$out" | grep -q '^hand/66:4:1: warning: "pen up" lifts nothing: the glyph is drawn in dots' ||
   fail "no warning for a lift in a glyph of dots: $out"
+run --export hand.h hand
+[ "$status" -eq 0 ] || fail "hand.h: status $status"
+(cd "$work" && $cc -std=c99 -Wall -Wextra -Werror -include hand.h "-DNAME(x)=hand##x" \
+   "$here/header_points.c" -o header_points) || fail "the points reader does not build on hand.h"
+[ "$("$work/header_points")" = "$(header_points_of hand)" ] || fail "the points of hand.h: $("$work/header_points")"
 grep -q 'glyph-name="uni0041" horiz-adv-x="40" d="M0 0 L10 10 M20 0 L30 10"' "$work/hand.svg" ||
   fail "the strokes of hand/65: $(grep uni0041 "$work/hand.svg")"
 grep -q 'glyph-name="uni0042" horiz-adv-x="[0-9]*" d="M4 0 L4 0 M8 0 L8 0"' "$work/hand.svg" ||
