@@ -233,7 +233,7 @@ private slots:
     QTest::newRow("with --sheet") << QStringList{"--import", "a", "out", "--sheet", "s.png"} << none << none << -1
                                   << -1 << usage("--import goes with neither --check nor --sheet (it prints the check too)");
     QTest::newRow("with --scale") << QStringList{"--import", "a", "out", "--scale", "2"} << none << none << -1 << -1
-                                  << usage("--scale goes with --sheet only");
+                                  << usage("--scale goes with --sheet and --text only");
     QTest::newRow("size without import") << QStringList{"--size", "12", "out"} << none << none << -1 << -1
                                          << usage("--size and --spacing go with --import only");
     QTest::newRow("spacing with a sheet") << QStringList{"--sheet", "s.png", "--spacing", "3", "out"} << none << none

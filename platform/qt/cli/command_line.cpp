@@ -279,7 +279,7 @@ CommandLine ImportLine(const Parser& p, CommandLine line) {
   if (p.parser.isSet(p.check) || p.parser.isSet(p.sheet)) {
     return Usage(QStringLiteral("--import goes with neither --check nor --sheet (it prints the check too)"));
   }
-  if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet only"));
+  if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet and --text only"));
   if (p.parser.values(p.import).size() > 1) return Usage(QStringLiteral("one --import only"));
   if (!line.folder) return Usage(QStringLiteral("--import FONT needs the folder to write, OUTFOLDER"));
   line.font = p.parser.value(p.import);
@@ -352,7 +352,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     return Usage(QStringLiteral("--size and --spacing go with --import only"));
   }
   if (p.parser.isSet(p.sheet)) return SheetLine(p, line);
-  if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet only"));
+  if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet and --text only"));
   line.action = p.parser.isSet(p.check) ? CommandLine::Action::Check : CommandLine::Action::Window;
   return line;
 }
