@@ -9,6 +9,7 @@
 #include "platform/runtime/file_error.h"
 #include "platform/runtime/path_text.h"
 #include "foldercheck/finding_text.h"
+#include "foldercheck/note_check.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
 #include "foldercheck/typo_check.h"
@@ -97,10 +98,11 @@ static_assert(OneRun(XInArea) && OneRun(YInArea) && OneRun(XUnderCommand1) &&
 // for the points that cannot be seen.
 class SightWatch final : public LoadObserver {
 public:
-  explicit SightWatch(TypoWatch& typos) : typos_(typos) {}
+  SightWatch(TypoWatch& typos, const BinaryFile& file) : typos_(typos), file_(file) {}
 
   void Count(Int16 n, const NumberPlace& place) override {
     typos_.Count(place);
+    firstLine = LookAtFirstLine(file_, place);
     // The loader has sized the entry for n points: n is 0 to 16383.
     xOffsets_ = std::make_unique_for_overwrite<std::uint64_t[]>(static_cast<std::size_t>(n));
   }
@@ -158,6 +160,7 @@ public:
   }
 
   long points = 0;
+  FirstLine firstLine = FirstLine::Unknown;  // whether the first line holds a note
   HiddenPoints outside;
   HiddenPoints underCommand1;
 
@@ -175,6 +178,7 @@ private:
   }
 
   TypoWatch& typos_;
+  const BinaryFile& file_;
   std::unique_ptr<std::uint64_t[]> xOffsets_;  // the "#" of each point's x
 };
 
@@ -204,7 +208,7 @@ public:
         k_(k),
         view_(form_.With(canvas), {}),
         typos_(file),
-        watch_(typos_),
+        watch_(typos_, file),
         both_(watch_, also != nullptr ? *also : watch_),
         observer_(also != nullptr ? static_cast<LoadObserver*>(&both_) : &watch_) {}
 
@@ -229,6 +233,7 @@ public:
       Note(error.Offset(), Severity::Error, error.Reason());
     }
     NoteTypos();
+    NoteNotes();
     result_.points = watch_.points;
     return std::move(result_);
   }
@@ -256,6 +261,21 @@ private:
       throw;
     } catch (const FileError&) {
       // The file can no longer be read again: its typos go unnamed, its other findings stand.
+    }
+    std::stable_sort(result_.findings.begin(), result_.findings.end(),
+                     [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
+  }
+
+  // The stroke, lift and width notes that are not read as they look, among the findings.
+  void NoteNotes() {
+    try {
+      std::vector<Finding> notes = NoteFindings(file_, k_, watch_.firstLine);
+      if (notes.empty()) return;
+      for (Finding& note : notes) result_.findings.push_back(std::move(note));
+    } catch (const ResourceError&) {
+      throw;
+    } catch (const FileError&) {
+      return;  // the file can no longer be read again
     }
     std::stable_sort(result_.findings.begin(), result_.findings.end(),
                      [](const Finding& a, const Finding& b) { return a.offset < b.offset; });

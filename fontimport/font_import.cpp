@@ -9,6 +9,7 @@
 #include "fontimport/glyph_text.h"
 #include "fontimport/hershey_font.h"
 #include "fontimport/placement.h"
+#include "glyphnotes/glyph_notes.h"
 #include "platform/runtime/file_error.h"
 
 namespace glyphdot::fontimport {
@@ -87,6 +88,17 @@ int SizeRead(const Trial& trial, const ImportOptions& options) {
   return trial.source.strikeHeights.empty() ? kDefaultSize : trial.source.strikeHeights.front();
 }
 
+// The notes of a glyph's first line (glyphnotes/): whether it is drawn in strokes, its
+// advance, and the font's origin (where the import's shift put it), ascent, descent and pitch.
+std::string Notes(const SourceFont& font, const SourceGlyph& glyph, UnitPoint shift) {
+  const auto given = [](int value) { return value > 0 ? std::optional<int>(value) : std::nullopt; };
+  std::string notes = glyphnotes::MetricsNote(
+      given(glyph.advance), glyphnotes::NotePoint{shift.x, shift.y}, given(font.ascent),
+      given(font.descent), given(font.pitch));
+  if (font.strokes) notes = std::string(glyphnotes::kStrokeNote) + " " + notes;
+  return notes;
+}
+
 }  // namespace
 
 bool IsHersheyFont(const std::filesystem::path& font) {
@@ -137,10 +149,11 @@ ImportPlan PlanImport(const std::filesystem::path& font, const ImportOptions& op
                            Points(glyph.points.size() + leftOut) +
                            (leftOut == 1 ? " is" : " are") + " left out"});
     }
-    plan.files.push_back(
-        {glyph.code,
-         GlyphFileText(HeaderLine(source.name, glyph.code, source.sizeText), glyph.points),
-         glyph.points.size()});
+    plan.files.push_back({glyph.code,
+                          GlyphFileText(HeaderLine(source.name, glyph.code, source.sizeText),
+                                        glyph.points, Notes(source, glyph, trial.placement.shift),
+                                        source.strokes ? glyph.lifts : std::vector<std::size_t>{}),
+                          glyph.points.size()});
   }
   if (!plan.warnings.empty()) {
     // The first says what would fit; the others, what helps.

@@ -43,7 +43,7 @@ struct SourceFont {
   bool strokes = false;             // drawn in strokes (a Hershey font), else in dots
   int ascent = 0;                   // units above the baseline, as the font says; 0 when not
   int descent = 0;                  // units below it
-  int pitch = 0;                    // units between neighbouring pixels; 0 for an outline or strokes
+  int pitch = 0;                    // units between neighbouring pixels; 0 for strokes
   // A bitmap font's strikes, the heights --size picks from, the one used by default first;
   // empty for a font drawn at any size.
   std::vector<int> strikeHeights;

@@ -56,7 +56,13 @@ using Face = std::unique_ptr<std::remove_pointer_t<FT_Face>, FaceDone>;
 struct PixelGlyph {
   int code = 0;
   std::vector<UnitPoint> pixels;
+  int advance = 0;  // in pixels
 };
+
+// A length in FreeType's 26.6 fixed point as whole pixels, halves away from zero.
+int WholePixels(FT_Pos length) {
+  return static_cast<int>(length >= 0 ? (length + 32) / 64 : -((-length + 32) / 64));
+}
 
 // A bitmap of one byte a pixel, converted from FreeType's other depths, freed with it.
 class GrayBitmap {
@@ -165,7 +171,7 @@ std::vector<PixelGlyph> Render(FT_Library library, FT_Face face, const fs::path&
                           " has a bitmap of an unknown kind: " + Reason(gray->Error()));
     }
     const FT_Bitmap& bitmap = gray ? gray->Bitmap() : rendered;
-    PixelGlyph glyph{code, {}};
+    PixelGlyph glyph{code, {}, WholePixels(slot->advance.x)};
     for (unsigned row = 0; row < bitmap.rows; ++row) {
       for (unsigned column = 0; column < bitmap.width; ++column) {
         if (PixelSet(bitmap, row, column)) {
@@ -250,8 +256,12 @@ SourceFont LoadFreeTypeFont(const fs::path& path, const ImportOptions& options) 
     pitch = BitmapPitch(any ? bottom - top + 1 : 0);
   }
   font.sizeText += ", " + std::to_string(pitch) + " units a pixel";
+  font.pitch = pitch;
+  const FT_Size_Metrics& metrics = face->size->metrics;
+  font.ascent = std::max(0, WholePixels(metrics.ascender)) * pitch;
+  font.descent = std::max(0, -WholePixels(metrics.descender)) * pitch;
   for (const PixelGlyph& glyph : pixels) {
-    SourceGlyph source{glyph.code, {}};
+    SourceGlyph source{glyph.code, {}, {}, std::max(0, glyph.advance) * pitch};
     source.points.reserve(glyph.pixels.size());
     for (const UnitPoint p : glyph.pixels) source.points.push_back({p.x * pitch, p.y * pitch});
     font.glyphs.push_back(std::move(source));

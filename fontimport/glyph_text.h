@@ -3,6 +3,7 @@
 // line of its own, then one point "#x #y" a line.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,10 @@ std::string CharacterName(int code);
 // or `sizeText` becomes a space.
 std::string HeaderLine(std::string_view fontName, int code, std::string_view sizeText);
 
-// The header line, the count, the points; every line ends in a line feed.
-std::string GlyphFileText(std::string_view header, const std::vector<UnitPoint>& points);
+// The header line, `notes` after it on the same line (glyphnotes/: the stroke and width
+// notes, or nothing), the count, the points, and a line "pen up" before each point that
+// `lifts` names (SourceGlyph::lifts); every line ends in a line feed.
+std::string GlyphFileText(std::string_view header, const std::vector<UnitPoint>& points,
+                          std::string_view notes = {}, const std::vector<std::size_t>& lifts = {});
 
 }  // namespace glyphdot::fontimport

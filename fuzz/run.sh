@@ -20,17 +20,17 @@ configure() {
     -DGLYPHDOT_BENCHMARKS=OFF -DGLYPHDOT_WERROR=ON >/dev/null
 }
 # The loader's three targets, the Hershey reader's and the editor's, and where Qt is there
-# the Qt layer's two: the command line's parser and the contact sheet's drawing.
+# the Qt layer's three: the command line's parser, the exports and the contact sheet's drawing.
 targets=(one-file many-files nested hershey edit)
 if configure ON 2>/dev/null; then
-  targets+=(command-line sheet)
+  targets+=(command-line export sheet)
 else
   echo "== no Qt: the command line's and the sheet's targets are left out"
   configure OFF
 fi
 target_of() {
   case $1 in
-    hershey | edit | command-line | sheet) echo "fuzz_${1//-/_}" ;;
+    hershey | edit | command-line | export | sheet) echo "fuzz_${1//-/_}" ;;
     *) echo "fuzz_load_${1//-/_}" ;;
   esac
 }
@@ -58,7 +58,7 @@ for mode in "${targets[@]}"; do
   dict=fuzz/glyph.dict
   corpus=$mode
   # The same inputs, another way to load them; for the sheet, its first two bytes the scale.
-  [[ $mode == nested || $mode == sheet ]] && corpus=many-files
+  [[ $mode == nested || $mode == sheet || $mode == export ]] && corpus=many-files
   seeds=(testkit/inputs/"$corpus")
   [[ -d tests/fixtures/fuzz/$mode ]] && seeds+=(tests/fixtures/fuzz/"$mode")
   mkdir -p "$work/$mode/new" "$work/$mode/found" "$work/$mode/samples"
@@ -74,6 +74,11 @@ for mode in "${targets[@]}"; do
     dict=fuzz/command_line.dict
   elif [[ -d samples/GLYFS && ( $mode == one-file || $mode == edit ) ]]; then
     seeds+=(samples/GLYFS)
+  elif [[ -d samples/GLYFS && $mode == export ]]; then
+    # The sample folder at its own lattice and at a pitch of 4.
+    { printf '\x00'; sample_folder; } >"$work/$mode/samples/folder-lattice"
+    { printf '\x83'; sample_folder; } >"$work/$mode/samples/folder-pitch-4"
+    seeds+=("$work/$mode/samples")
   elif [[ -d samples/GLYFS && $mode == sheet ]]; then
     # The sample folder at the smallest scale and at about 4 (the PNG at 0.5), both as PNGs,
     # and at about 4 as an SVG (the lowest bit of the scale's two bytes).

@@ -11,11 +11,13 @@
 #include "platform/qt/cli/command_line.h"
 #include "platform/qt/cli/diff_command.h"
 #include "platform/qt/cli/editor_command.h"
+#include "platform/qt/cli/export_command.h"
 #include "platform/qt/cli/import_command.h"
 #include "platform/qt/cli/parent_console.h"
 #include "platform/qt/cli/program.h"
 #include "platform/qt/cli/program_arguments.h"
 #include "platform/qt/cli/sheet_command.h"
+#include "platform/qt/cli/text_command.h"
 #include "platform/qt/cli/window_command.h"
 
 namespace {
@@ -50,6 +52,10 @@ int Run(int argc, char* argv[]) {
       return glyphdot::RunImportCommand(argv[0], line);
     case glyphdot::CommandLine::Action::Diff:
       return glyphdot::RunDiffCommand(argv[0], line);
+    case glyphdot::CommandLine::Action::Export:
+      return glyphdot::RunExportCommand(argv[0], line);
+    case glyphdot::CommandLine::Action::Text:
+      return glyphdot::RunTextCommand(argv[0], line);
     case glyphdot::CommandLine::Action::Edit:
       return glyphdot::RunEditCommand(argc, argv, line);
     case glyphdot::CommandLine::Action::Window:

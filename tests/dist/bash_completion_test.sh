@@ -11,6 +11,8 @@ mkdir "$work/glyphs" "$work/my font"
 : >"$work/Sheet.SVG"
 : >"$work/notes.txt"
 : >"$work/font.ttf"
+: >"$work/font.bdf"
+: >"$work/font.H"
 
 # offers EXPECTED WORD...: completing the last WORD of "glyphdot WORD..." offers EXPECTED,
 # the candidates sorted and joined by "|".
@@ -33,13 +35,19 @@ offers 'Sheet.SVG|glyphs|my font|sheet.png' --sheet = ''
 offers 'glyphs|my font' ''
 offers 'glyphs|my font' --check ''
 offers 'glyphs|my font' --edit ''
-offers 'Sheet.SVG|font.ttf|glyphs|my font|notes.txt|sheet.png' --import ''
+offers 'Sheet.SVG|font.H|font.bdf|font.ttf|glyphs|my font|notes.txt|sheet.png' --import ''
 offers 'glyphs|my font' --import font.ttf ''
 offers '' --scale ''
 offers '' --glyph ''
 offers 'fit' --size ''
 offers 'fit' --size 'f'
 offers '' --size '1'
+offers '' --pitch ''
+offers '' --text ''
+offers 'Sheet.SVG|glyphs|my font|sheet.png' --text HELLO ''
+offers 'glyphs|my font' --text HELLO sheet.png ''
+offers 'Sheet.SVG|font.H|font.bdf|glyphs|my font' --export ''
+offers 'font.H|font.bdf' --export 'f'
 offers '' --spacing ''
 offers '--help' --he
 offers '--scale|--sheet|--size|--spacing' --s

@@ -61,5 +61,10 @@ TEST(GlyphText, AHeaderWithAHashStillLoads) {
   EXPECT_EQ(text, "Font  2\n#1\n#10 #40\n");
 }
 
+TEST(GlyphFileText, NotesFollowTheHeaderAndALiftStandsOnItsOwnLine) {
+  const std::string text = GlyphFileText("Font", {{1, 2}, {3, 4}, {5, 6}}, "[glyphdot strokes]", {2});
+  EXPECT_EQ(text, "Font [glyphdot strokes]\n#3\n#1 #2\n#3 #4\npen up\n#5 #6\n");
+}
+
 }  // namespace
 }  // namespace glyphdot::fontimport

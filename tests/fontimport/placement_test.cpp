@@ -111,6 +111,21 @@ TEST(Placement, AGlyphThatCannotFitLosesItsOuterPointsAndTheOthersStay) {
   for (const UnitPoint p : kept) EXPECT_TRUE(LeftOfCommand1().Contains(p));
 }
 
+TEST(Placement, LiftsAndTheAdvanceGoWithTheirGlyph) {
+  // The "|" of the case above, lifted in its middle and before its last point, which is left
+  // out: the middle lift moves with the points before it that are left out, the last goes.
+  std::vector<UnitPoint> bar;
+  for (int y = -140; y <= 10; y += 10) bar.push_back({0, y});
+  const Placement placement = Place({{'|', bar, {8, 15}, 24}});
+  const SourceGlyph& placed = placement.glyphs[0].glyph;
+  std::size_t firstKept = 0;
+  while (placed.points.front().y != bar[firstKept].y + placement.shift.y) ++firstKept;
+  ASSERT_GT(firstKept, 0u);
+  EXPECT_EQ(placed.lifts, (std::vector<std::size_t>{8 - firstKept}));
+  EXPECT_EQ(placed.points[8 - firstKept].y, bar[8].y + placement.shift.y);
+  EXPECT_EQ(placed.advance, 24);
+}
+
 TEST(Placement, AFontWithoutPointsHasNoBounds) {
   EXPECT_FALSE(Bounds({{' ', {}}}).has_value());
   const Placement placement = Place({{' ', {}}});

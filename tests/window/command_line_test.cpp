@@ -70,6 +70,30 @@ private slots:
     QTest::newRow("two --scale options, the last one winning")
         << QStringList{"--sheet", "s.png", "--scale", "2", "--scale", "3"} << Action::UsageError << none
         << "glyphdot: one --scale only; see glyphdot --help";
+    QTest::newRow("export a folder") << QStringList{"--export", "f.bdf", "glyphs"} << Action::Export << "glyphs" << none;
+    QTest::newRow("export with a pitch")
+        << QStringList{"--export", "f.H", "--pitch", "4"} << Action::Export << none << none;
+    QTest::newRow("export to no known ending")
+        << QStringList{"--export", "f.ttf", "glyphs"} << Action::UsageError << none
+        << "glyphdot: the export \"f.ttf\" must end in .svg, .bdf, .h or .jhf; see glyphdot --help";
+    QTest::newRow("export and sheet")
+        << QStringList{"--export", "f.svg", "--sheet", "s.png"} << Action::UsageError << none
+        << "glyphdot: --export goes with FOLDER and --pitch only (it prints the check too); see glyphdot --help";
+    QTest::newRow("a pitch without export")
+        << QStringList{"--check", "--pitch", "2"} << Action::UsageError << none
+        << "glyphdot: --pitch goes with --export only; see glyphdot --help";
+    QTest::newRow("a text and its picture") << QStringList{"--text", "HI", "t.png"} << Action::Text << none << none;
+    QTest::newRow("a text, its picture and a folder")
+        << QStringList{"--text", "HI\\nHO", "t.svg", "glyphs", "--scale", "2"} << Action::Text << "glyphs" << none;
+    QTest::newRow("a text without its picture")
+        << QStringList{"--text", "HI"} << Action::UsageError << none
+        << "glyphdot: --text TEXT needs the picture to write, OUT; see glyphdot --help";
+    QTest::newRow("a text's picture of another kind")
+        << QStringList{"--text", "HI", "t.bdf", "glyphs"} << Action::UsageError << none
+        << "glyphdot: the picture \"t.bdf\" must end in .png or .svg; see glyphdot --help";
+    QTest::newRow("a text with a tab")
+        << QStringList{"--text", "H\tI", "t.png"} << Action::UsageError << none
+        << "glyphdot: the text \"H\\tI\" is not printable ASCII (\\n starts a new line); see glyphdot --help";
     QTest::newRow("-platform without its name")
         << QStringList{"-platform"} << Action::UsageError << none
         << "glyphdot: missing value after '-platform'; see glyphdot --help";
@@ -210,7 +234,7 @@ private slots:
     QTest::newRow("with --sheet") << QStringList{"--import", "a", "out", "--sheet", "s.png"} << none << none << -1
                                   << -1 << usage("--import goes with neither --check nor --sheet (it prints the check too)");
     QTest::newRow("with --scale") << QStringList{"--import", "a", "out", "--scale", "2"} << none << none << -1 << -1
-                                  << usage("--scale goes with --sheet only");
+                                  << usage("--scale goes with --sheet and --text only");
     QTest::newRow("size without import") << QStringList{"--size", "12", "out"} << none << none << -1 << -1
                                          << usage("--size and --spacing go with --import only");
     QTest::newRow("spacing with a sheet") << QStringList{"--sheet", "s.png", "--spacing", "3", "out"} << none << none

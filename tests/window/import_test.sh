@@ -38,7 +38,7 @@ import_clean() {
 import_clean dejavu "$dejavu" "95 glyphs, 1,626 points, 33 files missing"
 import_clean fixed "$fixed" "96 glyphs, 1,376 points, 32 files missing"
 import_clean hershey "$hershey" "96 glyphs, 1,738 points, 32 files missing"
-head -n 1 "$work/dejavu/65" | grep -q '^DejaVu Sans Book, character 65 .A., 12 px, 4 units a pixel$' ||
+head -n 1 "$work/dejavu/65" | grep -q '^DejaVu Sans Book, character 65 .A., 12 px, 4 units a pixel \[glyphdot width 32 origin 19 86 ascent 48 descent 12 pitch 4\]$' ||
   fail "the header line of dejavu/65 is $(head -n 1 "$work/dejavu/65")"
 if grep -l '#' "$work"/*/* | xargs -r head -qn 1 | grep -q '#'; then fail "a header line holds a #"; fi
 
@@ -67,7 +67,7 @@ case "$out" in *"; 0 errors, 94 warnings") ;; *) fail "--size 255: $(printf '%s\
 # --size fit takes that size, and every glyph fits; as it does for a Hershey and a bitmap font.
 run --import "$dejavu" fit --size fit
 expect "--size fit" 0 "fit: 95 glyphs, 6,786 points, 33 files missing; 0 errors, 0 warnings" ""
-head -n 1 "$work/fit/65" | grep -q '^DejaVu Sans Book, character 65 .A., 25 px, 4 units a pixel$' ||
+head -n 1 "$work/fit/65" | grep -q '^DejaVu Sans Book, character 65 .A., 25 px, 4 units a pixel \[glyphdot width [0-9]* origin ' ||
   fail "--size fit: the header line of fit/65 is $(head -n 1 "$work/fit/65")"
 run --import "$hershey" fit-hershey --size fit
 case "$out" in "fit-hershey: 96 glyphs, "*"; 0 errors, 0 warnings") ;; *) fail "--size fit of $hershey: $out" ;; esac
@@ -208,7 +208,7 @@ printf '%s\n' "$out" | grep -q "^times-35/38: warning: the character 38 '&' of t
 printf '    1  4JZR9 RRl\n' >"$work/two.jhf"
 run --import two.jhf two --size 16
 expect "dots on the top and lowest rows" 0 "two: 1 glyph, 2 points, 127 files missing; 0 errors, 0 warnings" ""
-[ "$(tail -n 2 "$work/two/32")" = "$(printf '#39 #19\n#39 #121')" ] || fail "the two dots are $(tail -n 2 "$work/two/32")"
+[ "$(grep '^#' "$work/two/32" | tail -n 2)" = "$(printf '#39 #19\n#39 #121')" ] || fail "the two dots are $(tail -n 3 "$work/two/32")"
 # A name ending in capitals is a Hershey font all the same.
 cp "$times" "$work/TIMESRB.JHF"
 run --import "$times" times

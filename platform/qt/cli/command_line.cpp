@@ -5,10 +5,12 @@
 #include <QCoreApplication>
 
 #include "glyphdot/version.h"
+#include "platform/qt/cli/text_command.h"
 #include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "viewer/program_name.h"
 #include "fontimport/import_options.h"
+#include "glyphexport/exports.h"
 
 namespace glyphdot {
 namespace {
@@ -34,7 +36,7 @@ struct Parser {
                                           "colours."),
                            QStringLiteral("OUT")};
   QCommandLineOption scale{QStringLiteral("scale"),
-                           QStringLiteral("With --sheet: the sheet S times the window's size, "
+                           QStringLiteral("With --sheet or --text: the picture S times the window's size, "
                                           "0.25 to 8 (default 1)."),
                            QStringLiteral("S")};
   QCommandLineOption edit{QStringLiteral("edit"),
@@ -82,6 +84,25 @@ struct Parser {
   QCommandLineOption verbose{QStringLiteral("verbose"),
                              QStringLiteral("With --diff: also name the glyphs whose files differ "
                                             "only in filler.")};
+  QCommandLineOption exportTo{QStringLiteral("export"),
+                              QStringLiteral("Without a window, write the glyphs of FOLDER to OUT "
+                                             "as a font, by its ending: .svg an SVG font, .bdf a "
+                                             "BDF bitmap font, .h a C header (points and a "
+                                             "GFXfont bitmap), .jhf a Hershey font; then print "
+                                             "what --check prints."),
+                              QStringLiteral("OUT")};
+  QCommandLineOption pitch{QStringLiteral("pitch"),
+                           QStringLiteral("With --export to .bdf or .h: P units a pixel (1 to %1; "
+                                          "default the folder's lattice, 4 for an imported "
+                                          "bitmap font).")
+                               .arg(glyphexport::kLargestPitch),
+                           QStringLiteral("P")};
+  QCommandLineOption text{QStringLiteral("text"),
+                          QStringLiteral("Without a window, set TEXT (ASCII, \\n for a new line) in "
+                                         "the glyphs of FOLDER and write the picture to OUT, the "
+                                         "first argument after it, a PNG or an SVG by its ending "
+                                         "(--text TEXT OUT [FOLDER]); --scale as for --sheet."),
+                          QStringLiteral("TEXT")};
   // Qt's own options, which QApplication takes from the command line; listed so that they
   // are not unknown here.
   QCommandLineOption platform{QStringLiteral("platform"), QString(), QStringLiteral("name")};
@@ -96,9 +117,9 @@ struct Parser {
     platform.setFlags(QCommandLineOption::HiddenFromHelp);
     display.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({help, version, edit, glyph, check, sheet, scale, import, size, spacing, diff, verbose,
-                       platform, display});
+                       exportTo, pitch, text, platform, display});
     parser.addPositionalArgument(QStringLiteral("FOLDER"),
-                                 QStringLiteral("The glyph folder to show, edit, check, draw on a sheet or import into."),
+                                 QStringLiteral("The glyph folder to show, edit, check, draw on a sheet, import into or export."),
                                  QStringLiteral("[FOLDER]"));
   }
 };
@@ -142,6 +163,50 @@ CommandLine Usage(const QString& problem) {
   return line;
 }
 
+// --scale S, when given.
+std::optional<QString> ScaleOf(const Parser& p, double& scale) {
+  if (!p.parser.isSet(p.scale)) return std::nullopt;
+  if (p.parser.values(p.scale).size() > 1) return QStringLiteral("one --scale only");
+  const QString text = p.parser.value(p.scale);
+  bool ok = false;
+  scale = text.toDouble(&ok);
+  // Written so that NaN fails it too.
+  if (!ok || !(scale >= kSmallestSheetScale && scale <= kLargestSheetScale)) {
+    return QStringLiteral("the scale \"%1\" is not a number from 0.25 to 8").arg(text);
+  }
+  return std::nullopt;
+}
+
+// --text TEXT OUT [FOLDER], its --scale, and nothing they do not go with.
+CommandLine TextLine(const Parser& p, CommandLine line) {
+  if (p.parser.isSet(p.check) || p.parser.isSet(p.sheet) || p.parser.isSet(p.import) ||
+      p.parser.isSet(p.size) || p.parser.isSet(p.spacing) || p.parser.isSet(p.exportTo) ||
+      p.parser.isSet(p.pitch) || p.parser.isSet(p.edit) || p.parser.isSet(p.glyph) ||
+      p.parser.isSet(p.diff) || p.parser.isSet(p.verbose)) {
+    return Usage(QStringLiteral("--text goes with OUT, FOLDER and --scale only"));
+  }
+  if (p.parser.values(p.text).size() > 1) return Usage(QStringLiteral("one --text only"));
+  line.text = p.parser.value(p.text);
+  if (!TextLines(line.text)) {
+    return Usage(QStringLiteral("the text \"%1\" is not printable ASCII (\\n starts a new line)").arg(line.text));
+  }
+  const QStringList rest = p.parser.positionalArguments();
+  if (rest.isEmpty()) return Usage(QStringLiteral("--text TEXT needs the picture to write, OUT"));
+  if (rest.size() > 2) {
+    return Usage(QStringLiteral("--text takes OUT and one folder only, but %1 were given: \"%2\"")
+                     .arg(rest.size())
+                     .arg(rest.join(QStringLiteral("\", \""))));
+  }
+  line.sheet = rest.front();
+  line.folder = rest.size() == 2 ? std::optional<QString>(rest.back()) : std::nullopt;
+  if (!SheetFormatOf(line.sheet)) {
+    return Usage(QStringLiteral("the picture \"%1\" must end in .png or .svg").arg(line.sheet));
+  }
+  if (const auto problem = ScaleOf(p, line.scale)) return Usage(*problem);
+  line.action = CommandLine::Action::Text;
+  return line;
+}
+
 // --sheet OUT, its --scale, and nothing they do not go with.
 CommandLine SheetLine(const Parser& p, CommandLine line) {
   if (p.parser.isSet(p.check)) {
@@ -152,16 +217,7 @@ CommandLine SheetLine(const Parser& p, CommandLine line) {
   if (!SheetFormatOf(line.sheet)) {
     return Usage(QStringLiteral("the sheet \"%1\" must end in .png or .svg").arg(line.sheet));
   }
-  if (p.parser.isSet(p.scale)) {
-    if (p.parser.values(p.scale).size() > 1) return Usage(QStringLiteral("one --scale only"));
-    const QString text = p.parser.value(p.scale);
-    bool ok = false;
-    line.scale = text.toDouble(&ok);
-    // Written so that NaN fails it too.
-    if (!ok || !(line.scale >= kSmallestSheetScale && line.scale <= kLargestSheetScale)) {
-      return Usage(QStringLiteral("the scale \"%1\" is not a number from 0.25 to 8").arg(text));
-    }
-  }
+  if (const auto problem = ScaleOf(p, line.scale)) return Usage(*problem);
   if (line.action != CommandLine::Action::Diff) line.action = CommandLine::Action::Sheet;
   return line;
 }
@@ -191,6 +247,7 @@ CommandLine EditLine(const Parser& p, CommandLine line) {
 // are left alone.
 std::optional<QString> QtOptionWithEquals(const QStringList& arguments) {
   const QStringList withValue{QStringLiteral("sheet"), QStringLiteral("scale"), QStringLiteral("glyph"),
+                              QStringLiteral("export"), QStringLiteral("pitch"), QStringLiteral("text"),
                               QStringLiteral("platform"), QStringLiteral("display")};
   for (qsizetype k = 1; k < arguments.size(); ++k) {
     const QString& argument = arguments[k];
@@ -236,7 +293,7 @@ CommandLine ImportLine(const Parser& p, CommandLine line) {
   if (p.parser.isSet(p.check) || p.parser.isSet(p.sheet)) {
     return Usage(QStringLiteral("--import goes with neither --check nor --sheet (it prints the check too)"));
   }
-  if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet only"));
+  if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet and --text only"));
   if (p.parser.values(p.import).size() > 1) return Usage(QStringLiteral("one --import only"));
   if (!line.folder) return Usage(QStringLiteral("--import FONT needs the folder to write, OUTFOLDER"));
   line.font = p.parser.value(p.import);
@@ -262,7 +319,8 @@ CommandLine ImportLine(const Parser& p, CommandLine line) {
 // --diff A B, and nothing it does not go with.
 CommandLine DiffLine(const Parser& p, const QStringList& folders) {
   if (p.parser.isSet(p.check) || p.parser.isSet(p.edit) || p.parser.isSet(p.import) ||
-      p.parser.isSet(p.glyph) || p.parser.isSet(p.size) || p.parser.isSet(p.spacing)) {
+      p.parser.isSet(p.glyph) || p.parser.isSet(p.size) || p.parser.isSet(p.spacing) ||
+      p.parser.isSet(p.exportTo) || p.parser.isSet(p.pitch)) {
     return Usage(QStringLiteral("--diff goes with the two folders A and B, --verbose and --sheet only"));
   }
   if (folders.size() != 2) {
@@ -277,6 +335,24 @@ CommandLine DiffLine(const Parser& p, const QStringList& folders) {
   line.verbose = p.parser.isSet(p.verbose);
   if (p.parser.isSet(p.sheet)) return SheetLine(p, line);
   if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet only"));
+  return line;
+}
+
+// --export OUT, its --pitch, and nothing they do not go with.
+CommandLine ExportLine(const Parser& p, CommandLine line) {
+  if (p.parser.isSet(p.check) || p.parser.isSet(p.sheet) || p.parser.isSet(p.scale) ||
+      p.parser.isSet(p.import) || p.parser.isSet(p.size) || p.parser.isSet(p.spacing)) {
+    return Usage(QStringLiteral("--export goes with FOLDER and --pitch only (it prints the check too)"));
+  }
+  if (p.parser.values(p.exportTo).size() > 1) return Usage(QStringLiteral("one --export only"));
+  line.exportTo = p.parser.value(p.exportTo);
+  if (!glyphexport::ExportFormatOf(line.exportTo.toStdString())) {
+    return Usage(QStringLiteral("the export \"%1\" must end in .svg, .bdf, .h or .jhf").arg(line.exportTo));
+  }
+  if (const auto problem = WholeNumber(p, p.pitch, 1, glyphexport::kLargestPitch, line.pitch)) {
+    return Usage(*problem);
+  }
+  line.action = CommandLine::Action::Export;
   return line;
 }
 
@@ -295,6 +371,7 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
     line.action = CommandLine::Action::Version;
     return line;
   }
+  if (p.parser.isSet(p.text)) return TextLine(p, line);
   const QStringList folders = p.parser.positionalArguments();
   if (p.parser.isSet(p.diff)) return DiffLine(p, folders);
   if (p.parser.isSet(p.verbose)) return Usage(QStringLiteral("--verbose goes with --diff only"));
@@ -304,14 +381,24 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
                      .arg(folders.join(QStringLiteral("\", \""))));
   }
   if (!folders.isEmpty()) line.folder = folders.front();
-  if (p.parser.isSet(p.edit)) return EditLine(p, line);
+  if (p.parser.isSet(p.edit)) {
+    if (p.parser.isSet(p.exportTo) || p.parser.isSet(p.pitch)) {
+      return Usage(QStringLiteral("--edit goes with FOLDER and --glyph only"));
+    }
+    return EditLine(p, line);
+  }
+  if (p.parser.isSet(p.exportTo)) {
+    if (p.parser.isSet(p.glyph)) return Usage(QStringLiteral("--glyph goes with --edit only"));
+    return ExportLine(p, line);
+  }
+  if (p.parser.isSet(p.pitch)) return Usage(QStringLiteral("--pitch goes with --export only"));
   if (p.parser.isSet(p.glyph)) return Usage(QStringLiteral("--glyph goes with --edit only"));
   if (p.parser.isSet(p.import)) return ImportLine(p, line);
   if (p.parser.isSet(p.size) || p.parser.isSet(p.spacing)) {
     return Usage(QStringLiteral("--size and --spacing go with --import only"));
   }
   if (p.parser.isSet(p.sheet)) return SheetLine(p, line);
-  if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet only"));
+  if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet and --text only"));
   line.action = p.parser.isSet(p.check) ? CommandLine::Action::Check : CommandLine::Action::Window;
   return line;
 }
