@@ -370,6 +370,44 @@ TEST(GlyphDocumentTest, EditsInTurnUndoneInReverseGiveBackEveryByte) {
   EXPECT_EQ(TextOf(document.Bytes()), "glyph\r\n#3\r\n#10 #40\r\n#20 #50 ; c\r\n#30 #60\r\n#9\r\n");
 }
 
+// An edit writes only what it changes: a coordinate that keeps its value keeps its text, and
+// points added where the file has no filler to copy take its line ends.
+struct ExactEditCase {
+  const char* name;
+  std::string text;
+  Edit edit;
+  std::string after;
+  friend void PrintTo(const ExactEditCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExactEditTest : public ::testing::TestWithParam<ExactEditCase> {};
+
+TEST_P(ExactEditTest, WritesWhatItChangesAlone) {
+  const ExactEditCase& c = GetParam();
+  GlyphDocument document = Document(c.text);
+  const Points before = document.Points();
+  const auto refused = c.edit.apply(document);
+  ASSERT_FALSE(refused) << *refused;
+  EXPECT_EQ(TextOf(document.Bytes()), c.after);
+  EXPECT_EQ(document.Points(), c.edit.expect(before));
+  EXPECT_EQ(DrawnPoints(c.after).points, document.Points());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ExactEditTest,
+    ::testing::ValuesIn(std::vector<ExactEditCase>{
+        {"y_moved_x_kept", "#2\n#10.0 #5\n#3 #4\n", MoveBy("y", {0}, 0, 1), "#2\n#10.0 #6\n#3 #4\n"},
+        {"x_moved_y_kept", "#2\n#10 #5.0\n#3 #4\n", MoveBy("x", {0}, 1, 0), "#2\n#11 #5.0\n#3 #4\n"},
+        {"last_y_moved", "#2\n#10.0 #5\n#3.0 #4\n", MoveBy("y", {1}, 0, -1), "#2\n#10.0 #5\n#3.0 #3\n"},
+        {"crlf_no_count", "A\r\n", InsertAfter("add", -1, {{5, 6}}), "A\r\n#1\r\n#5 #6\r\n"},
+        {"crlf_count_no_points", "A\r\n#0\r\n", InsertAfter("add", -1, {{5, 6}}),
+         "A\r\n#1\r\n#5 #6\r\n"},
+        {"lf_no_count", "A\n", InsertAfter("add", -1, {{5, 6}}), "A\n#1\n#5 #6\n"},
+        {"lf_count_no_points", "A\n#0\n", InsertAfter("add", -1, {{5, 6}}), "A\n#1\n#5 #6\n"},
+        {"no_line_end", "A", InsertAfter("add", -1, {{5, 6}}), "A\r\n#1\r\n#5 #6\r\n"},
+    }),
+    testkit::CaseName{});
+
 TEST(GlyphDocumentTest, MovingBackRestoresPlainIntegerText) {
   GlyphDocument document = Document("#1\n#10 #-40\n");
   const int first[] = {0};

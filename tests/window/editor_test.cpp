@@ -100,6 +100,10 @@ struct Editor {
   fs::path Glyph(int k) const { return folder / std::to_string(k); }
 };
 
+// Glyphs A and B of one point each, in the samples' layout.
+constexpr char kOnePoint[] = "#1\r\n#10 #10\r\n";
+constexpr char kOtherPoint[] = "#1\r\n#20 #20\r\n";
+
 // Two points near the middle of the drawing area, where every zoom shows them.
 constexpr char kTwoPoints[] = "two points\r\n#2\r\n#60 #70 (first)\r\n#64 #72\r\n";
 
@@ -439,6 +443,65 @@ private slots:
     QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
     QVERIFY(!editor.Undo().canUndo());
     QVERIFY(!editor.Unsaved(65));
+  }
+
+  // Two drags of one point, each released, are two steps: one Ctrl+Z takes back the second.
+  void twoDragsAreTwoSteps() {
+    Editor e({{65, kOnePoint}, {66, kOtherPoint}});
+    EditorWindow& editor = e.Open(65);
+    e.View().SetZoom(4);
+    const auto drag = [&](Int16 from, Int16 to) {
+      QTest::mousePress(e.Viewport(), Qt::LeftButton, {}, e.At({from, 10}));
+      QTest::mouseMove(e.Viewport(), e.At({static_cast<Int16>(from + 1), 10}));
+      QTest::mouseMove(e.Viewport(), e.At({to, 10}));
+      QTest::mouseRelease(e.Viewport(), Qt::LeftButton, {}, e.At({to, 10}));
+    };
+    drag(10, 12);
+    drag(12, 15);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{15, 10}}));
+    QCOMPARE(editor.Stack(65)->count(), 2);
+    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{12, 10}}));
+  }
+
+  // Where points coincide, a click takes the one drawn last, which lies on top.
+  void aClickTakesThePointOnTop() {
+    Editor e({{65, "#2\r\n#50 #50\r\n#50 #50\r\n"}, {66, kOtherPoint}});
+    e.Open(65);
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At({50, 50}));
+    QCOMPARE(e.View().Selection(), std::vector<int>{1});
+  }
+
+  // With nothing selected, Tab selects the first point and Shift+Tab the last (as Qt::Key_Tab
+  // with Shift, and as the Backtab a window system sends for it).
+  void tabAndShiftTabFromNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << 0;
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << 2;
+    QTest::newRow("Backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 2;
+  }
+  void tabAndShiftTabFromNothing() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, selected);
+    Editor e({{65, "#3\r\n#1 #1\r\n#2 #2\r\n#3 #3\r\n"}, {66, kOtherPoint}});
+    e.Open(65);
+    QVERIFY(e.View().Selection().empty());
+    Key(e, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(e.View().Selection(), std::vector<int>{selected});
+  }
+
+  // Insert adds a point one unit right of the selected one, after it, and selects it.
+  void insertAddsAPointRightOfTheSelection() {
+    Editor e({{65, kOnePoint}, {66, kOtherPoint}});
+    EditorWindow& editor = e.Open(65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Insert);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{10, 10}, {11, 10}}));
+    QCOMPARE(e.View().Selection(), std::vector<int>{1});
+    QCOMPARE(Text(editor.Document(65).Bytes()), std::string("#2\r\n#10 #10\r\n#11 #10\r\n"));
   }
 
   // Ctrl+G asks for a glyph by number or character.
