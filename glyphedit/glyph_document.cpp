@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "fileinput/file_input.h"
@@ -36,19 +37,20 @@ std::optional<std::string> WhyNotDrawableAt(long long x, long long y) {
 // Hears the loader read the document's bytes: the count and each drawn point with its numbers' places.
 class PlaceRecorder final : public LoadObserver {
 public:
-  PlaceRecorder(std::vector<GlyphPoint>& points, std::vector<NumberPlace>& places)
+  PlaceRecorder(std::vector<GlyphPoint>& points, NumberPlaces& places)
       : points_(points), places_(places) {}
 
   void Count(Int16 n, const NumberPlace& place) override {
     counted = true;
     count = n;
     countPlace = place;
+    // A count never promises more than the glyph holds; the points come to at most that.
+    if (n > 0) points_.reserve(static_cast<std::size_t>(n));
   }
   void Point(Int16, Int16 x, Int16 y, const FileInput::Token& xToken,
              const FileInput::Token& yToken) override {
     points_.push_back({x, y});
-    places_.push_back(PlaceOf(xToken));
-    places_.push_back(PlaceOf(yToken));
+    places_.Add(PlaceOf(xToken), PlaceOf(yToken));
   }
 
   bool counted = false;
@@ -57,12 +59,20 @@ public:
 
 private:
   std::vector<GlyphPoint>& points_;
-  std::vector<NumberPlace>& places_;
+  NumberPlaces& places_;
 };
 
-// Every byte of `file`, from where it stands to its end.
-ByteText ReadAll(BinaryFile& file) {
+// Every byte of `file`, from where it stands to its end; `expected` is about how many there
+// are, so that they are held without room to spare.
+ByteText ReadAll(BinaryFile& file, std::uintmax_t expected) {
   ByteText bytes;
+  constexpr std::uintmax_t kMostReserved = std::uintmax_t{1} << 30;
+  bytes.reserve(static_cast<std::size_t>(std::min(expected, kMostReserved)));
+  const auto fitted = [&bytes] {
+    // A file that grew while read leaves the vector up to twice its size.
+    if (bytes.capacity() - bytes.size() > bytes.size() / 8) bytes.shrink_to_fit();
+    return std::move(bytes);
+  };
   for (;;) {
     const std::span<const std::uint8_t> buffered = file.Buffered();
     if (!buffered.empty()) {
@@ -71,7 +81,7 @@ ByteText ReadAll(BinaryFile& file) {
       continue;
     }
     const std::uint8_t b = file.ReadByte();
-    if (file.Eof()) return bytes;
+    if (file.Eof()) return fitted();
     bytes.push_back(b);
   }
 }
@@ -173,7 +183,9 @@ GlyphDocument GlyphDocument::Read(const GlyphFolder& folder, int k) {
     file.Open(path, MissingFile::ReadAsEmpty);
     exists = file.WhatWasFound() != Found::Nothing;
     if (exists) {
-      bytes = ReadAll(file);
+      std::error_code ec;
+      const std::uintmax_t size = fs::file_size(path, ec);
+      bytes = ReadAll(file, ec ? 0 : size);
     } else {
       // The check says what there is to say of a file that is not there (a link to nothing).
       NoCanvas nothing;
@@ -202,13 +214,13 @@ std::vector<std::string> GlyphDocument::FindingLines(const GlyphFolder& folder) 
 }
 
 std::optional<int> GlyphDocument::PointAt(std::uint64_t offset) const {
-  const std::size_t points = std::min(points_.size(), places_.size() / 2);
+  const std::size_t points = std::min(points_.size(), places_.Size() / 2);
   for (std::size_t j = 0; j < points; ++j) {
-    const NumberPlace& x = places_[2 * j];
-    const NumberPlace& y = places_[2 * j + 1];
+    const NumberPlace x = Place(2 * j);
+    const NumberPlace y = Place(2 * j + 1);
     if (!x.found || offset < x.offset) return std::nullopt;
-    const bool last = j + 1 == points || !places_[2 * j + 2].found;
-    const std::uint64_t until = last ? y.end + 1 : places_[2 * j + 2].offset;  // + the byte that ended it
+    const bool last = j + 1 == points || !Place(2 * j + 2).found;
+    const std::uint64_t until = last ? y.end + 1 : Place(2 * j + 2).offset;  // + the byte that ended it
     if (offset < until) return static_cast<int>(j);
   }
   return std::nullopt;
@@ -228,7 +240,7 @@ void GlyphDocument::MarkWritten() {
 
 void GlyphDocument::Reread() {
   points_.clear();
-  places_.clear();
+  places_.Start();
   if (unreadable_) {
     check_ = {GlyphState::Failed, fileFindings_, 0};
     counted_ = false;
@@ -277,8 +289,10 @@ std::string GlyphDocument::LineEnd() const {
 
 // What stands between a point's x and its y: that of the first point the file holds whole.
 std::string GlyphDocument::PairGap() const {
-  for (std::size_t j = 0; j + 1 < places_.size(); j += 2) {
-    if (places_[j + 1].found) return Text(places_[j].end, places_[j + 1].offset);
+  for (std::size_t j = 0; j + 1 < places_.Size(); j += 2) {
+    const NumberPlace x = Place(j);
+    const NumberPlace y = Place(j + 1);
+    if (y.found) return Text(x.end, y.offset);
   }
   return " ";
 }
@@ -290,9 +304,11 @@ std::string GlyphDocument::PairGap() const {
 std::string GlyphDocument::GapAfter(int j) const {
   const auto gap = [this](int after) -> std::optional<std::string> {
     const auto next = static_cast<std::size_t>(2 * (after + 1));
-    if (after < -1 || next >= places_.size() || !places_[next].found) return std::nullopt;
-    const std::uint64_t from = after < 0 ? count_.end : places_[next - 1].end;
-    return Text(from, places_[next].offset);
+    if (after < -1 || next >= places_.Size()) return std::nullopt;
+    const std::uint64_t from = after < 0 ? count_.end : Place(next - 1).end;
+    const NumberPlace to = Place(next);
+    if (!to.found) return std::nullopt;
+    return Text(from, to.offset);
   };
   if (auto after = gap(j)) return *after;
   if (auto before = gap(j - 1)) return *before;
@@ -301,19 +317,17 @@ std::string GlyphDocument::GapAfter(int j) const {
 
 std::optional<ByteText> GlyphDocument::WriteOutMissingNumbers() {
   if (!Shown()) return std::nullopt;
-  const auto missing = std::find_if(places_.begin(), places_.end(),
-                                    [](const NumberPlace& place) { return !place.found; });
-  if (missing == places_.end()) return std::nullopt;
-  const auto first = static_cast<std::size_t>(missing - places_.begin());
+  const std::size_t first = places_.FirstMissing();
+  if (first == places_.Size()) return std::nullopt;
   const std::string pairGap = PairGap();
   // The filler after the last point the file holds whole, as an insertion would take it.
   const int lastWhole = static_cast<int>(first / 2) - (first % 2 == 0 ? 1 : 0);
   const std::string pointGap = GapAfter(lastWhole);
-  const std::uint64_t lastEnd = first == 0 ? count_.end : places_[first - 1].end;
+  const std::uint64_t lastEnd = first == 0 ? count_.end : Place(first - 1).end;
   std::string text;
   // A number that runs to the file's end needs a byte after it to end it.
   if (lastEnd == bytes_.size()) text = first % 2 == 1 ? pairGap : pointGap;
-  for (std::size_t i = first; i < places_.size(); ++i) {
+  for (std::size_t i = first; i < places_.Size(); ++i) {
     if (i != first) text += i % 2 == 1 ? pairGap : pointGap;
     text += "#0";
   }
@@ -366,10 +380,10 @@ std::optional<std::string> GlyphDocument::MovePoints(std::span<const int> indice
     const auto at = static_cast<std::size_t>(j);
     const GlyphPoint to = expected[at];
     if (to.x != points_[at].x) {
-      replacements.push_back({places_[2 * at].offset, places_[2 * at].end, NumberText(to.x)});
+      replacements.push_back({Place(2 * at).offset, Place(2 * at).end, NumberText(to.x)});
     }
     if (to.y != points_[at].y) {
-      replacements.push_back({places_[2 * at + 1].offset, places_[2 * at + 1].end, NumberText(to.y)});
+      replacements.push_back({Place(2 * at + 1).offset, Place(2 * at + 1).end, NumberText(to.y)});
     }
   }
   return Commit(Rewritten(bytes_, replacements), expected, std::move(before));
@@ -434,7 +448,7 @@ std::optional<std::string> GlyphDocument::InsertPoints(int after,
     text += PointText(points[i], pairGap);
   }
   const std::uint64_t at =
-      after < 0 ? count_.end : places_[2 * static_cast<std::size_t>(after) + 1].end;
+      after < 0 ? count_.end : Place(2 * static_cast<std::size_t>(after) + 1).end;
   std::vector<Replacement> replacements = {{count_.offset, count_.end, count}};
   replacements.push_back({at, at, std::move(text)});
   return Commit(Rewritten(bytes_, replacements), expected, std::move(before));
@@ -464,9 +478,9 @@ std::optional<std::string> GlyphDocument::RemovePoints(std::span<const int> indi
     }
   }
 
-  const auto xAt = [this](int j) { return places_[2 * static_cast<std::size_t>(j)].offset; };
+  const auto xAt = [this](int j) { return Place(2 * static_cast<std::size_t>(j)).offset; };
   const auto yEnd = [this](int j) {
-    return j < 0 ? count_.end : places_[2 * static_cast<std::size_t>(j) + 1].end;
+    return j < 0 ? count_.end : Place(2 * static_cast<std::size_t>(j) + 1).end;
   };
   std::vector<Replacement> replacements = {
       {count_.offset, count_.end, NumberText(static_cast<int>(expected.size()))}};

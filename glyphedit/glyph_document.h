@@ -17,6 +17,7 @@
 
 #include "platform/runtime/int16.h"
 #include "foldercheck/glyph_check.h"
+#include "glyphedit/number_places.h"
 #include "viewer/glyph_folder.h"
 #include "viewer/load_observer.h"
 #include "viewer/window_layout.h"
@@ -153,6 +154,8 @@ private:
   std::string PairGap() const;
   std::string GapAfter(int j) const;
   std::string Text(std::uint64_t from, std::uint64_t to) const;
+  // Where number i of the points stands: point i / 2's x for even i, its y for odd.
+  NumberPlace Place(std::size_t i) const { return places_.At(bytes_, i); }
 
   std::filesystem::path path_;
   int k_ = 0;
@@ -167,7 +170,7 @@ private:
   // read), kept from Read(); `unreadable_`: the bytes could not be read at all.
   std::vector<Finding> fileFindings_;
   bool unreadable_ = false;
-  std::vector<NumberPlace> places_; // x and y of each point, 2j and 2j+1
+  NumberPlaces places_;  // x and y of each point, 2j and 2j+1
 };
 
 }  // namespace glyphdot

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -407,6 +408,63 @@ INSTANTIATE_TEST_SUITE_P(
         {"no_line_end", "A", InsertAfter("add", -1, {{5, 6}}), "A\r\n#1\r\n#5 #6\r\n"},
     }),
     testkit::CaseName{});
+
+// A glyph of many points, its numbers written in several ways, each point moved alone and
+// in an order that goes back and forth past the places the document keeps: the move
+// rewrites that number's text and nothing else, and each point's bytes are its own.
+TEST(GlyphDocumentTest, EveryPointOfALongGlyphIsFoundWhereItStands) {
+  constexpr int kPoints = 150;
+  const char* const xForms[] = {"#%d", "#%d.0", "#00%d"};
+  const char* const gaps[] = {" ", " ; note ", "#77 ", "\t"};  // "#" ends the x; 77 is filler
+  std::vector<std::string> pieces = {"header\r\n#150\r\n"};
+  std::vector<std::size_t> xPiece;  // which piece is point j's x
+  for (int j = 0; j < kPoints; ++j) {
+    char x[16];
+    std::snprintf(x, sizeof x, xForms[j % 3], j % 100);
+    xPiece.push_back(pieces.size());
+    pieces.push_back(x);
+    pieces.push_back(gaps[j % 4]);
+    pieces.push_back("#" + std::to_string(j % 90) + (j % 5 == 0 ? "x" : "") + "\r\n");
+  }
+  pieces.push_back("#9 #9 never read\r\n");
+  const auto join = [](const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) text += part;
+    return text;
+  };
+  const std::string text = join(pieces);
+  GlyphDocument document = Document(text);
+  ASSERT_EQ(document.Points().size(), std::size_t{kPoints});
+  ASSERT_TRUE(document.Editable());
+
+  const int order[] = {0, 31, 32, 33, 63, 64, 65, 149, 148, 96, 2, 1, 95, 97, 128, 127, 40};
+  std::vector<std::string> expected = pieces;
+  for (const int j : order) {
+    SCOPED_TRACE(j);
+    const int first[] = {j};
+    const GlyphPoint was = document.Points()[static_cast<std::size_t>(j)];
+    ASSERT_FALSE(document.MovePoints(first, 1, 0));
+    expected[xPiece[static_cast<std::size_t>(j)]] = "#" + std::to_string(was.x + 1);
+    EXPECT_EQ(TextOf(document.Bytes()), join(expected));
+  }
+  // Each point's x belongs to that point; so does the filler after it, up to the next "#".
+  std::uint64_t offset = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto at = std::find(xPiece.begin(), xPiece.end(), i);
+    if (at != xPiece.end()) {
+      const int j = static_cast<int>(at - xPiece.begin());
+      EXPECT_EQ(document.PointAt(offset), j) << "point " << j;
+      EXPECT_EQ(document.PointAt(offset + expected[i].size()), j) << "after the x of point " << j;
+    }
+    offset += expected[i].size();
+  }
+  EXPECT_EQ(document.PointAt(0), std::nullopt);
+  // Removing the points at the far end and near the start keeps every other byte.
+  const int removed[] = {149, 0};
+  ASSERT_FALSE(document.RemovePoints(removed));
+  EXPECT_EQ(document.Points().size(), std::size_t{kPoints - 2});
+  EXPECT_EQ(DrawnPoints(document.Bytes()).points, document.Points());
+}
 
 TEST(GlyphDocumentTest, MovingBackRestoresPlainIntegerText) {
   GlyphDocument document = Document("#1\n#10 #-40\n");
