@@ -357,7 +357,7 @@ private slots:
     Key(e, Qt::Key_Right);
     Key(e, Qt::Key_Down);
     e.View().Select({});
-    QCOMPARE(editor.Stack(65)->count(), 2);
+    QCOMPARE(editor.Stack(65)->count(), 1);  // the two presses in a row are one step
     const QImage edited = e.Viewport()->grab().toImage();
     e.View().SetZoom(e.View().Zoom());  // everything drawn afresh
     const QImage afresh = e.Viewport()->grab().toImage();
@@ -462,6 +462,52 @@ private slots:
     QCOMPARE(editor.Stack(65)->count(), 2);
     QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{12, 10}}));
+  }
+
+  // Arrow presses in a row on one selection are one step to undo, as a drag is; a new
+  // selection, another edit, an undo or a save starts another. The moved point stays in
+  // sight, the view scrolling after it.
+  void arrowPressesInARowAreOneStepAndStayInView() {
+    Editor e({{65, kTwoPoints}, {66, kOtherPoint}});
+    EditorWindow& editor = e.Open(65);
+    e.View().SetZoom(4.16);
+    Key(e, Qt::Key_Tab);
+    QVERIFY(e.Viewport()->rect().contains(e.At({60, 70})));
+    for (int i = 0; i < 8; ++i) {
+      Key(e, Qt::Key_Down, Qt::ShiftModifier);
+      const GlyphPoint now = PointsOf(editor, 65).front();
+      const QRect reach = e.View().Geometry().Reach(now).toAlignedRect();
+      QVERIFY2(e.Viewport()->rect().contains(reach),
+               qPrintable(QStringLiteral("after press %1, point at %2, %3 out of sight").arg(i + 1).arg(reach.x()).arg(reach.y())));
+    }
+    QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{60, 150}));
+    Key(e, Qt::Key_Left);
+    QCOMPARE(editor.Stack(65)->count(), 1);
+    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
+    QTest::keyClick(editor.View(), Qt::Key_Y, Qt::ControlModifier);
+    // After an undo and a redo, the next press is a step of its own.
+    Key(e, Qt::Key_Right);
+    QCOMPARE(editor.Stack(65)->count(), 2);
+    // So after another selection, even of the same point again.
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Tab, Qt::ShiftModifier);
+    Key(e, Qt::Key_Right);
+    Key(e, Qt::Key_Right);
+    QCOMPARE(editor.Stack(65)->count(), 3);
+    // And after a save.
+    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    Key(e, Qt::Key_Right);
+    QCOMPARE(editor.Stack(65)->count(), 4);
+    // And after a drag.
+    QTest::mousePress(e.Viewport(), Qt::LeftButton, {}, e.At({64, 72}));
+    QTest::mouseMove(e.Viewport(), e.At({65, 72}));
+    QTest::mouseMove(e.Viewport(), e.At({66, 72}));
+    QTest::mouseRelease(e.Viewport(), Qt::LeftButton, {}, e.At({66, 72}));
+    QCOMPARE(editor.Stack(65)->count(), 5);
+    Key(e, Qt::Key_Up);
+    QCOMPARE(editor.Stack(65)->count(), 6);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{63, 150}, {66, 71}}));
   }
 
   // Where points coincide, a click takes the one drawn last, which lies on top.
