@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QtTest>
 
@@ -508,6 +509,43 @@ private slots:
     Key(e, Qt::Key_Up);
     QCOMPARE(editor.Stack(65)->count(), 6);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{63, 150}, {66, 71}}));
+  }
+
+  // The toolbar's buttons stay where they are whatever Undo, Redo and Play would do; the
+  // Undo button's tooltip says what it would undo.
+  void theToolbarButtonsStayPut() {
+    Editor e({{65, kTwoPoints}, {66, kOtherPoint}});
+    EditorWindow& editor = e.Open(65);
+    const auto buttons = [&] {
+      std::map<QString, int> at;
+      for (QToolButton* button : editor.findChildren<QToolButton*>()) {
+        if (button->defaultAction() != nullptr && button->isVisible()) {
+          at[button->defaultAction()->text()] = button->mapTo(&editor, QPoint()).x();
+        }
+      }
+      return at;
+    };
+    const std::map<QString, int> before = buttons();
+    QVERIFY2(before.count("Zoom &out") == 1 && before.count("&Next glyph") == 1, qPrintable(QStringList(
+        [&] { QStringList names; for (const auto& [name, x] : before) names << name; return names; }()).join(", ")));
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    e.View().Play();
+    QCoreApplication::processEvents();
+    const std::map<QString, int> after = buttons();
+    for (const char* name : {"Zoom &out", "&Fit to window", "Zoom &in", "&Previous glyph", "&Next glyph"}) {
+      QCOMPARE(after.at(name), before.at(name));
+    }
+    e.View().StopPlay();
+    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(buttons(), before);
+    QTest::keyClick(editor.View(), Qt::Key_Y, Qt::ControlModifier);
+    for (QToolButton* button : editor.findChildren<QToolButton*>()) {
+      if (button->defaultAction() != nullptr && button->defaultAction()->text() == "Undo") {
+        QVERIFY2(button->toolTip().contains("Move point 1"), qPrintable(button->toolTip()));
+        QVERIFY(button->isEnabled());
+      }
+    }
   }
 
   // Where points coincide, a click takes the one drawn last, which lies on top.

@@ -24,6 +24,7 @@
 
 #include "platform/qt/editor/glyph_file_write.h"
 #include "platform/qt/editor/glyph_key.h"
+#include "platform/qt/editor/steady_toolbar.h"
 #include "platform/qt/window/glyph_window.h"
 #include "foldercheck/finding_text.h"
 
@@ -278,8 +279,10 @@ void EditorWindow::BuildMenus() {
   QToolBar* tools = addToolBar(tr("Tools"));
   tools->setMovable(false);
   tools->addAction(save);
-  tools->addAction(undo);
-  tools->addAction(redo);
+  // Undo and Redo keep short names here, what they would do in their tooltips, so that the
+  // buttons after them stay put.
+  tools->addAction(SteadyTwin(undo, tr("Undo")));
+  tools->addAction(SteadyTwin(redo, tr("Redo")));
   tools->addSeparator();
   tools->addAction(zoomOut);
   tools->addAction(fit);
@@ -289,6 +292,7 @@ void EditorWindow::BuildMenus() {
   tools->addAction(play);
   tools->addAction(previous);
   tools->addAction(next);
+  KeepButtonWidth(tools, play, {tr("&Play"), tr("Stop &playing")});
 }
 
 void EditorWindow::BuildStatusBar() {
