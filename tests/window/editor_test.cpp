@@ -19,6 +19,7 @@
 #include <QtTest>
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -546,6 +547,48 @@ private slots:
         QVERIFY(button->isEnabled());
       }
     }
+  }
+
+  // Every status-bar message is shown whole: beside the fields on the right when it fits,
+  // else with the room it needs (the fields giving way, the lines wrapped), and as the bar's
+  // tooltip; once it goes, the fields are back and the bar as it was.
+  void everyMessageShowsWhole() {
+    Editor e({{65, kTwoPoints}, {66, kOtherPoint}});
+    EditorWindow& editor = e.Open(65);
+    QStatusBar* bar = editor.statusBar();
+    bar->clearMessage();
+    QCoreApplication::processEvents();
+    const int height = bar->height();
+    const QString path = QString::fromStdString((e.folder / "65").string());
+    const QString saving = QStringLiteral("Could not save %1: Existing file %1 is not writable").arg(path);
+    QString many;
+    for (int i = 0; i < 6; ++i) many += saving + QStringLiteral("; ");
+    const QList<QLabel*> fields = {editor.CursorLabel(), editor.CountLabel(), editor.FindingsLabel()};
+    for (const QString& message : {QStringLiteral("Saved 1 glyph."), saving, many}) {
+      bar->showMessage(message, 60000);
+      QCoreApplication::processEvents();
+      QCOMPARE(bar->currentMessage(), message);
+      QCOMPARE(bar->toolTip(), message);
+      // The room left of the fields still shown, inside the bar's margins.
+      int right = bar->width();
+      for (QLabel* field : fields) {
+        if (field->isVisible()) right = std::min(right, field->mapTo(bar, QPoint()).x());
+      }
+      const int room = right - 8;
+      const QFontMetrics metrics = bar->fontMetrics();
+      const bool oneLine = metrics.horizontalAdvance(message) <= room;
+      const int needed = metrics.boundingRect(QRect(0, 0, room, INT_MAX), Qt::TextWordWrap, message).height();
+      QVERIFY2(oneLine || needed <= bar->height() - 8,
+               qPrintable(QStringLiteral("%1 px of text in %2 px beside the fields, %3 of %4 px high")
+                              .arg(metrics.horizontalAdvance(message)).arg(room).arg(needed).arg(bar->height())));
+      QVERIFY(bar->geometry().bottom() < editor.height());
+      if (message == "Saved 1 glyph.") QVERIFY(editor.CountLabel()->isVisible());
+    }
+    bar->clearMessage();
+    QCoreApplication::processEvents();
+    for (QLabel* field : fields) QVERIFY(field->isVisible());
+    QCOMPARE(bar->height(), height);
+    QVERIFY(bar->toolTip().isEmpty());
   }
 
   // Where points coincide, a click takes the one drawn last, which lies on top.

@@ -24,6 +24,7 @@
 
 #include "platform/qt/editor/glyph_file_write.h"
 #include "platform/qt/editor/glyph_key.h"
+#include "platform/qt/editor/message_status_bar.h"
 #include "platform/qt/editor/steady_toolbar.h"
 #include "platform/qt/window/glyph_window.h"
 #include "foldercheck/finding_text.h"
@@ -301,10 +302,13 @@ void EditorWindow::BuildStatusBar() {
   summary_ = new QLabel;
   zoom_ = new QLabel;
   cursor_->setMinimumWidth(110);
-  statusBar()->addPermanentWidget(summary_);
-  statusBar()->addPermanentWidget(zoom_);
-  statusBar()->addPermanentWidget(count_);
-  statusBar()->addPermanentWidget(cursor_);
+  // Every message whole: the fields give way to a long one, which wraps where it must.
+  auto* bar = new MessageStatusBar;
+  setStatusBar(bar);
+  bar->AddField(summary_);
+  bar->AddField(zoom_);
+  bar->AddField(count_);
+  bar->AddField(cursor_);
 }
 
 QUndoStack* EditorWindow::Stack(int k) const { return slots_[static_cast<std::size_t>(k)].stack; }
