@@ -149,27 +149,71 @@ std::optional<std::vector<GlyphPoint>> ReadPointsText(std::string_view text, std
   };
   BinaryFile file;
   file.OpenBytes("points", {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-  std::vector<GlyphPoint> points;
+  std::vector<FileInput::Token> numbers;
   try {
     for (;;) {
-      const FileInput::Token x = FileInput::ReadToken(file);
-      if (!x.found) return points;
-      const FileInput::Token y = FileInput::ReadToken(file);
-      const std::string which = "point " + std::to_string(points.size() + 1);
-      if (!y.found) return refuse(which + " has an x but no y");
-      GlyphPoint p;
-      try {
-        p.x = RoundToInt16(x.value);
-        p.y = RoundToInt16(y.value);
-      } catch (const Int16Overflow& overflow) {
-        return refuse(which + ": " + overflow.what());
-      }
-      if (const auto problem = WhyNotDrawable(p)) return refuse(which + ": " + *problem);
-      points.push_back(p);
+      const FileInput::Token token = FileInput::ReadToken(file);
+      if (!token.found) break;
+      numbers.push_back(token);
     }
   } catch (const FileError& error) {
-    return refuse(error.Reason());
+    return refuse("the clipboard's text has a bad number: " + error.Reason());
   }
+  if (numbers.empty()) {
+    return refuse("the clipboard holds no numbers (copy points as \"#x #y\" lines, or a whole glyph file)");
+  }
+
+  // A whole glyph file: its count on a line of its own, then its points, the first two
+  // numbers not on lines of their own (as "#10\n#40\n" are: pairs split over lines), and at
+  // least the numbers of the points it counts (any after them a press never reads). Else
+  // pairs of numbers.
+  const auto alone = [&](std::size_t i) {
+    const std::uint64_t next = i + 1 < numbers.size() ? numbers[i + 1].offset : text.size();
+    const std::string_view after = text.substr(numbers[i].end, next - numbers[i].end);
+    return after.find_first_of("\r\n") != std::string_view::npos;
+  };
+  std::optional<long> count;
+  try {
+    count = RoundToInt16(numbers[0].value);
+  } catch (const Int16Overflow&) {
+  }
+  const bool wholeFile = alone(0) && (numbers.size() < 3 || !alone(1)) && count && *count >= 0;
+  std::size_t first = 0;
+  std::size_t pairs = numbers.size() / 2;
+  if (wholeFile) {
+    const std::size_t held = (numbers.size() - 1) / 2;
+    if (*count == 0) return refuse("the clipboard holds a glyph file of no points");
+    if (static_cast<std::size_t>(*count) > held) {
+      return refuse("the clipboard holds a glyph file whose count, " + std::to_string(*count) +
+                    ", promises more points than the " + std::to_string(held) + " it holds");
+    }
+    first = 1;
+    pairs = static_cast<std::size_t>(*count);
+  } else if (numbers.size() == 1) {
+    return refuse("the clipboard holds one number, " +
+                  std::string(text.substr(numbers[0].offset, numbers[0].end - numbers[0].offset)) +
+                  ", and a point takes two");
+  } else if (numbers.size() % 2 == 1) {
+    return refuse("the clipboard holds " + std::to_string(numbers.size()) +
+                  " numbers, which are not pairs of \"#x #y\" (one is left over), nor a glyph "
+                  "file (a count on a line of its own, then the points)");
+  }
+
+  std::vector<GlyphPoint> points;
+  points.reserve(pairs);
+  for (std::size_t j = 0; j < pairs; ++j) {
+    const std::string which = "point " + std::to_string(j + 1);
+    GlyphPoint p;
+    try {
+      p.x = RoundToInt16(numbers[first + 2 * j].value);
+      p.y = RoundToInt16(numbers[first + 2 * j + 1].value);
+    } catch (const Int16Overflow& overflow) {
+      return refuse(which + ": " + overflow.what());
+    }
+    if (const auto problem = WhyNotDrawable(p)) return refuse(which + ": " + *problem);
+    points.push_back(p);
+  }
+  return points;
 }
 
 GlyphDocument GlyphDocument::Read(const GlyphFolder& folder, int k) {

@@ -70,9 +70,12 @@ std::string GlyphFileText(std::span<const GlyphPoint> points, std::string_view h
 
 // Points as text to copy: "#x #y" a line, ended by LF. What Points() of such text reads back.
 std::string PointsText(std::span<const GlyphPoint> points);
-// The points in `text`, read with the glyph reader as pairs of numbers (any text a glyph
-// file's points could be: "#10 #40\n#20 #50"), rounded as the loader rounds them. None when
-// a number is bad or a pair is not drawable; `why` says which.
+// The points in `text`, read with the glyph reader and rounded as the loader rounds them:
+// pairs of numbers (any text a glyph file's points could be: "#10 #40\n#20 #50"), or a whole
+// glyph file's text, its count on a line of its own and then the points it counts, as a
+// text editor copies it ("#2\r\n#10 #40\r\n#20 #50\r\n"). None when there are no numbers,
+// a number is bad, the numbers are neither, or a point is not drawable; `why` then says
+// plainly what the text holds ("the clipboard holds 3 numbers, which are not pairs ...").
 std::optional<std::vector<GlyphPoint>> ReadPointsText(std::string_view text, std::string* why = nullptr);
 
 class GlyphDocument {

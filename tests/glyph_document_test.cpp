@@ -699,7 +699,7 @@ TEST(PointsTextTest, RoundTrips) {
   const Points points = {{0, 0}, {-1092, 1092}, {1075, -1075}, {12, -3}};
   EXPECT_EQ(PointsText(points), "#0 #0\n#-1092 #1092\n#1075 #-1075\n#12 #-3\n");
   EXPECT_EQ(ReadPointsText(PointsText(points)), points);
-  EXPECT_EQ(ReadPointsText(""), Points{});
+  EXPECT_EQ(ReadPointsText(""), std::nullopt);
 }
 
 struct PointsTextCase {
@@ -726,10 +726,23 @@ INSTANTIATE_TEST_SUITE_P(
         {"crlf_and_words", "x #10 y #40\r\nx #20 y #50\r\n", Points{{10, 40}, {20, 50}}, ""},
         {"halves_to_even", "#2.5 #3.5 #-0.5 #1.5", Points{{2, 4}, {0, 2}}, ""},
         {"glued", "#10#99 #20", Points{{10, 20}}, ""},
-        {"no_numbers", "hello", Points{}, ""},
-        {"odd", "#1 #2\n#3", std::nullopt, "point 2 has an x but no y"},
-        {"bad_number", "#1 #2\n#3 #-", std::nullopt, "\"#-\" is not a number"},
-        {"empty_number", "#1 # ", std::nullopt, "\"#\" is not followed by a number"},
+        {"split_over_lines", "#10\n#40\n#20\n#50\n", Points{{10, 40}, {20, 50}}, ""},
+        {"a_whole_file", "#2\r\n#10 #40\r\n#20 #50\r\n", Points{{10, 40}, {20, 50}}, ""},
+        {"a_whole_file_with_a_header_and_numbers_never_read",
+         "two points\r\n#2\r\n#60 #70 (first)\r\n#64 #72\r\n#9 #9 never read\r\n", Points{{60, 70}, {64, 72}}, ""},
+        {"a_whole_file_its_count_rounded", "#1.5\n#1 #2\n#3 #4\n", Points{{1, 2}, {3, 4}}, ""},
+        {"a_whole_file_of_no_points", "#0\n", std::nullopt, "the clipboard holds a glyph file of no points"},
+        {"a_file_counting_more_than_it_holds", "#3\n#1 #2\n#3 #4\n", std::nullopt,
+         "the clipboard holds a glyph file whose count, 3, promises more points than the 2 it holds"},
+        {"no_numbers", "hello", std::nullopt,
+         "the clipboard holds no numbers (copy points as \"#x #y\" lines, or a whole glyph file)"},
+        {"one_number", "x #5.0 y", std::nullopt, "the clipboard holds one number, #5.0, and a point takes two"},
+        {"odd", "#1 #2\n#3", std::nullopt,
+         "the clipboard holds 3 numbers, which are not pairs of \"#x #y\" (one is left over), nor a "
+         "glyph file (a count on a line of its own, then the points)"},
+        {"bad_number", "#1 #2\n#3 #-", std::nullopt, "the clipboard's text has a bad number: \"#-\" is not a number"},
+        {"empty_number", "#1 # ", std::nullopt,
+         "the clipboard's text has a bad number: \"#\" is not followed by a number"},
         {"not_drawable", "#1 #2\n#1076 #0\n", std::nullopt,
          "point 2: x = 1076 cannot be drawn: x must lie in -1092 to 1075"},
         {"not_16_bits", "#40000 #0\n", std::nullopt,

@@ -756,6 +756,33 @@ private slots:
     QCOMPARE(editor.View()->Selection(), (std::vector<int>{2, 3}));
   }
 
+  // A whole glyph file copied from a text editor, count line and all, pastes as its points;
+  // a refusal says plainly what the clipboard holds.
+  void pastingAWholeGlyphFile() {
+    Editor e({{65, kOnePoint}, {66, kOtherPoint}});
+    EditorWindow& editor = e.Open(65);
+    std::string file = "#21\r\n";
+    std::vector<GlyphPoint> expected = {{10, 10}};
+    for (int i = 0; i < 21; ++i) {
+      file += "#" + std::to_string(i) + " #" + std::to_string(2 * i) + "\r\n";
+      expected.push_back({static_cast<Int16>(i), static_cast<Int16>(2 * i)});
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(file));
+    Key(e, Qt::Key_Tab);
+    QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(PointsOf(editor, 65), expected);
+    QCOMPARE(editor.Stack(65)->count(), 1);
+    // Cut short by one number: neither pairs nor the file it claims to be, and it says so.
+    file.resize(file.rfind(" #"));
+    QApplication::clipboard()->setText(QString::fromStdString(file));
+    QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+    const QString said = editor.statusBar()->currentMessage();
+    QVERIFY2(said.startsWith("Nothing to paste: the clipboard holds a glyph file whose count, 21, promises more "
+                             "points than the 20 it holds"), qPrintable(said));
+    QVERIFY2(!said.contains("no points"), qPrintable(said));
+    QCOMPARE(editor.Stack(65)->count(), 1);
+  }
+
   // A point that could not be drawn is refused, with the reason, and nothing changes.
   void anUndrawablePointIsRefused() {
     Editor e({{65, "#1\n#1075 #0\n"}});

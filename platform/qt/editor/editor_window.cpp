@@ -514,9 +514,8 @@ void EditorWindow::Paste() {
   const QString text = QApplication::clipboard()->text();
   std::string why;
   const std::optional<std::vector<GlyphPoint>> points = ReadPointsText(text.toStdString(), &why);
-  if (!points || points->empty()) {
-    Refuse(tr("Nothing to paste: the clipboard holds no points (\"#x #y\" lines)%1.")
-               .arg(why.empty() ? QString() : QStringLiteral(", ") + Text(why)));
+  if (!points) {
+    Refuse(tr("Nothing to paste: %1.").arg(Text(why)));
     return;
   }
   const std::vector<int>& selection = view_->Selection();
