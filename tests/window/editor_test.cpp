@@ -643,6 +643,12 @@ private slots:
       QVERIFY(QTest::qWaitForWindowActive(&editor));
       QTest::keyClick(editor.View(), Qt::Key_G, Qt::ControlModifier);
       QCOMPARE(editor.Current(), glyph);
+      // A lone digit is a glyph's number; the status bar says so, and how to name the digit.
+      if (answer == "7") {
+        QVERIFY2(editor.statusBar()->currentMessage().contains("Glyph 7 (a control code)") &&
+                     editor.statusBar()->currentMessage().contains("glyph 55"),
+                 qPrintable(editor.statusBar()->currentMessage()));
+      }
     }
     QVERIFY2(editor.statusBar()->currentMessage().contains("\"200\""), qPrintable(editor.statusBar()->currentMessage()));
     QCOMPARE(editor.focusWidget(), editor.View());

@@ -140,7 +140,7 @@ int RunEditCommand(int argc, char** argv, const CommandLine& line) {
       line.folder ? std::optional(FolderFor(line))
                   : EditorFolder(std::nullopt, ToPath(QCoreApplication::applicationDirPath()));
   if (!folder) return 0;  // the author chose none
-  return RunEditor(*folder, line.glyph);
+  return RunEditor(*folder, line.glyph, line.glyphNote);
 }
 
 int RunCheckCommand(char* program, const CommandLine& line) {

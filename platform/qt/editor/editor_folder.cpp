@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QStatusBar>
 
 #include <cstdio>
 #include <system_error>
@@ -16,6 +17,9 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Long enough to be read on opening.
+constexpr int kNoteTime = 20000;
 
 QString Text(const fs::path& path) { return QString::fromStdU16String(path.u16string()); }
 fs::path PathOf(const QString& text) { return fs::path(text.toStdU16String()); }
@@ -34,12 +38,13 @@ std::optional<GlyphFolder> EditorFolder(const std::optional<QString>& given, con
   return GlyphFolder::AsGiven(PathOf(chosen));
 }
 
-int RunEditor(const GlyphFolder& folder, std::optional<int> glyph) {
+int RunEditor(const GlyphFolder& folder, std::optional<int> glyph, const std::optional<QString>& note) {
   if (const std::optional<std::string> problem = FolderProblem(folder)) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, problem->c_str());
     return 2;
   }
   EditorWindow window(folder, glyph);
+  if (note) window.statusBar()->showMessage(*note, kNoteTime);
   window.show();
   return QApplication::exec();
 }

@@ -531,12 +531,14 @@ void EditorWindow::Paste() {
 
 void EditorWindow::AskGoTo() {
   bool ok = false;
-  const QString text = QInputDialog::getText(this, tr("Go to glyph"),
-                                             tr("Glyph number (0 to 127) or character:"),
-                                             QLineEdit::Normal, QString(), &ok);
+  const QString text = QInputDialog::getText(
+      this, tr("Go to glyph"),
+      tr("Glyph number (0 to 127) or character.\nA lone digit is a number: 5 is glyph 5, the digit 5 is 53."),
+      QLineEdit::Normal, QString(), &ok);
   if (!ok) return;
   if (const std::optional<int> k = GlyphKeyOf(text)) {
     GoTo(*k);
+    if (const std::optional<QString> note = GlyphKeyNote(text)) statusBar()->showMessage(*note, kMessageTime);
   } else {
     Refuse(tr("There is no glyph \"%1\": give a number from 0 to 127 or one character.").arg(text));
   }
