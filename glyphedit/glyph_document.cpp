@@ -371,15 +371,22 @@ std::optional<ByteText> GlyphDocument::WriteOutMissingNumbers() {
   std::string text;
   // A number that runs to the file's end needs a byte after it to end it.
   if (lastEnd == bytes_.size()) text = first % 2 == 1 ? pairGap : pointGap;
+  // Where each "#0" goes: the places of the numbers from here on, as a load would find them
+  // (each gap begins with a byte that ends a number and holds no "#").
+  std::vector<std::uint64_t> written;
+  written.reserve(places_.Size() - first);
   for (std::size_t i = first; i < places_.Size(); ++i) {
     if (i != first) text += i % 2 == 1 ? pairGap : pointGap;
+    written.push_back(bytes_.size() + text.size());
     text += "#0";
   }
   if (!bytes_.empty() && bytes_.back() == '\n') text += LineEnd();
   ByteText next = bytes_;
   next.insert(next.end(), text.begin(), text.end());
   std::swap(next, bytes_);
-  Reread();
+  // The points are as they were, the numbers now there: no need to read it all again before
+  // the edit, which Commit reads again and holds to the points it meant.
+  places_.WriteOut(written);
   return next;
 }
 

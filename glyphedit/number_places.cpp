@@ -32,6 +32,20 @@ void NumberPlaces::Add(const NumberPlace& x, const NumberPlace& y) {
   numbers_ += 2;
 }
 
+void NumberPlaces::WriteOut(const std::vector<std::uint64_t>& offsets) {
+  if (offsets.size() != numbers_ - firstMissing_) throw std::invalid_argument("not every missing number");
+  // The marks of points whose x was missing: the file's end until now.
+  for (std::size_t mark = 0; mark < marks_.size(); ++mark) {
+    const std::size_t x = mark * kStride * 2;
+    if (x >= firstMissing_) marks_[mark] = offsets[x - firstMissing_];
+  }
+  if (!offsets.empty()) {
+    // The place read last may have been a missing one; it is kept only when found.
+    haveLast_ = haveLast_ && lastIndex_ < firstMissing_;
+    firstMissing_ = numbers_;
+  }
+}
+
 NumberPlace NumberPlaces::At(std::span<const std::uint8_t> bytes, std::size_t i) const {
   if (i >= numbers_) throw std::out_of_range("no such number");
   if (i >= firstMissing_) return missing_;

@@ -28,6 +28,9 @@ public:
   // `bytes`, those the load read. Reading in increasing order costs the bytes between; any
   // other order, at most kStride points.
   NumberPlace At(std::span<const std::uint8_t> bytes, std::size_t i) const;
+  // The numbers from FirstMissing() on are now in the bytes, number FirstMissing() + k with
+  // its "#" at `offsets[k]`.
+  void WriteOut(const std::vector<std::uint64_t>& offsets);
   // The first number the file ran out before (not found), or Size() when there is none.
   std::size_t FirstMissing() const { return firstMissing_; }
 
