@@ -34,10 +34,11 @@ std::optional<std::string> WhyNotDrawableAt(long long x, long long y) {
   return std::nullopt;
 }
 
-// Hears the loader read the document's bytes: the count and each drawn point with its numbers' places.
+// Hears the loader read the document's bytes: the count and each drawn point, and where
+// its numbers stand; the points into `points` when given.
 class PlaceRecorder final : public LoadObserver {
 public:
-  PlaceRecorder(std::vector<GlyphPoint>& points, NumberPlaces& places)
+  PlaceRecorder(std::vector<GlyphPoint>* points, NumberPlaces& places)
       : points_(points), places_(places) {}
 
   void Count(Int16 n, const NumberPlace& place) override {
@@ -45,11 +46,11 @@ public:
     count = n;
     countPlace = place;
     // A count never promises more than the glyph holds; the points come to at most that.
-    if (n > 0) points_.reserve(static_cast<std::size_t>(n));
+    if (n > 0 && points_ != nullptr) points_->reserve(static_cast<std::size_t>(n));
   }
   void Point(Int16, Int16 x, Int16 y, const FileInput::Token& xToken,
              const FileInput::Token& yToken) override {
-    points_.push_back({x, y});
+    if (points_ != nullptr) points_->push_back({x, y});
     places_.Add(PlaceOf(xToken), PlaceOf(yToken));
   }
 
@@ -58,7 +59,7 @@ public:
   NumberPlace countPlace;
 
 private:
-  std::vector<GlyphPoint>& points_;
+  std::vector<GlyphPoint>* points_;
   NumberPlaces& places_;
 };
 
@@ -244,6 +245,7 @@ GlyphDocument GlyphDocument::Read(const GlyphFolder& folder, int k) {
   GlyphDocument document(path, k, {}, exists);
   document.fileFindings_ = std::move(aboutFile);
   document.unreadable_ = unreadable;
+  document.pointsHeld_ = false;  // read when first asked for
   document.SetBytes(std::move(bytes));
   return document;
 }
@@ -258,7 +260,7 @@ std::vector<std::string> GlyphDocument::FindingLines(const GlyphFolder& folder) 
 }
 
 std::optional<int> GlyphDocument::PointAt(std::uint64_t offset) const {
-  const std::size_t points = std::min(points_.size(), places_.Size() / 2);
+  const std::size_t points = places_.Size() / 2;
   for (std::size_t j = 0; j < points; ++j) {
     const NumberPlace x = Place(2 * j);
     const NumberPlace y = Place(2 * j + 1);
@@ -282,6 +284,23 @@ void GlyphDocument::MarkWritten() {
   Reread();
 }
 
+const std::vector<GlyphPoint>& GlyphDocument::Points() const {
+  if (!pointsHeld_) ReadPoints();
+  return points_;
+}
+
+void GlyphDocument::ReadPoints() const {
+  pointsHeld_ = true;
+  points_.clear();
+  if (unreadable_) return;
+  NumberPlaces places;  // known already
+  PlaceRecorder recorder(&points_, places);
+  BinaryFile file;
+  file.OpenBytes(path_, bytes_);
+  NoCanvas canvas;
+  (void)CheckGlyph(file, k_, canvas, &recorder);
+}
+
 void GlyphDocument::Reread() {
   points_.clear();
   places_.Start();
@@ -292,7 +311,7 @@ void GlyphDocument::Reread() {
     countValue_ = 0;
     return;
   }
-  PlaceRecorder recorder(points_, places_);
+  PlaceRecorder recorder(pointsHeld_ ? &points_ : nullptr, places_);
   BinaryFile file;
   file.OpenBytes(path_, bytes_);
   NoCanvas canvas;
@@ -405,6 +424,7 @@ std::optional<std::string> GlyphDocument::Commit(ByteText next,
 
 std::optional<std::string> GlyphDocument::MovePoints(std::span<const int> indices, int dx,
                                                      int dy) {
+  (void)Points();  // held from here on, as an edit reads and checks them
   if (auto problem = WhyNotEditable()) return problem;
   std::vector<int> moved(indices.begin(), indices.end());
   std::sort(moved.begin(), moved.end());
@@ -441,6 +461,7 @@ std::optional<std::string> GlyphDocument::MovePoints(std::span<const int> indice
 }
 
 std::optional<std::string> GlyphDocument::SetPoint(int index, GlyphPoint to) {
+  (void)Points();  // held from here on, as an edit reads and checks them
   if (auto problem = WhyNotEditable()) return problem;
   if (index < 0 || static_cast<std::size_t>(index) >= points_.size()) {
     return IndexProblem(index, points_.size());
@@ -452,6 +473,7 @@ std::optional<std::string> GlyphDocument::SetPoint(int index, GlyphPoint to) {
 
 std::optional<std::string> GlyphDocument::InsertPoints(int after,
                                                        std::span<const GlyphPoint> points) {
+  (void)Points();  // held from here on, as an edit reads and checks them
   if (auto problem = WhyNotEditable()) return problem;
   if (after < -1 || after >= static_cast<int>(points_.size())) {
     return "there is no point " + std::to_string(after + 1) + " to insert after: the glyph has " +
@@ -506,6 +528,7 @@ std::optional<std::string> GlyphDocument::InsertPoints(int after,
 }
 
 std::optional<std::string> GlyphDocument::RemovePoints(std::span<const int> indices) {
+  (void)Points();  // held from here on, as an edit reads and checks them
   if (auto problem = WhyNotEditable()) return problem;
   std::vector<int> removed(indices.begin(), indices.end());
   std::sort(removed.begin(), removed.end());

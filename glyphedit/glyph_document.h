@@ -93,8 +93,10 @@ public:
   // The file's bytes with every edit made so far.
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   // The points a press draws from Bytes(), in drawing order (none for a glyph a press does
-  // not show), up to the file's error if it has one.
-  const std::vector<GlyphPoint>& Points() const { return points_; }
+  // not show), up to the file's error if it has one. A document Read() from a folder reads
+  // them from its bytes when first asked, and keeps them from then on: an editor opened on
+  // 128 long glyphs holds the points of those it shows.
+  const std::vector<GlyphPoint>& Points() const;
   // What the check says of Bytes(): errors and warnings, placed in Bytes().
   const GlyphCheck& Check() const { return check_; }
   // The findings as lines, "GLYFS/65:3:5: warning: ...", line and column counted in Bytes().
@@ -138,6 +140,8 @@ public:
 
 private:
   void Reread();
+  // Reads the points from the bytes, when they are not held yet.
+  void ReadPoints() const;
   // Whether the press shows the glyph: there is a byte after the count.
   bool Shown() const;
   // Why no edit can be made now; none when one can.
@@ -164,7 +168,8 @@ private:
   int k_ = 0;
   bool exists_ = false;
   std::vector<std::uint8_t> bytes_;
-  std::vector<GlyphPoint> points_;
+  mutable std::vector<GlyphPoint> points_;
+  mutable bool pointsHeld_ = true;  // points_ holds the points; else they are read when asked
   GlyphCheck check_;
   NumberPlace count_;               // where the count stands
   Int16 countValue_ = 0;            // what the count says

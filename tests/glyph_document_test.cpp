@@ -595,6 +595,36 @@ TEST(GlyphDocumentTest, WarningsFollowTheEdits) {
   EXPECT_TRUE(document.Check().findings.empty());
 }
 
+// A document read from a folder reads its points when first asked: whether it is asked
+// first, edited first, or given other bytes first (an undo), they are those a press draws.
+TEST(GlyphDocumentTest, PointsReadWhenAskedAreThoseAPressDraws) {
+  testkit::TempFolder scratch;
+  const GlyphFolder folder = GlyphFolder::AsGiven(scratch / "glyphs");
+  fs::create_directories(folder.path);
+  const std::string text = "#3\r\n#10 #40\r\n#20 #50x\r\n#30 #60\r\n";
+  testkit::WriteFile(folder.Glyph(65), text);
+  const Points drawn = DrawnPoints(text).points;
+  ASSERT_EQ(drawn.size(), 3u);
+
+  EXPECT_EQ(GlyphDocument::Read(folder, 65).Points(), drawn);
+
+  GlyphDocument edited = GlyphDocument::Read(folder, 65);
+  const int second[] = {1};
+  ASSERT_FALSE(edited.MovePoints(second, 0, 1));
+  EXPECT_EQ(edited.Points(), (Points{{10, 40}, {20, 51}, {30, 60}}));
+  EXPECT_EQ(TextOf(edited.Bytes()), "#3\r\n#10 #40\r\n#20 #51x\r\n#30 #60\r\n");
+
+  GlyphDocument undone = GlyphDocument::Read(folder, 65);
+  undone.SetBytes(BytesOf("#1\n#7 #8\n"));
+  EXPECT_EQ(undone.Points(), (Points{{7, 8}}));
+  ASSERT_FALSE(undone.RemovePoints(std::vector<int>{0}));
+  EXPECT_EQ(TextOf(undone.Bytes()), "#0\n");
+  const GlyphDocument copied = GlyphDocument::Read(folder, 65);
+  const GlyphDocument copy = copied;  // a copy asked first reads them as well
+  EXPECT_EQ(copy.Points(), drawn);
+  EXPECT_EQ(copied.PointAt(text.find("#20")), 1);
+}
+
 TEST(GlyphDocumentTest, ReadsFromAFolderCreatingNothing) {
   testkit::TempFolder scratch;
   const GlyphFolder folder = GlyphFolder::AsGiven(scratch / "glyphs");

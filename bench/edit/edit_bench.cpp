@@ -24,11 +24,14 @@ namespace glyphdot::bench {
 double Megabytes(std::uint64_t bytes) { return static_cast<double>(bytes) / (1024.0 * 1024.0); }
 
 // The process's peak memory while the check reads the folder, and while the editor's model
-// of it is read and held: the 128 documents, as the editor keeps them. Both include what
-// the process held before (its code and libraries), as a --check process has them too.
+// of it is read and held: the 128 documents, as the editor keeps them on opening (the
+// points of a glyph read when first shown), and then with the points of every glyph read,
+// as after a look at each. All include what the process held before (its code and
+// libraries), as a --check process has them too.
 struct MemoryFigures {
   std::uint64_t check = 0;
   std::uint64_t model = 0;
+  std::uint64_t allPoints = 0;
 };
 std::optional<MemoryFigures> WeighTheModel(const GlyphFolder& glyphs) {
   MemoryFigures figures;
@@ -44,8 +47,11 @@ std::optional<MemoryFigures> WeighTheModel(const GlyphFolder& glyphs) {
     documents.reserve(kGlyphs);
     for (int k = 0; k < kGlyphs; ++k) documents.push_back(GlyphDocument::Read(glyphs, k));
     figures.model = PeakMemory().value_or(0);
+    std::size_t points = 0;
+    for (const GlyphDocument& document : documents) points += document.Points().size();
+    figures.allPoints = points == std::size_t{kGlyphs} * kPoints ? PeakMemory().value_or(0) : 0;
   }
-  if (figures.check == 0 || figures.model == 0) return std::nullopt;
+  if (figures.check == 0 || figures.model == 0 || figures.allPoints == 0) return std::nullopt;
   return figures;
 }
 
@@ -90,8 +96,10 @@ int Run(int rounds, std::optional<MemoryFigures>& memory) {
               move.Median() * 1e3);
   std::printf("move/read-back ratio: %.2f\n", move.Best() / readBack.Best());
   if (memory) {
-    std::printf("peak memory: --check of the worst case %.1f MB, the editor's model of it %.1f MB\n",
-                Megabytes(memory->check), Megabytes(memory->model));
+    std::printf("peak memory: --check of the worst case %.1f MB, the editor's model of it %.1f MB"
+                " on opening, %.1f MB with every glyph's points read (%.2f times the check)\n",
+                Megabytes(memory->check), Megabytes(memory->model), Megabytes(memory->allPoints),
+                static_cast<double>(memory->allPoints) / static_cast<double>(memory->check));
   }
   return 0;
 }
