@@ -94,7 +94,6 @@ inline void RunEdits(std::span<const std::uint8_t> input, EditRun run = {}) {
   const Drawn first = DrawnPoints(original);
   if (document.Points() != first.points) EditFail("the document shows other points than a press", original);
   if (document.Editable() == first.failed) EditFail("editable though the file has an error, or not though it has none", original);
-  (void)document.FindingLines({"glyphs", {}});
 
   std::vector<GlyphPoint> expected = first.points;
   std::vector<std::vector<std::uint8_t>> snapshots;
@@ -200,10 +199,12 @@ inline void RunEdits(std::span<const std::uint8_t> input, EditRun run = {}) {
                    std::to_string(expected.size()) + " points",
                document.Bytes());
     }
-    (void)document.FindingLines({"glyphs", {}});
     snapshots.push_back(before);
   }
 
+  // The findings placed in the bytes, as the editor lists them: the file's own when no edit
+  // was made.
+  (void)document.FindingLines({"glyphs", {}});
   for (auto it = snapshots.rbegin(); it != snapshots.rend(); ++it) document.SetBytes(*it);
   if (document.Bytes() != original) EditFail("undoing every edit did not give back the file", document.Bytes());
   if (document.Points() != first.points) EditFail("undoing every edit did not give back the points", document.Bytes());
