@@ -1,6 +1,7 @@
 // libFuzzer target: arbitrary bytes as a glyph file being edited (up to the first byte 0xFF),
 // then an arbitrary run of edits drawn from the bytes after it, each held to what it meant
-// and all undone at the end; support/edit_checks.h says what must hold.
+// and all undone at the end; testkit/edit_checks.h says what must hold. A long glyph gets
+// fewer edits than a short one (kFuzzerRun), so that every input costs about the same.
 #include <cstddef>
 #include <cstdint>
 
@@ -11,6 +12,6 @@
 extern "C" const char* __asan_default_options() { return "quarantine_size_mb=64"; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  glyphdot::testkit::RunEdits({data, size});
+  glyphdot::testkit::RunEdits({data, size}, glyphdot::testkit::kFuzzerRun);
   return 0;
 }

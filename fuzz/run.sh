@@ -67,6 +67,11 @@ for mode in "${targets[@]}"; do
   # only cost time. The other targets take their length from their seeds.
   limits=()
   [[ $mode == one-file ]] && limits=(-max_len=4096)
+  # The loader's targets are held to flat memory. The editor's keeps every edit's bytes to
+  # undo them, and ASan holds 64 MB of freed blocks besides: it grows to some 300 to 400 MB
+  # over minutes, and has libFuzzer's own limit.
+  rss=256
+  [[ $mode == edit ]] && rss=2048
   if [[ $mode == hershey ]]; then  # fonts, not glyph files
     dict=fuzz/hershey.dict
     [[ -d /usr/share/hershey-fonts ]] && seeds+=(/usr/share/hershey-fonts)
@@ -93,7 +98,7 @@ for mode in "${targets[@]}"; do
   echo "== $target for ${each}s"
   failed=0
   "$build/fuzz/$target" "$work/$mode/new" "${seeds[@]}" -dict="$dict" ${limits[@]+"${limits[@]}"} \
-    -max_total_time="$each" -timeout=10 -rss_limit_mb=256 -print_final_stats=1 \
+    -max_total_time="$each" -timeout=10 -rss_limit_mb="$rss" -print_final_stats=1 \
     -artifact_prefix="$work/$mode/found/" >"$work/$mode/log" 2>&1 || failed=1
   tail -n 8 "$work/$mode/log"
   for input in "$work/$mode/found"/*; do

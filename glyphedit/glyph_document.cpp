@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 #include <utility>
 
 #include "fileinput/file_input.h"
@@ -33,22 +34,24 @@ std::optional<std::string> WhyNotDrawableAt(long long x, long long y) {
   return std::nullopt;
 }
 
-// Hears the loader read the document's bytes: the count and each drawn point with its numbers' places.
+// Hears the loader read the document's bytes: the count and each drawn point, and where
+// its numbers stand; the points into `points` when given.
 class PlaceRecorder final : public LoadObserver {
 public:
-  PlaceRecorder(std::vector<GlyphPoint>& points, std::vector<NumberPlace>& places)
+  PlaceRecorder(std::vector<GlyphPoint>* points, NumberPlaces& places)
       : points_(points), places_(places) {}
 
   void Count(Int16 n, const NumberPlace& place) override {
     counted = true;
     count = n;
     countPlace = place;
+    // A count never promises more than the glyph holds; the points come to at most that.
+    if (n > 0 && points_ != nullptr) points_->reserve(static_cast<std::size_t>(n));
   }
   void Point(Int16, Int16 x, Int16 y, const FileInput::Token& xToken,
              const FileInput::Token& yToken) override {
-    points_.push_back({x, y});
-    places_.push_back(PlaceOf(xToken));
-    places_.push_back(PlaceOf(yToken));
+    if (points_ != nullptr) points_->push_back({x, y});
+    places_.Add(PlaceOf(xToken), PlaceOf(yToken));
   }
 
   bool counted = false;
@@ -56,13 +59,21 @@ public:
   NumberPlace countPlace;
 
 private:
-  std::vector<GlyphPoint>& points_;
-  std::vector<NumberPlace>& places_;
+  std::vector<GlyphPoint>* points_;
+  NumberPlaces& places_;
 };
 
-// Every byte of `file`, from where it stands to its end.
-ByteText ReadAll(BinaryFile& file) {
+// Every byte of `file`, from where it stands to its end; `expected` is about how many there
+// are, so that they are held without room to spare.
+ByteText ReadAll(BinaryFile& file, std::uintmax_t expected) {
   ByteText bytes;
+  constexpr std::uintmax_t kMostReserved = std::uintmax_t{1} << 30;
+  bytes.reserve(static_cast<std::size_t>(std::min(expected, kMostReserved)));
+  const auto fitted = [&bytes] {
+    // A file that grew while read leaves the vector up to twice its size.
+    if (bytes.capacity() - bytes.size() > bytes.size() / 8) bytes.shrink_to_fit();
+    return std::move(bytes);
+  };
   for (;;) {
     const std::span<const std::uint8_t> buffered = file.Buffered();
     if (!buffered.empty()) {
@@ -71,7 +82,7 @@ ByteText ReadAll(BinaryFile& file) {
       continue;
     }
     const std::uint8_t b = file.ReadByte();
-    if (file.Eof()) return bytes;
+    if (file.Eof()) return fitted();
     bytes.push_back(b);
   }
 }
@@ -139,27 +150,71 @@ std::optional<std::vector<GlyphPoint>> ReadPointsText(std::string_view text, std
   };
   BinaryFile file;
   file.OpenBytes("points", {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
-  std::vector<GlyphPoint> points;
+  std::vector<FileInput::Token> numbers;
   try {
     for (;;) {
-      const FileInput::Token x = FileInput::ReadToken(file);
-      if (!x.found) return points;
-      const FileInput::Token y = FileInput::ReadToken(file);
-      const std::string which = "point " + std::to_string(points.size() + 1);
-      if (!y.found) return refuse(which + " has an x but no y");
-      GlyphPoint p;
-      try {
-        p.x = RoundToInt16(x.value);
-        p.y = RoundToInt16(y.value);
-      } catch (const Int16Overflow& overflow) {
-        return refuse(which + ": " + overflow.what());
-      }
-      if (const auto problem = WhyNotDrawable(p)) return refuse(which + ": " + *problem);
-      points.push_back(p);
+      const FileInput::Token token = FileInput::ReadToken(file);
+      if (!token.found) break;
+      numbers.push_back(token);
     }
   } catch (const FileError& error) {
-    return refuse(error.Reason());
+    return refuse("the clipboard's text has a bad number: " + error.Reason());
   }
+  if (numbers.empty()) {
+    return refuse("the clipboard holds no numbers (copy points as \"#x #y\" lines, or a whole glyph file)");
+  }
+
+  // A whole glyph file: its count on a line of its own, then its points, the first two
+  // numbers not on lines of their own (as "#10\n#40\n" are: pairs split over lines), and at
+  // least the numbers of the points it counts (any after them a press never reads). Else
+  // pairs of numbers.
+  const auto alone = [&](std::size_t i) {
+    const std::uint64_t next = i + 1 < numbers.size() ? numbers[i + 1].offset : text.size();
+    const std::string_view after = text.substr(numbers[i].end, next - numbers[i].end);
+    return after.find_first_of("\r\n") != std::string_view::npos;
+  };
+  std::optional<long> count;
+  try {
+    count = RoundToInt16(numbers[0].value);
+  } catch (const Int16Overflow&) {
+  }
+  const bool wholeFile = alone(0) && (numbers.size() < 3 || !alone(1)) && count && *count >= 0;
+  std::size_t first = 0;
+  std::size_t pairs = numbers.size() / 2;
+  if (wholeFile) {
+    const std::size_t held = (numbers.size() - 1) / 2;
+    if (*count == 0) return refuse("the clipboard holds a glyph file of no points");
+    if (static_cast<std::size_t>(*count) > held) {
+      return refuse("the clipboard holds a glyph file whose count, " + std::to_string(*count) +
+                    ", promises more points than the " + std::to_string(held) + " it holds");
+    }
+    first = 1;
+    pairs = static_cast<std::size_t>(*count);
+  } else if (numbers.size() == 1) {
+    return refuse("the clipboard holds one number, " +
+                  std::string(text.substr(numbers[0].offset, numbers[0].end - numbers[0].offset)) +
+                  ", and a point takes two");
+  } else if (numbers.size() % 2 == 1) {
+    return refuse("the clipboard holds " + std::to_string(numbers.size()) +
+                  " numbers, which are not pairs of \"#x #y\" (one is left over), nor a glyph "
+                  "file (a count on a line of its own, then the points)");
+  }
+
+  std::vector<GlyphPoint> points;
+  points.reserve(pairs);
+  for (std::size_t j = 0; j < pairs; ++j) {
+    const std::string which = "point " + std::to_string(j + 1);
+    GlyphPoint p;
+    try {
+      p.x = RoundToInt16(numbers[first + 2 * j].value);
+      p.y = RoundToInt16(numbers[first + 2 * j + 1].value);
+    } catch (const Int16Overflow& overflow) {
+      return refuse(which + ": " + overflow.what());
+    }
+    if (const auto problem = WhyNotDrawable(p)) return refuse(which + ": " + *problem);
+    points.push_back(p);
+  }
+  return points;
 }
 
 GlyphDocument GlyphDocument::Read(const GlyphFolder& folder, int k) {
@@ -173,7 +228,9 @@ GlyphDocument GlyphDocument::Read(const GlyphFolder& folder, int k) {
     file.Open(path, MissingFile::ReadAsEmpty);
     exists = file.WhatWasFound() != Found::Nothing;
     if (exists) {
-      bytes = ReadAll(file);
+      std::error_code ec;
+      const std::uintmax_t size = fs::file_size(path, ec);
+      bytes = ReadAll(file, ec ? 0 : size);
     } else {
       // The check says what there is to say of a file that is not there (a link to nothing).
       NoCanvas nothing;
@@ -188,6 +245,7 @@ GlyphDocument GlyphDocument::Read(const GlyphFolder& folder, int k) {
   GlyphDocument document(path, k, {}, exists);
   document.fileFindings_ = std::move(aboutFile);
   document.unreadable_ = unreadable;
+  document.pointsHeld_ = false;  // read when first asked for
   document.SetBytes(std::move(bytes));
   return document;
 }
@@ -202,13 +260,13 @@ std::vector<std::string> GlyphDocument::FindingLines(const GlyphFolder& folder) 
 }
 
 std::optional<int> GlyphDocument::PointAt(std::uint64_t offset) const {
-  const std::size_t points = std::min(points_.size(), places_.size() / 2);
+  const std::size_t points = places_.Size() / 2;
   for (std::size_t j = 0; j < points; ++j) {
-    const NumberPlace& x = places_[2 * j];
-    const NumberPlace& y = places_[2 * j + 1];
+    const NumberPlace x = Place(2 * j);
+    const NumberPlace y = Place(2 * j + 1);
     if (!x.found || offset < x.offset) return std::nullopt;
-    const bool last = j + 1 == points || !places_[2 * j + 2].found;
-    const std::uint64_t until = last ? y.end + 1 : places_[2 * j + 2].offset;  // + the byte that ended it
+    const bool last = j + 1 == points || !Place(2 * j + 2).found;
+    const std::uint64_t until = last ? y.end + 1 : Place(2 * j + 2).offset;  // + the byte that ended it
     if (offset < until) return static_cast<int>(j);
   }
   return std::nullopt;
@@ -226,9 +284,26 @@ void GlyphDocument::MarkWritten() {
   Reread();
 }
 
+const std::vector<GlyphPoint>& GlyphDocument::Points() const {
+  if (!pointsHeld_) ReadPoints();
+  return points_;
+}
+
+void GlyphDocument::ReadPoints() const {
+  pointsHeld_ = true;
+  points_.clear();
+  if (unreadable_) return;
+  NumberPlaces places;  // known already
+  PlaceRecorder recorder(&points_, places);
+  BinaryFile file;
+  file.OpenBytes(path_, bytes_);
+  NoCanvas canvas;
+  (void)CheckGlyph(file, k_, canvas, &recorder);
+}
+
 void GlyphDocument::Reread() {
   points_.clear();
-  places_.clear();
+  places_.Start();
   if (unreadable_) {
     check_ = {GlyphState::Failed, fileFindings_, 0};
     counted_ = false;
@@ -236,7 +311,7 @@ void GlyphDocument::Reread() {
     countValue_ = 0;
     return;
   }
-  PlaceRecorder recorder(points_, places_);
+  PlaceRecorder recorder(pointsHeld_ ? &points_ : nullptr, places_);
   BinaryFile file;
   file.OpenBytes(path_, bytes_);
   NoCanvas canvas;
@@ -277,8 +352,10 @@ std::string GlyphDocument::LineEnd() const {
 
 // What stands between a point's x and its y: that of the first point the file holds whole.
 std::string GlyphDocument::PairGap() const {
-  for (std::size_t j = 0; j + 1 < places_.size(); j += 2) {
-    if (places_[j + 1].found) return Text(places_[j].end, places_[j + 1].offset);
+  for (std::size_t j = 0; j + 1 < places_.Size(); j += 2) {
+    const NumberPlace x = Place(j);
+    const NumberPlace y = Place(j + 1);
+    if (y.found) return Text(x.end, y.offset);
   }
   return " ";
 }
@@ -290,9 +367,11 @@ std::string GlyphDocument::PairGap() const {
 std::string GlyphDocument::GapAfter(int j) const {
   const auto gap = [this](int after) -> std::optional<std::string> {
     const auto next = static_cast<std::size_t>(2 * (after + 1));
-    if (after < -1 || next >= places_.size() || !places_[next].found) return std::nullopt;
-    const std::uint64_t from = after < 0 ? count_.end : places_[next - 1].end;
-    return Text(from, places_[next].offset);
+    if (after < -1 || next >= places_.Size()) return std::nullopt;
+    const std::uint64_t from = after < 0 ? count_.end : Place(next - 1).end;
+    const NumberPlace to = Place(next);
+    if (!to.found) return std::nullopt;
+    return Text(from, to.offset);
   };
   if (auto after = gap(j)) return *after;
   if (auto before = gap(j - 1)) return *before;
@@ -301,27 +380,32 @@ std::string GlyphDocument::GapAfter(int j) const {
 
 std::optional<ByteText> GlyphDocument::WriteOutMissingNumbers() {
   if (!Shown()) return std::nullopt;
-  const auto missing = std::find_if(places_.begin(), places_.end(),
-                                    [](const NumberPlace& place) { return !place.found; });
-  if (missing == places_.end()) return std::nullopt;
-  const auto first = static_cast<std::size_t>(missing - places_.begin());
+  const std::size_t first = places_.FirstMissing();
+  if (first == places_.Size()) return std::nullopt;
   const std::string pairGap = PairGap();
   // The filler after the last point the file holds whole, as an insertion would take it.
   const int lastWhole = static_cast<int>(first / 2) - (first % 2 == 0 ? 1 : 0);
   const std::string pointGap = GapAfter(lastWhole);
-  const std::uint64_t lastEnd = first == 0 ? count_.end : places_[first - 1].end;
+  const std::uint64_t lastEnd = first == 0 ? count_.end : Place(first - 1).end;
   std::string text;
   // A number that runs to the file's end needs a byte after it to end it.
   if (lastEnd == bytes_.size()) text = first % 2 == 1 ? pairGap : pointGap;
-  for (std::size_t i = first; i < places_.size(); ++i) {
+  // Where each "#0" goes: the places of the numbers from here on, as a load would find them
+  // (each gap begins with a byte that ends a number and holds no "#").
+  std::vector<std::uint64_t> written;
+  written.reserve(places_.Size() - first);
+  for (std::size_t i = first; i < places_.Size(); ++i) {
     if (i != first) text += i % 2 == 1 ? pairGap : pointGap;
+    written.push_back(bytes_.size() + text.size());
     text += "#0";
   }
   if (!bytes_.empty() && bytes_.back() == '\n') text += LineEnd();
   ByteText next = bytes_;
   next.insert(next.end(), text.begin(), text.end());
   std::swap(next, bytes_);
-  Reread();
+  // The points are as they were, the numbers now there: no need to read it all again before
+  // the edit, which Commit reads again and holds to the points it meant.
+  places_.WriteOut(written);
   return next;
 }
 
@@ -340,6 +424,7 @@ std::optional<std::string> GlyphDocument::Commit(ByteText next,
 
 std::optional<std::string> GlyphDocument::MovePoints(std::span<const int> indices, int dx,
                                                      int dy) {
+  (void)Points();  // held from here on, as an edit reads and checks them
   if (auto problem = WhyNotEditable()) return problem;
   std::vector<int> moved(indices.begin(), indices.end());
   std::sort(moved.begin(), moved.end());
@@ -366,16 +451,17 @@ std::optional<std::string> GlyphDocument::MovePoints(std::span<const int> indice
     const auto at = static_cast<std::size_t>(j);
     const GlyphPoint to = expected[at];
     if (to.x != points_[at].x) {
-      replacements.push_back({places_[2 * at].offset, places_[2 * at].end, NumberText(to.x)});
+      replacements.push_back({Place(2 * at).offset, Place(2 * at).end, NumberText(to.x)});
     }
     if (to.y != points_[at].y) {
-      replacements.push_back({places_[2 * at + 1].offset, places_[2 * at + 1].end, NumberText(to.y)});
+      replacements.push_back({Place(2 * at + 1).offset, Place(2 * at + 1).end, NumberText(to.y)});
     }
   }
   return Commit(Rewritten(bytes_, replacements), expected, std::move(before));
 }
 
 std::optional<std::string> GlyphDocument::SetPoint(int index, GlyphPoint to) {
+  (void)Points();  // held from here on, as an edit reads and checks them
   if (auto problem = WhyNotEditable()) return problem;
   if (index < 0 || static_cast<std::size_t>(index) >= points_.size()) {
     return IndexProblem(index, points_.size());
@@ -387,6 +473,7 @@ std::optional<std::string> GlyphDocument::SetPoint(int index, GlyphPoint to) {
 
 std::optional<std::string> GlyphDocument::InsertPoints(int after,
                                                        std::span<const GlyphPoint> points) {
+  (void)Points();  // held from here on, as an edit reads and checks them
   if (auto problem = WhyNotEditable()) return problem;
   if (after < -1 || after >= static_cast<int>(points_.size())) {
     return "there is no point " + std::to_string(after + 1) + " to insert after: the glyph has " +
@@ -434,13 +521,14 @@ std::optional<std::string> GlyphDocument::InsertPoints(int after,
     text += PointText(points[i], pairGap);
   }
   const std::uint64_t at =
-      after < 0 ? count_.end : places_[2 * static_cast<std::size_t>(after) + 1].end;
+      after < 0 ? count_.end : Place(2 * static_cast<std::size_t>(after) + 1).end;
   std::vector<Replacement> replacements = {{count_.offset, count_.end, count}};
   replacements.push_back({at, at, std::move(text)});
   return Commit(Rewritten(bytes_, replacements), expected, std::move(before));
 }
 
 std::optional<std::string> GlyphDocument::RemovePoints(std::span<const int> indices) {
+  (void)Points();  // held from here on, as an edit reads and checks them
   if (auto problem = WhyNotEditable()) return problem;
   std::vector<int> removed(indices.begin(), indices.end());
   std::sort(removed.begin(), removed.end());
@@ -464,9 +552,9 @@ std::optional<std::string> GlyphDocument::RemovePoints(std::span<const int> indi
     }
   }
 
-  const auto xAt = [this](int j) { return places_[2 * static_cast<std::size_t>(j)].offset; };
+  const auto xAt = [this](int j) { return Place(2 * static_cast<std::size_t>(j)).offset; };
   const auto yEnd = [this](int j) {
-    return j < 0 ? count_.end : places_[2 * static_cast<std::size_t>(j) + 1].end;
+    return j < 0 ? count_.end : Place(2 * static_cast<std::size_t>(j) + 1).end;
   };
   std::vector<Replacement> replacements = {
       {count_.offset, count_.end, NumberText(static_cast<int>(expected.size()))}};

@@ -17,6 +17,7 @@
 
 #include "platform/runtime/int16.h"
 #include "foldercheck/glyph_check.h"
+#include "glyphedit/number_places.h"
 #include "viewer/glyph_folder.h"
 #include "viewer/load_observer.h"
 #include "viewer/window_layout.h"
@@ -69,9 +70,12 @@ std::string GlyphFileText(std::span<const GlyphPoint> points, std::string_view h
 
 // Points as text to copy: "#x #y" a line, ended by LF. What Points() of such text reads back.
 std::string PointsText(std::span<const GlyphPoint> points);
-// The points in `text`, read with the glyph reader as pairs of numbers (any text a glyph
-// file's points could be: "#10 #40\n#20 #50"), rounded as the loader rounds them. None when
-// a number is bad or a pair is not drawable; `why` says which.
+// The points in `text`, read with the glyph reader and rounded as the loader rounds them:
+// pairs of numbers (any text a glyph file's points could be: "#10 #40\n#20 #50"), or a whole
+// glyph file's text, its count on a line of its own and then the points it counts, as a
+// text editor copies it ("#2\r\n#10 #40\r\n#20 #50\r\n"). None when there are no numbers,
+// a number is bad, the numbers are neither, or a point is not drawable; `why` then says
+// plainly what the text holds ("the clipboard holds 3 numbers, which are not pairs ...").
 std::optional<std::vector<GlyphPoint>> ReadPointsText(std::string_view text, std::string* why = nullptr);
 
 class GlyphDocument {
@@ -89,8 +93,10 @@ public:
   // The file's bytes with every edit made so far.
   const std::vector<std::uint8_t>& Bytes() const { return bytes_; }
   // The points a press draws from Bytes(), in drawing order (none for a glyph a press does
-  // not show), up to the file's error if it has one.
-  const std::vector<GlyphPoint>& Points() const { return points_; }
+  // not show), up to the file's error if it has one. A document Read() from a folder reads
+  // them from its bytes when first asked, and keeps them from then on: an editor opened on
+  // 128 long glyphs holds the points of those it shows.
+  const std::vector<GlyphPoint>& Points() const;
   // What the check says of Bytes(): errors and warnings, placed in Bytes().
   const GlyphCheck& Check() const { return check_; }
   // The findings as lines, "GLYFS/65:3:5: warning: ...", line and column counted in Bytes().
@@ -134,6 +140,8 @@ public:
 
 private:
   void Reread();
+  // Reads the points from the bytes, when they are not held yet.
+  void ReadPoints() const;
   // Whether the press shows the glyph: there is a byte after the count.
   bool Shown() const;
   // Why no edit can be made now; none when one can.
@@ -153,12 +161,15 @@ private:
   std::string PairGap() const;
   std::string GapAfter(int j) const;
   std::string Text(std::uint64_t from, std::uint64_t to) const;
+  // Where number i of the points stands: point i / 2's x for even i, its y for odd.
+  NumberPlace Place(std::size_t i) const { return places_.At(bytes_, i); }
 
   std::filesystem::path path_;
   int k_ = 0;
   bool exists_ = false;
   std::vector<std::uint8_t> bytes_;
-  std::vector<GlyphPoint> points_;
+  mutable std::vector<GlyphPoint> points_;
+  mutable bool pointsHeld_ = true;  // points_ holds the points; else they are read when asked
   GlyphCheck check_;
   NumberPlace count_;               // where the count stands
   Int16 countValue_ = 0;            // what the count says
@@ -167,7 +178,7 @@ private:
   // read), kept from Read(); `unreadable_`: the bytes could not be read at all.
   std::vector<Finding> fileFindings_;
   bool unreadable_ = false;
-  std::vector<NumberPlace> places_; // x and y of each point, 2j and 2j+1
+  NumberPlaces places_;  // x and y of each point, 2j and 2j+1
 };
 
 }  // namespace glyphdot

@@ -73,7 +73,18 @@ inline std::vector<int> TakeIndices(EditBytes& in, int n) {
   return indices;
 }
 
-inline void RunEdits(std::span<const std::uint8_t> input) {
+// How many edits a run makes: 24 at most, and for the fuzzer fewer on a long glyph, each of
+// whose edits costs three reads of all its points (the document's, a press's and the
+// findings'): `work` points in all, counting each edit's glyph once, so that a glyph of
+// 16383 points gets an edit or two and every input costs about the same. A finding replays
+// with no such bound: the edits before the failing one are the same.
+struct EditRun {
+  int mostEdits = 24;
+  long work = 0;  // 0: no bound
+};
+inline constexpr EditRun kFuzzerRun{24, 24 * 128};
+
+inline void RunEdits(std::span<const std::uint8_t> input, EditRun run = {}) {
   const auto cut = std::find(input.begin(), input.end(), std::uint8_t{0xFF});
   const std::vector<std::uint8_t> original(input.begin(), cut);
   EditBytes in(cut == input.end() ? std::span<const std::uint8_t>{}
@@ -83,11 +94,13 @@ inline void RunEdits(std::span<const std::uint8_t> input) {
   const Drawn first = DrawnPoints(original);
   if (document.Points() != first.points) EditFail("the document shows other points than a press", original);
   if (document.Editable() == first.failed) EditFail("editable though the file has an error, or not though it has none", original);
-  (void)document.FindingLines({"glyphs", {}});
 
   std::vector<GlyphPoint> expected = first.points;
   std::vector<std::vector<std::uint8_t>> snapshots;
-  for (int step = 0; step < 24 && !in.Empty(); ++step) {
+  long work = 0;
+  for (int step = 0; step < run.mostEdits && !in.Empty(); ++step) {
+    work += static_cast<long>(expected.size()) + 1;
+    if (run.work > 0 && step > 0 && work > run.work) break;
     const std::vector<std::uint8_t> before = document.Bytes();
     const int n = static_cast<int>(expected.size());
     const auto valid = [n](int j) { return j >= 0 && j < n; };
@@ -186,10 +199,12 @@ inline void RunEdits(std::span<const std::uint8_t> input) {
                    std::to_string(expected.size()) + " points",
                document.Bytes());
     }
-    (void)document.FindingLines({"glyphs", {}});
     snapshots.push_back(before);
   }
 
+  // The findings placed in the bytes, as the editor lists them: the file's own when no edit
+  // was made.
+  (void)document.FindingLines({"glyphs", {}});
   for (auto it = snapshots.rbegin(); it != snapshots.rend(); ++it) document.SetBytes(*it);
   if (document.Bytes() != original) EditFail("undoing every edit did not give back the file", document.Bytes());
   if (document.Points() != first.points) EditFail("undoing every edit did not give back the points", document.Bytes());

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -370,6 +371,101 @@ TEST(GlyphDocumentTest, EditsInTurnUndoneInReverseGiveBackEveryByte) {
   EXPECT_EQ(TextOf(document.Bytes()), "glyph\r\n#3\r\n#10 #40\r\n#20 #50 ; c\r\n#30 #60\r\n#9\r\n");
 }
 
+// An edit writes only what it changes: a coordinate that keeps its value keeps its text, and
+// points added where the file has no filler to copy take its line ends.
+struct ExactEditCase {
+  const char* name;
+  std::string text;
+  Edit edit;
+  std::string after;
+  friend void PrintTo(const ExactEditCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ExactEditTest : public ::testing::TestWithParam<ExactEditCase> {};
+
+TEST_P(ExactEditTest, WritesWhatItChangesAlone) {
+  const ExactEditCase& c = GetParam();
+  GlyphDocument document = Document(c.text);
+  const Points before = document.Points();
+  const auto refused = c.edit.apply(document);
+  ASSERT_FALSE(refused) << *refused;
+  EXPECT_EQ(TextOf(document.Bytes()), c.after);
+  EXPECT_EQ(document.Points(), c.edit.expect(before));
+  EXPECT_EQ(DrawnPoints(c.after).points, document.Points());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ExactEditTest,
+    ::testing::ValuesIn(std::vector<ExactEditCase>{
+        {"y_moved_x_kept", "#2\n#10.0 #5\n#3 #4\n", MoveBy("y", {0}, 0, 1), "#2\n#10.0 #6\n#3 #4\n"},
+        {"x_moved_y_kept", "#2\n#10 #5.0\n#3 #4\n", MoveBy("x", {0}, 1, 0), "#2\n#11 #5.0\n#3 #4\n"},
+        {"last_y_moved", "#2\n#10.0 #5\n#3.0 #4\n", MoveBy("y", {1}, 0, -1), "#2\n#10.0 #5\n#3.0 #3\n"},
+        {"crlf_no_count", "A\r\n", InsertAfter("add", -1, {{5, 6}}), "A\r\n#1\r\n#5 #6\r\n"},
+        {"crlf_count_no_points", "A\r\n#0\r\n", InsertAfter("add", -1, {{5, 6}}),
+         "A\r\n#1\r\n#5 #6\r\n"},
+        {"lf_no_count", "A\n", InsertAfter("add", -1, {{5, 6}}), "A\n#1\n#5 #6\n"},
+        {"lf_count_no_points", "A\n#0\n", InsertAfter("add", -1, {{5, 6}}), "A\n#1\n#5 #6\n"},
+        {"no_line_end", "A", InsertAfter("add", -1, {{5, 6}}), "A\r\n#1\r\n#5 #6\r\n"},
+    }),
+    testkit::CaseName{});
+
+// A glyph of many points, its numbers written in several ways, each point moved alone and
+// in an order that goes back and forth past the places the document keeps: the move
+// rewrites that number's text and nothing else, and each point's bytes are its own.
+TEST(GlyphDocumentTest, EveryPointOfALongGlyphIsFoundWhereItStands) {
+  constexpr int kPoints = 150;
+  const char* const xForms[] = {"#%d", "#%d.0", "#00%d"};
+  const char* const gaps[] = {" ", " ; note ", "#77 ", "\t"};  // "#" ends the x; 77 is filler
+  std::vector<std::string> pieces = {"header\r\n#150\r\n"};
+  std::vector<std::size_t> xPiece;  // which piece is point j's x
+  for (int j = 0; j < kPoints; ++j) {
+    char x[16];
+    std::snprintf(x, sizeof x, xForms[j % 3], j % 100);
+    xPiece.push_back(pieces.size());
+    pieces.push_back(x);
+    pieces.push_back(gaps[j % 4]);
+    pieces.push_back("#" + std::to_string(j % 90) + (j % 5 == 0 ? "x" : "") + "\r\n");
+  }
+  pieces.push_back("#9 #9 never read\r\n");
+  const auto join = [](const std::vector<std::string>& parts) {
+    std::string text;
+    for (const std::string& part : parts) text += part;
+    return text;
+  };
+  const std::string text = join(pieces);
+  GlyphDocument document = Document(text);
+  ASSERT_EQ(document.Points().size(), std::size_t{kPoints});
+  ASSERT_TRUE(document.Editable());
+
+  const int order[] = {0, 31, 32, 33, 63, 64, 65, 149, 148, 96, 2, 1, 95, 97, 128, 127, 40};
+  std::vector<std::string> expected = pieces;
+  for (const int j : order) {
+    SCOPED_TRACE(j);
+    const int first[] = {j};
+    const GlyphPoint was = document.Points()[static_cast<std::size_t>(j)];
+    ASSERT_FALSE(document.MovePoints(first, 1, 0));
+    expected[xPiece[static_cast<std::size_t>(j)]] = "#" + std::to_string(was.x + 1);
+    EXPECT_EQ(TextOf(document.Bytes()), join(expected));
+  }
+  // Each point's x belongs to that point; so does the filler after it, up to the next "#".
+  std::uint64_t offset = 0;
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const auto at = std::find(xPiece.begin(), xPiece.end(), i);
+    if (at != xPiece.end()) {
+      const int j = static_cast<int>(at - xPiece.begin());
+      EXPECT_EQ(document.PointAt(offset), j) << "point " << j;
+      EXPECT_EQ(document.PointAt(offset + expected[i].size()), j) << "after the x of point " << j;
+    }
+    offset += expected[i].size();
+  }
+  EXPECT_EQ(document.PointAt(0), std::nullopt);
+  // Removing the points at the far end and near the start keeps every other byte.
+  const int removed[] = {149, 0};
+  ASSERT_FALSE(document.RemovePoints(removed));
+  EXPECT_EQ(document.Points().size(), std::size_t{kPoints - 2});
+  EXPECT_EQ(DrawnPoints(document.Bytes()).points, document.Points());
+}
+
 TEST(GlyphDocumentTest, MovingBackRestoresPlainIntegerText) {
   GlyphDocument document = Document("#1\n#10 #-40\n");
   const int first[] = {0};
@@ -499,6 +595,36 @@ TEST(GlyphDocumentTest, WarningsFollowTheEdits) {
   EXPECT_TRUE(document.Check().findings.empty());
 }
 
+// A document read from a folder reads its points when first asked: whether it is asked
+// first, edited first, or given other bytes first (an undo), they are those a press draws.
+TEST(GlyphDocumentTest, PointsReadWhenAskedAreThoseAPressDraws) {
+  testkit::TempFolder scratch;
+  const GlyphFolder folder = GlyphFolder::AsGiven(scratch / "glyphs");
+  fs::create_directories(folder.path);
+  const std::string text = "#3\r\n#10 #40\r\n#20 #50x\r\n#30 #60\r\n";
+  testkit::WriteFile(folder.Glyph(65), text);
+  const Points drawn = DrawnPoints(text).points;
+  ASSERT_EQ(drawn.size(), 3u);
+
+  EXPECT_EQ(GlyphDocument::Read(folder, 65).Points(), drawn);
+
+  GlyphDocument edited = GlyphDocument::Read(folder, 65);
+  const int second[] = {1};
+  ASSERT_FALSE(edited.MovePoints(second, 0, 1));
+  EXPECT_EQ(edited.Points(), (Points{{10, 40}, {20, 51}, {30, 60}}));
+  EXPECT_EQ(TextOf(edited.Bytes()), "#3\r\n#10 #40\r\n#20 #51x\r\n#30 #60\r\n");
+
+  GlyphDocument undone = GlyphDocument::Read(folder, 65);
+  undone.SetBytes(BytesOf("#1\n#7 #8\n"));
+  EXPECT_EQ(undone.Points(), (Points{{7, 8}}));
+  ASSERT_FALSE(undone.RemovePoints(std::vector<int>{0}));
+  EXPECT_EQ(TextOf(undone.Bytes()), "#0\n");
+  const GlyphDocument copied = GlyphDocument::Read(folder, 65);
+  const GlyphDocument copy = copied;  // a copy asked first reads them as well
+  EXPECT_EQ(copy.Points(), drawn);
+  EXPECT_EQ(copied.PointAt(text.find("#20")), 1);
+}
+
 TEST(GlyphDocumentTest, ReadsFromAFolderCreatingNothing) {
   testkit::TempFolder scratch;
   const GlyphFolder folder = GlyphFolder::AsGiven(scratch / "glyphs");
@@ -603,7 +729,7 @@ TEST(PointsTextTest, RoundTrips) {
   const Points points = {{0, 0}, {-1092, 1092}, {1075, -1075}, {12, -3}};
   EXPECT_EQ(PointsText(points), "#0 #0\n#-1092 #1092\n#1075 #-1075\n#12 #-3\n");
   EXPECT_EQ(ReadPointsText(PointsText(points)), points);
-  EXPECT_EQ(ReadPointsText(""), Points{});
+  EXPECT_EQ(ReadPointsText(""), std::nullopt);
 }
 
 struct PointsTextCase {
@@ -630,10 +756,23 @@ INSTANTIATE_TEST_SUITE_P(
         {"crlf_and_words", "x #10 y #40\r\nx #20 y #50\r\n", Points{{10, 40}, {20, 50}}, ""},
         {"halves_to_even", "#2.5 #3.5 #-0.5 #1.5", Points{{2, 4}, {0, 2}}, ""},
         {"glued", "#10#99 #20", Points{{10, 20}}, ""},
-        {"no_numbers", "hello", Points{}, ""},
-        {"odd", "#1 #2\n#3", std::nullopt, "point 2 has an x but no y"},
-        {"bad_number", "#1 #2\n#3 #-", std::nullopt, "\"#-\" is not a number"},
-        {"empty_number", "#1 # ", std::nullopt, "\"#\" is not followed by a number"},
+        {"split_over_lines", "#10\n#40\n#20\n#50\n", Points{{10, 40}, {20, 50}}, ""},
+        {"a_whole_file", "#2\r\n#10 #40\r\n#20 #50\r\n", Points{{10, 40}, {20, 50}}, ""},
+        {"a_whole_file_with_a_header_and_numbers_never_read",
+         "two points\r\n#2\r\n#60 #70 (first)\r\n#64 #72\r\n#9 #9 never read\r\n", Points{{60, 70}, {64, 72}}, ""},
+        {"a_whole_file_its_count_rounded", "#1.5\n#1 #2\n#3 #4\n", Points{{1, 2}, {3, 4}}, ""},
+        {"a_whole_file_of_no_points", "#0\n", std::nullopt, "the clipboard holds a glyph file of no points"},
+        {"a_file_counting_more_than_it_holds", "#3\n#1 #2\n#3 #4\n", std::nullopt,
+         "the clipboard holds a glyph file whose count, 3, promises more points than the 2 it holds"},
+        {"no_numbers", "hello", std::nullopt,
+         "the clipboard holds no numbers (copy points as \"#x #y\" lines, or a whole glyph file)"},
+        {"one_number", "x #5.0 y", std::nullopt, "the clipboard holds one number, #5.0, and a point takes two"},
+        {"odd", "#1 #2\n#3", std::nullopt,
+         "the clipboard holds 3 numbers, which are not pairs of \"#x #y\" (one is left over), nor a "
+         "glyph file (a count on a line of its own, then the points)"},
+        {"bad_number", "#1 #2\n#3 #-", std::nullopt, "the clipboard's text has a bad number: \"#-\" is not a number"},
+        {"empty_number", "#1 # ", std::nullopt,
+         "the clipboard's text has a bad number: \"#\" is not followed by a number"},
         {"not_drawable", "#1 #2\n#1076 #0\n", std::nullopt,
          "point 2: x = 1076 cannot be drawn: x must lie in -1092 to 1075"},
         {"not_16_bits", "#40000 #0\n", std::nullopt,

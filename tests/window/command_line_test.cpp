@@ -166,6 +166,22 @@ private slots:
     QCOMPARE(line.glyph.value_or(-1), glyph);
   }
 
+  // A lone digit names glyph 0 to 9, as the rule says, and the editor is told to say so and
+  // how to name the digit's own glyph; --help says it too.
+  void aLoneDigitIsANumberAndSaysSo() {
+    const CommandLine digit = ParseCommandLine({"glyphdot", "--edit", "--glyph", "5"});
+    QCOMPARE(digit.glyph, std::optional<int>(5));
+    QVERIFY(digit.glyphNote);
+    QVERIFY2(digit.glyphNote->contains("Glyph 5 (a control code)") && digit.glyphNote->contains("glyph 53"),
+             qPrintable(*digit.glyphNote));
+    for (const char* text : {"53", "A", "0x"}) {
+      const CommandLine other = ParseCommandLine({"glyphdot", "--edit", "--glyph", text});
+      QVERIFY2(!other.glyphNote, text);
+    }
+    QVERIFY2(HelpText().contains("the digit 5 is glyph\n") || HelpText().simplified().contains("the digit 5 is glyph 53"),
+             qPrintable(HelpText()));
+  }
+
   // Arguments as bytes: valid UTF-8 is text, every other byte a lone surrogate that turns
   // back into the same byte, so that a path keeps every byte it was given.
   void argumentBytes_data() {

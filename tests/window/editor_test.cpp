@@ -16,11 +16,13 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QUndoGroup>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QtTest>
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -144,6 +146,10 @@ struct Editor {
   QPoint At(GlyphPoint unit) { return View().ScreenOf(unit).toPoint(); }
   fs::path Glyph(int k) const { return folder / std::to_string(k); }
 };
+
+// Glyphs A and B of one point each, in the samples' layout.
+constexpr char kOnePoint[] = "#1\r\n#10 #10\r\n";
+constexpr char kOtherPoint[] = "#1\r\n#20 #20\r\n";
 
 // Two points near the middle of the drawing area, where every zoom shows them.
 constexpr char kTwoPoints[] = "two points\r\n#2\r\n#60 #70 (first)\r\n#64 #72\r\n";
@@ -401,7 +407,7 @@ private slots:
     Key(e, Qt::Key_Right);
     Key(e, Qt::Key_Down);
     e.View().Select({});
-    QCOMPARE(StackOf(editor, 65)->count(), 2);
+    QCOMPARE(StackOf(editor, 65)->count(), 1);  // the two presses in a row are one step
     const QImage edited = e.Viewport()->grab().toImage();
     e.View().SetZoom(e.View().Zoom());  // everything drawn afresh
     const QImage afresh = e.Viewport()->grab().toImage();
@@ -489,6 +495,190 @@ private slots:
     QVERIFY(!editor.Unsaved(65));
   }
 
+  // Two drags of one point, each released, are two steps: one Ctrl+Z takes back the second.
+  void twoDragsAreTwoSteps() {
+    Editor e({{65, kOnePoint}, {66, kOtherPoint}});
+    EditorWindow& editor = e.Open(65);
+    e.View().SetZoom(4);
+    const auto drag = [&](Int16 from, Int16 to) {
+      QTest::mousePress(e.Viewport(), Qt::LeftButton, {}, e.At({from, 10}));
+      QTest::mouseMove(e.Viewport(), e.At({static_cast<Int16>(from + 1), 10}));
+      QTest::mouseMove(e.Viewport(), e.At({to, 10}));
+      QTest::mouseRelease(e.Viewport(), Qt::LeftButton, {}, e.At({to, 10}));
+    };
+    drag(10, 12);
+    drag(12, 15);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{15, 10}}));
+    QCOMPARE(editor.Stack(65)->count(), 2);
+    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{12, 10}}));
+  }
+
+  // Arrow presses in a row on one selection are one step to undo, as a drag is; a new
+  // selection, another edit, an undo or a save starts another. The moved point stays in
+  // sight, the view scrolling after it.
+  void arrowPressesInARowAreOneStepAndStayInView() {
+    Editor e({{65, kTwoPoints}, {66, kOtherPoint}});
+    EditorWindow& editor = e.Open(65);
+    e.View().SetZoom(4.16);
+    Key(e, Qt::Key_Tab);
+    QVERIFY(e.Viewport()->rect().contains(e.At({60, 70})));
+    for (int i = 0; i < 8; ++i) {
+      Key(e, Qt::Key_Down, Qt::ShiftModifier);
+      const GlyphPoint now = PointsOf(editor, 65).front();
+      const QRect reach = e.View().Geometry().Reach(now).toAlignedRect();
+      QVERIFY2(e.Viewport()->rect().contains(reach),
+               qPrintable(QStringLiteral("after press %1, point at %2, %3 out of sight").arg(i + 1).arg(reach.x()).arg(reach.y())));
+    }
+    QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{60, 150}));
+    Key(e, Qt::Key_Left);
+    QCOMPARE(editor.Stack(65)->count(), 1);
+    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
+    QTest::keyClick(editor.View(), Qt::Key_Y, Qt::ControlModifier);
+    // After an undo and a redo, the next press is a step of its own.
+    Key(e, Qt::Key_Right);
+    QCOMPARE(editor.Stack(65)->count(), 2);
+    // So after another selection, even of the same point again.
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Tab, Qt::ShiftModifier);
+    Key(e, Qt::Key_Right);
+    Key(e, Qt::Key_Right);
+    QCOMPARE(editor.Stack(65)->count(), 3);
+    // And after a save.
+    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    Key(e, Qt::Key_Right);
+    QCOMPARE(editor.Stack(65)->count(), 4);
+    // And after a drag.
+    QTest::mousePress(e.Viewport(), Qt::LeftButton, {}, e.At({64, 72}));
+    QTest::mouseMove(e.Viewport(), e.At({65, 72}));
+    QTest::mouseMove(e.Viewport(), e.At({66, 72}));
+    QTest::mouseRelease(e.Viewport(), Qt::LeftButton, {}, e.At({66, 72}));
+    QCOMPARE(editor.Stack(65)->count(), 5);
+    Key(e, Qt::Key_Up);
+    QCOMPARE(editor.Stack(65)->count(), 6);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{63, 150}, {66, 71}}));
+  }
+
+  // The toolbar's buttons stay where they are whatever Undo, Redo and Play would do; the
+  // Undo button's tooltip says what it would undo.
+  void theToolbarButtonsStayPut() {
+    Editor e({{65, kTwoPoints}, {66, kOtherPoint}});
+    EditorWindow& editor = e.Open(65);
+    const auto buttons = [&] {
+      std::map<QString, int> at;
+      for (QToolButton* button : editor.findChildren<QToolButton*>()) {
+        if (button->defaultAction() != nullptr && button->isVisible()) {
+          at[button->defaultAction()->text()] = button->mapTo(&editor, QPoint()).x();
+        }
+      }
+      return at;
+    };
+    const std::map<QString, int> before = buttons();
+    QVERIFY2(before.count("Zoom &out") == 1 && before.count("&Next glyph") == 1, qPrintable(QStringList(
+        [&] { QStringList names; for (const auto& [name, x] : before) names << name; return names; }()).join(", ")));
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Right);
+    e.View().Play();
+    QCoreApplication::processEvents();
+    const std::map<QString, int> after = buttons();
+    for (const char* name : {"Zoom &out", "&Fit to window", "Zoom &in", "&Previous glyph", "&Next glyph"}) {
+      QCOMPARE(after.at(name), before.at(name));
+    }
+    e.View().StopPlay();
+    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(buttons(), before);
+    QTest::keyClick(editor.View(), Qt::Key_Y, Qt::ControlModifier);
+    for (QToolButton* button : editor.findChildren<QToolButton*>()) {
+      if (button->defaultAction() != nullptr && button->defaultAction()->text() == "Undo") {
+        QVERIFY2(button->toolTip().contains("Move point 1"), qPrintable(button->toolTip()));
+        QVERIFY(button->isEnabled());
+      }
+    }
+  }
+
+  // Every status-bar message is shown whole: beside the fields on the right when it fits,
+  // else with the room it needs (the fields giving way, the lines wrapped), and as the bar's
+  // tooltip; once it goes, the fields are back and the bar as it was.
+  void everyMessageShowsWhole() {
+    Editor e({{65, kTwoPoints}, {66, kOtherPoint}});
+    EditorWindow& editor = e.Open(65);
+    QStatusBar* bar = editor.statusBar();
+    bar->clearMessage();
+    QCoreApplication::processEvents();
+    const int height = bar->height();
+    const QString path = QString::fromStdString((e.folder / "65").string());
+    const QString saving = QStringLiteral("Could not save %1: Existing file %1 is not writable").arg(path);
+    QString many;
+    for (int i = 0; i < 6; ++i) many += saving + QStringLiteral("; ");
+    const QList<QLabel*> fields = {editor.CursorLabel(), editor.CountLabel(), editor.FindingsLabel()};
+    for (const QString& message : {QStringLiteral("Saved 1 glyph."), saving, many}) {
+      bar->showMessage(message, 60000);
+      QCoreApplication::processEvents();
+      QCOMPARE(bar->currentMessage(), message);
+      QCOMPARE(bar->toolTip(), message);
+      // The room left of the fields still shown, inside the bar's margins.
+      int right = bar->width();
+      for (QLabel* field : fields) {
+        if (field->isVisible()) right = std::min(right, field->mapTo(bar, QPoint()).x());
+      }
+      const int room = right - 8;
+      const QFontMetrics metrics = bar->fontMetrics();
+      const bool oneLine = metrics.horizontalAdvance(message) <= room;
+      const int needed = metrics.boundingRect(QRect(0, 0, room, INT_MAX), Qt::TextWordWrap, message).height();
+      QVERIFY2(oneLine || needed <= bar->height() - 8,
+               qPrintable(QStringLiteral("%1 px of text in %2 px beside the fields, %3 of %4 px high")
+                              .arg(metrics.horizontalAdvance(message)).arg(room).arg(needed).arg(bar->height())));
+      QVERIFY(bar->geometry().bottom() < editor.height());
+      if (message == "Saved 1 glyph.") QVERIFY(editor.CountLabel()->isVisible());
+    }
+    bar->clearMessage();
+    QCoreApplication::processEvents();
+    for (QLabel* field : fields) QVERIFY(field->isVisible());
+    QCOMPARE(bar->height(), height);
+    QVERIFY(bar->toolTip().isEmpty());
+  }
+
+  // Where points coincide, a click takes the one drawn last, which lies on top.
+  void aClickTakesThePointOnTop() {
+    Editor e({{65, "#2\r\n#50 #50\r\n#50 #50\r\n"}, {66, kOtherPoint}});
+    e.Open(65);
+    QTest::mouseClick(e.Viewport(), Qt::LeftButton, {}, e.At({50, 50}));
+    QCOMPARE(e.View().Selection(), std::vector<int>{1});
+  }
+
+  // With nothing selected, Tab selects the first point and Shift+Tab the last (as Qt::Key_Tab
+  // with Shift, and as the Backtab a window system sends for it).
+  void tabAndShiftTabFromNothing_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("Tab") << int(Qt::Key_Tab) << int(Qt::NoModifier) << 0;
+    QTest::newRow("Shift+Tab") << int(Qt::Key_Tab) << int(Qt::ShiftModifier) << 2;
+    QTest::newRow("Backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << 2;
+  }
+  void tabAndShiftTabFromNothing() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, selected);
+    Editor e({{65, "#3\r\n#1 #1\r\n#2 #2\r\n#3 #3\r\n"}, {66, kOtherPoint}});
+    e.Open(65);
+    QVERIFY(e.View().Selection().empty());
+    Key(e, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(e.View().Selection(), std::vector<int>{selected});
+  }
+
+  // Insert adds a point one unit right of the selected one, after it, and selects it.
+  void insertAddsAPointRightOfTheSelection() {
+    Editor e({{65, kOnePoint}, {66, kOtherPoint}});
+    EditorWindow& editor = e.Open(65);
+    Key(e, Qt::Key_Tab);
+    Key(e, Qt::Key_Insert);
+    QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{10, 10}, {11, 10}}));
+    QCOMPARE(e.View().Selection(), std::vector<int>{1});
+    QCOMPARE(Text(editor.Document(65).Bytes()), std::string("#2\r\n#10 #10\r\n#11 #10\r\n"));
+  }
+
   // Ctrl+G asks for a glyph by number or character.
   void goingToAGlyphByItsName() {
     Editor e({{65, kTwoPoints}});
@@ -501,6 +691,12 @@ private slots:
       QVERIFY(QTest::qWaitForWindowActive(&editor));
       QTest::keyClick(ViewOf(editor), Qt::Key_G, Qt::ControlModifier);
       QCOMPARE(editor.Current(), glyph);
+      // A lone digit is a glyph's number; the status bar says so, and how to name the digit.
+      if (answer == "7") {
+        QVERIFY2(editor.statusBar()->currentMessage().contains("Glyph 7 (a control code)") &&
+                     editor.statusBar()->currentMessage().contains("glyph 55"),
+                 qPrintable(editor.statusBar()->currentMessage()));
+      }
     }
     QVERIFY2(editor.statusBar()->currentMessage().contains("\"200\""), qPrintable(editor.statusBar()->currentMessage()));
     QCOMPARE(editor.focusWidget(), ViewOf(editor));
@@ -612,6 +808,33 @@ private slots:
     QTest::keyClick(ViewOf(editor), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{60, 70}, {64, 72}, {1, 2}, {3, 4}}));
     QCOMPARE(ViewOf(editor)->Selection(), (std::vector<int>{2, 3}));
+  }
+
+  // A whole glyph file copied from a text editor, count line and all, pastes as its points;
+  // a refusal says plainly what the clipboard holds.
+  void pastingAWholeGlyphFile() {
+    Editor e({{65, kOnePoint}, {66, kOtherPoint}});
+    EditorWindow& editor = e.Open(65);
+    std::string file = "#21\r\n";
+    std::vector<GlyphPoint> expected = {{10, 10}};
+    for (int i = 0; i < 21; ++i) {
+      file += "#" + std::to_string(i) + " #" + std::to_string(2 * i) + "\r\n";
+      expected.push_back({static_cast<Int16>(i), static_cast<Int16>(2 * i)});
+    }
+    QApplication::clipboard()->setText(QString::fromStdString(file));
+    Key(e, Qt::Key_Tab);
+    QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(PointsOf(editor, 65), expected);
+    QCOMPARE(editor.Stack(65)->count(), 1);
+    // Cut short by one number: neither pairs nor the file it claims to be, and it says so.
+    file.resize(file.rfind(" #"));
+    QApplication::clipboard()->setText(QString::fromStdString(file));
+    QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+    const QString said = editor.statusBar()->currentMessage();
+    QVERIFY2(said.startsWith("Nothing to paste: the clipboard holds a glyph file whose count, 21, promises more "
+                             "points than the 20 it holds"), qPrintable(said));
+    QVERIFY2(!said.contains("no points"), qPrintable(said));
+    QCOMPARE(editor.Stack(65)->count(), 1);
   }
 
   // A point that could not be drawn is refused, with the reason, and nothing changes.

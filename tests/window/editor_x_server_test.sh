@@ -3,10 +3,10 @@
 # copy of the sample folder: it opens on A; Tab, Right, Ctrl+S moves the first point one
 # unit and changes only that number; Ctrl+Z, Ctrl+S brings back the file byte for byte; a
 # change on disk shows; a click adds a point and marks the title; closing asks, Escape
-# cancels, Ctrl+S saves, and the next close ends the program with status 0. An outside change
-# to a glyph not on view, under its edit, is not written over unasked. On a folder named
-# in bytes that are not UTF-8 it opens and follows the files; on the installed samples beside an
-# installed executable, Ctrl+S writes nothing and says why.
+# cancels, Ctrl+S saves, and the next close, after a copy, ends the program at once with
+# status 0. An outside change to a glyph not on view, under its edit, is not written over
+# unasked. On a folder named in bytes that are not UTF-8 it opens and follows the files; on the
+# installed samples beside an installed executable, Ctrl+S writes nothing and says why.
 # Usage: editor_x_server_test.sh GLYPHDOT X_PROBE SAMPLE_FOLDER
 set -eu
 
@@ -83,8 +83,15 @@ keys ctrl+s
 wait_for 5 title_lacks '\*' || fail "Ctrl+S did not clear the changed mark: $(title)"
 head -n 1 "$glyph" | grep -q '^#121' || fail "the saved file does not count the added point: $(head -n 1 "$glyph")"
 
+# With points on the clipboard, as after a copy: the program ends at once, not seconds
+# after its window has gone.
+keys Tab ctrl+c
+closed=$(date +%s%N)
 "$probe" close "$window"
 wait_for 5 sh -c "! kill -0 $app" || fail "glyphdot did not end when its window was closed"
+ended=$(( ($(date +%s%N) - closed) / 1000000 ))
+[ "$ended" -lt 1000 ] || fail "glyphdot lived $ended ms after its window was closed"
+echo "ended ${ended} ms after the close"
 status=0
 wait "$app" || status=$?
 app=

@@ -47,8 +47,9 @@ struct Parser {
                                          "a folder.")};
   QCommandLineOption glyph{QStringLiteral("glyph"),
                            QStringLiteral("With --edit: open on glyph K, a number from 0 to 127 or "
-                                          "one character (A is 65). Without it, the first glyph "
-                                          "that has points."),
+                                          "one character (A is 65). A lone digit is a number: 5 "
+                                          "is glyph 5, a control code, and the digit 5 is glyph "
+                                          "53. Without it, the first glyph that has points."),
                            QStringLiteral("K")};
   QCommandLineOption import{QStringLiteral("import"),
                             QStringLiteral("Without a window, write the glyph files 0 to 127 of "
@@ -232,6 +233,7 @@ CommandLine EditLine(const Parser& p, CommandLine line) {
     if (p.parser.values(p.glyph).size() > 1) return Usage(QStringLiteral("one --glyph only"));
     const QString text = p.parser.value(p.glyph);
     line.glyph = GlyphKeyOf(text);
+    line.glyphNote = GlyphKeyNote(text);
     if (!line.glyph) {
       return Usage(QStringLiteral("the glyph \"%1\" is neither a number from 0 to 127 nor one "
                                   "printable character").arg(text));

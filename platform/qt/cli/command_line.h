@@ -18,6 +18,7 @@ struct CommandLine {
   QString sheet;                  // for Sheet and Text: the file to write, ending in .png or .svg
   double scale = 1.0;             // for Sheet and Text: 0.25 to 8
   std::optional<int> glyph;       // for Edit: the glyph to open on, 0 to 127
+  std::optional<QString> glyphNote;  // for Edit: what to say of the glyph taken (GlyphKeyNote)
   QString font;                   // for Import: the font file; the folder is OUTFOLDER
   std::optional<int> size;        // for Import: --size, when given
   bool sizeFit = false;           // for Import: --size fit

@@ -21,7 +21,7 @@ int RunEditCommand(int argc, char** argv, const CommandLine& line) {
   const std::optional<GlyphFolder> folder =
       line.folder ? std::optional(FolderFor(line)) : EditorFolder(std::nullopt, appFolder);
   if (!folder) return 0;  // the author chose none
-  return RunEditor(*folder, line.glyph, appFolder);
+  return RunEditor(*folder, line.glyph, appFolder, line.glyphNote);
 }
 
 }  // namespace glyphdot

@@ -1,6 +1,7 @@
 // One edit of a glyph as a step to undo: the document's bytes before and after it. Undo and
 // redo put those bytes back, so that every kind of edit undoes the same way and undoing to
-// the start gives back the file's own bytes. The moves of one drag are one step.
+// the start gives back the file's own bytes. The moves of one drag, or of arrow presses in a
+// row on one selection, are one step.
 #pragma once
 
 #include <QUndoCommand>
@@ -37,7 +38,8 @@ struct ByteChange {
 class EditCommand : public QUndoCommand {
 public:
   // The edit of glyph `k`, already made: `after` is what the document holds now. `drag`
-  // names the drag it belongs to (0: none): the moves of one drag merge into one command.
+  // names the run of moves it belongs to (0: none), a drag or arrow presses in a row: the
+  // moves of one run merge into one command.
   // Only the bytes that differ are kept, so that a long glyph's many small edits cost little.
   EditCommand(GlyphBytesSink& sink, int k, const QString& text, const std::vector<std::uint8_t>& before,
               const std::vector<std::uint8_t>& after, int drag = 0);

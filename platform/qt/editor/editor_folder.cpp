@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QStatusBar>
 
 #include <cstdio>
 #include <system_error>
@@ -15,6 +16,13 @@
 
 namespace glyphdot {
 namespace fs = std::filesystem;
+
+namespace {
+
+// Long enough to be read on opening.
+constexpr int kNoteTime = 20000;
+
+}  // namespace
 
 std::optional<GlyphFolder> EditorFolder(const std::optional<QString>& given, const fs::path& appFolder) {
   if (given) return GlyphFolder::AsGiven(QtPath(*given));
@@ -29,12 +37,14 @@ std::optional<GlyphFolder> EditorFolder(const std::optional<QString>& given, con
   return GlyphFolder::AsGiven(QtPath(chosen));
 }
 
-int RunEditor(const GlyphFolder& folder, std::optional<int> glyph, const fs::path& appFolder) {
+int RunEditor(const GlyphFolder& folder, std::optional<int> glyph, const fs::path& appFolder,
+              const std::optional<QString>& note) {
   if (const std::optional<std::string> problem = FolderProblem(folder)) {
     std::fprintf(stderr, "%s: %s\n", kProgramName, problem->c_str());
     return 2;
   }
   EditorWindow window(folder, glyph, appFolder);
+  if (note) window.statusBar()->showMessage(*note, kNoteTime);
   window.show();
   return QApplication::exec();
 }

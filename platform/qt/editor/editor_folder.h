@@ -19,7 +19,9 @@ std::optional<GlyphFolder> EditorFolder(const std::optional<QString>& given,
 
 // The editor window on `folder` at glyph `glyph`, until it is closed: the exit status. Needs
 // a QApplication. A folder that cannot be edited is said on `stderr`, status 2. The
-// installed samples beside `appFolder`, the executable's, are never written.
-int RunEditor(const GlyphFolder& folder, std::optional<int> glyph, const std::filesystem::path& appFolder);
+// installed samples beside `appFolder`, the executable's, are never written. `note`, when
+// given, is said in the status bar first (which glyph was taken for what the author wrote).
+int RunEditor(const GlyphFolder& folder, std::optional<int> glyph, const std::filesystem::path& appFolder,
+              const std::optional<QString>& note = std::nullopt);
 
 }  // namespace glyphdot

@@ -27,6 +27,8 @@
 #include "foldercheck/finding_text.h"
 #include "platform/qt/editor/glyph_file_write.h"
 #include "platform/qt/editor/glyph_key.h"
+#include "platform/qt/editor/message_status_bar.h"
+#include "platform/qt/editor/steady_toolbar.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/runtime/installed_samples.h"
 
@@ -300,8 +302,10 @@ void EditorWindow::BuildToolBar() {
   tools->setObjectName(QStringLiteral("tools"));
   tools->setMovable(false);
   tools->addAction(save_);
-  tools->addAction(undoAction_);
-  tools->addAction(redoAction_);
+  // Undo and Redo keep short names here, what they would do in their tooltips, so that the
+  // buttons after them stay put.
+  tools->addAction(SteadyTwin(undoAction_, tr("Undo")));
+  tools->addAction(SteadyTwin(redoAction_, tr("Redo")));
   tools->addSeparator();
   tools->addAction(zoomOut_);
   tools->addAction(fit_);
@@ -311,6 +315,7 @@ void EditorWindow::BuildToolBar() {
   tools->addAction(play_);
   tools->addAction(previous_);
   tools->addAction(next_);
+  KeepButtonWidth(tools, play_, {tr("&Play"), tr("Stop &playing")});
 }
 
 void EditorWindow::BuildStatusBar() {
@@ -323,10 +328,13 @@ void EditorWindow::BuildStatusBar() {
   summary_->setObjectName(QStringLiteral("findingsSummary"));
   zoom_->setObjectName(QStringLiteral("zoom"));
   cursor_->setMinimumWidth(110);
-  statusBar()->addPermanentWidget(summary_);
-  statusBar()->addPermanentWidget(zoom_);
-  statusBar()->addPermanentWidget(count_);
-  statusBar()->addPermanentWidget(cursor_);
+  // Every message whole: the fields give way to a long one, which wraps where it must.
+  auto* bar = new MessageStatusBar;
+  setStatusBar(bar);
+  bar->AddField(summary_);
+  bar->AddField(zoom_);
+  bar->AddField(count_);
+  bar->AddField(cursor_);
   connect(view_, &GlyphView::cursorMoved, this, &EditorWindow::ShowCursor);
   connect(view_, &GlyphView::selectionChanged, this, &EditorWindow::UpdateCount);
   connect(view_, &GlyphView::zoomChanged, this, [this](double zoom) {
@@ -540,9 +548,8 @@ void EditorWindow::Paste() {
   const QString text = QApplication::clipboard()->text();
   std::string why;
   const std::optional<std::vector<GlyphPoint>> points = ReadPointsText(text.toStdString(), &why);
-  if (!points || points->empty()) {
-    Refuse(tr("Nothing to paste: the clipboard holds no points (\"#x #y\" lines)%1.")
-               .arg(why.empty() ? QString() : QStringLiteral(", ") + FromUtf8(why)));
+  if (!points) {
+    Refuse(tr("Nothing to paste: %1.").arg(FromUtf8(why)));
     return;
   }
   const std::vector<int>& selection = view_->Selection();
@@ -558,12 +565,14 @@ void EditorWindow::Paste() {
 
 void EditorWindow::AskGoTo() {
   bool ok = false;
-  const QString text = QInputDialog::getText(this, tr("Go to glyph"),
-                                             tr("Glyph number (0 to 127) or character:"),
-                                             QLineEdit::Normal, QString(), &ok);
+  const QString text = QInputDialog::getText(
+      this, tr("Go to glyph"),
+      tr("Glyph number (0 to 127) or character.\nA lone digit is a number: 5 is glyph 5, the digit 5 is 53."),
+      QLineEdit::Normal, QString(), &ok);
   if (!ok) return;
   if (const std::optional<int> k = GlyphKeyOf(text)) {
     GoTo(*k);
+    if (const std::optional<QString> note = GlyphKeyNote(text)) statusBar()->showMessage(*note, kMessageTime);
   } else {
     Refuse(tr("There is no glyph \"%1\": give a number from 0 to 127 or one character.").arg(text));
   }

@@ -28,6 +28,15 @@ std::optional<int> GlyphKeyOf(const QString& text) {
   return std::nullopt;
 }
 
+std::optional<QString> GlyphKeyNote(const QString& text) {
+  if (text.size() != 1 || text[0] < u'0' || text[0] > u'9') return std::nullopt;
+  const int digit = text[0].unicode() - '0';
+  return QStringLiteral("Glyph %1 (a control code) is open: a lone digit is a glyph's number. "
+                        "The digit %1 is glyph %2; give %2 for it.")
+      .arg(digit)
+      .arg(text[0].unicode());
+}
+
 QString GlyphName(int k) {
   if (k == kFirstPrintable) return QStringLiteral("32 space");
   if (k > kFirstPrintable && k <= kLastPrintable) return QStringLiteral("%1 %2").arg(k).arg(QChar(k));

@@ -84,6 +84,7 @@ void GlyphView::Show(const GlyphDocument* document, bool editable) {
   document_ = document;
   editable_ = editable;
   gesture_ = Gesture::None;
+  nudges_ = 0;
   scene_ = ViewGeometry::SceneFor(Points());
   selection_.clear();
   selected_.assign(Points().size(), 0);
@@ -98,6 +99,8 @@ void GlyphView::Show(const GlyphDocument* document, bool editable) {
 void GlyphView::PointsChanged(const std::vector<GlyphPoint>& before, bool editable) {
   StopPlay();
   editable_ = editable;
+  // Anything but the run's own nudge (an undo, another edit, a reload) ends the run.
+  if (!nudging_) nudges_ = 0;
   const std::vector<GlyphPoint>& now = Points();
   // The selection keeps the points that are still there.
   const auto size = static_cast<int>(now.size());
@@ -383,6 +386,7 @@ void GlyphView::SetSelection(std::vector<int> indices) {
   std::vector<int> touched = selection_;
   touched.insert(touched.end(), indices.begin(), indices.end());
   selection_ = std::move(indices);
+  nudges_ = 0;
   selected_.assign(Points().size(), 0);
   for (const int i : selection_) selected_[static_cast<std::size_t>(i)] = 1;
   UpdatePoints(touched);
@@ -433,6 +437,7 @@ void GlyphView::wheelEvent(QWheelEvent* event) {
 void GlyphView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton || !document_) return;
   StopPlay();
+  nudges_ = 0;
   pressAt_ = event->position();
   const bool shift = event->modifiers() & Qt::ShiftModifier;
   const int hit = PointAt(pressAt_);
@@ -452,7 +457,7 @@ void GlyphView::mousePressEvent(QMouseEvent* event) {
     gesture_ = Gesture::Drag;
     dragAnchor_ = hit;
     dragFrom_ = Points()[static_cast<std::size_t>(hit)];
-    ++dragSerial_;
+    dragSerial_ = ++serial_;
     UpdateCursor(pressAt_);
     return;
   }
@@ -539,7 +544,41 @@ void GlyphView::MoveSelection(int dx, int dy) {
     edits_.Refuse(tr("Select a point first: click it, or press Tab."));
     return;
   }
-  edits_.MovePoints(selection_, dx, dy, 0);
+  if (nudges_ == 0) nudges_ = ++serial_;
+  nudging_ = true;
+  const bool moved = edits_.MovePoints(selection_, dx, dy, nudges_);
+  nudging_ = false;
+  if (moved) KeepSelectionInView(dx, dy);
+}
+
+void GlyphView::KeepSelectionInView(int dx, int dy) {
+  const std::vector<GlyphPoint>& points = Points();
+  const ViewGeometry g = Geometry();
+  // The reach of the selection, and of its point furthest in the direction of the move.
+  QRectF all;
+  QRectF lead;
+  double leadScore = 0;
+  for (const int i : selection_) {
+    const QRectF reach = g.Reach(points[static_cast<std::size_t>(i)], 4);
+    all = all.isNull() ? reach : all | reach;
+    const double score = dx * reach.center().x() + dy * reach.center().y();
+    if (lead.isNull() || score > leadScore) {
+      lead = reach;
+      leadScore = score;
+    }
+  }
+  if (all.isNull()) return;
+  const QRectF view = viewport()->rect();
+  const QRectF want = all.width() <= view.width() && all.height() <= view.height() ? all : lead;
+  const auto shift = [](double low, double high, double viewLow, double viewHigh) {
+    if (low < viewLow) return low - viewLow;
+    if (high > viewHigh) return high - viewHigh;
+    return 0.0;
+  };
+  const double sx = shift(want.left(), want.right(), view.left(), view.right());
+  const double sy = shift(want.top(), want.bottom(), view.top(), view.bottom());
+  if (sx != 0) horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::ceil(std::abs(sx))) * (sx < 0 ? -1 : 1));
+  if (sy != 0) verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::ceil(std::abs(sy))) * (sy < 0 ? -1 : 1));
 }
 
 void GlyphView::StepSelection(int by) {

@@ -24,8 +24,9 @@ namespace glyphdot {
 class GlyphEdits {
 public:
   virtual ~GlyphEdits() = default;
-  // Moves the points `indices` by (dx, dy) units. `drag` names the drag the move belongs to,
-  // so that a whole drag is one step to undo; 0 for a move of its own.
+  // Moves the points `indices` by (dx, dy) units. `drag` names the run of moves the move
+  // belongs to, one drag or the arrow presses in a row on one selection, so that the whole
+  // run is one step to undo; 0 for a move of its own.
   virtual bool MovePoints(const std::vector<int>& indices, int dx, int dy, int drag) = 0;
   // Inserts `points` after point `after` (-1: before the first).
   virtual bool InsertPoints(int after, const std::vector<GlyphPoint>& points) = 0;
@@ -120,6 +121,9 @@ private:
   bool CanEdit();
   void AddPointAt(GlyphPoint unit);
   void UpdateCursor(QPointF at);
+  // Scrolls the least that brings the selected points into sight, or as many as fit, those
+  // moved towards first.
+  void KeepSelectionInView(int dx, int dy);
 
   GlyphEdits& edits_;
   const GlyphDocument* document_ = nullptr;
@@ -142,7 +146,12 @@ private:
   QPointF pressAt_;
   int dragAnchor_ = -1;
   GlyphPoint dragFrom_;
+  // Each drag, and each run of arrow presses, is one step to undo: its moves carry one
+  // number. `nudges_` is the run of arrow presses going on, 0 once anything else happens.
+  int serial_ = 0;
   int dragSerial_ = 0;
+  int nudges_ = 0;
+  bool nudging_ = false;  // while a nudge of the run is being made
   std::vector<int> bandBase_;
   QRect band_;
 
