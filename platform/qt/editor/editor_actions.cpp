@@ -13,19 +13,10 @@ namespace {
 
 QString Tr(const char* text) { return QCoreApplication::translate("glyphdot::EditorActions", text); }
 
-// The platform's redo keys, and Ctrl+Y wherever the platform does not list it.
-QList<QKeySequence> RedoKeys() {
-  QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
-  if (!keys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y))) keys << QKeySequence(Qt::CTRL | Qt::Key_Y);
-  return keys;
-}
-
-// F1 wherever the platform's help key is another.
-QList<QKeySequence> HelpKeys() {
-  QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::HelpContents);
-  if (!keys.contains(QKeySequence(Qt::Key_F1))) keys.prepend(QKeySequence(Qt::Key_F1));
-  return keys;
-}
+// The keys are named, not taken from the platform's standard keys, so that every platform
+// and the manual say the same: these are the free desktops' (Ctrl is Command on a Mac).
+QKeySequence Ctrl(Qt::Key key) { return QKeySequence(QKeyCombination(Qt::CTRL, key)); }
+QKeySequence CtrlShift(Qt::Key key) { return QKeySequence(QKeyCombination(Qt::CTRL | Qt::SHIFT, key)); }
 
 }  // namespace
 
@@ -40,22 +31,22 @@ std::vector<EditorAction> EditorWindow::Actions() {
   const QString inView = Tr("Glyph view");
 
   std::vector<EditorAction> table = {
-      {.menu = file, .name = "save", .text = Tr("&Save"), .keys = {QKeySequence::Save},
+      {.menu = file, .name = "save", .text = Tr("&Save"), .keys = {Ctrl(Qt::Key_S)},
        .tip = Tr("Save every glyph with unsaved changes"),
        .run = [](W& w, bool) { w.SaveAll(); }, .keep = &W::save_},
       {.menu = file, .name = "close", .text = Tr("&Close"),
-       .keys = {QKeySequence(QKeySequence::Close), QKeySequence(QKeySequence::Quit)},
+       .keys = {Ctrl(Qt::Key_W), Ctrl(Qt::Key_Q)},
        .separatorBefore = true, .run = [](W& w, bool) { w.close(); }},
 
-      {.menu = edit, .name = "undo", .text = Tr("&Undo"), .keys = {QKeySequence::Undo},
+      {.menu = edit, .name = "undo", .text = Tr("&Undo"), .keys = {Ctrl(Qt::Key_Z)},
        .make = [](W& w) { return w.undo_->createUndoAction(&w, Tr("&Undo")); }, .keep = &W::undoAction_},
-      {.menu = edit, .name = "redo", .text = Tr("&Redo"), .keys = RedoKeys(),
+      {.menu = edit, .name = "redo", .text = Tr("&Redo"), .keys = {CtrlShift(Qt::Key_Z), Ctrl(Qt::Key_Y)},
        .make = [](W& w) { return w.undo_->createRedoAction(&w, Tr("&Redo")); }, .keep = &W::redoAction_},
-      {.menu = edit, .name = "cut", .text = Tr("Cu&t"), .keys = {QKeySequence::Cut}, .separatorBefore = true,
+      {.menu = edit, .name = "cut", .text = Tr("Cu&t"), .keys = {Ctrl(Qt::Key_X)}, .separatorBefore = true,
        .run = [](W& w, bool) { w.Cut(); }},
-      {.menu = edit, .name = "copy", .text = Tr("&Copy"), .keys = {QKeySequence::Copy},
+      {.menu = edit, .name = "copy", .text = Tr("&Copy"), .keys = {Ctrl(Qt::Key_C)},
        .run = [](W& w, bool) { w.Copy(); }},
-      {.menu = edit, .name = "paste", .text = Tr("&Paste"), .keys = {QKeySequence::Paste},
+      {.menu = edit, .name = "paste", .text = Tr("&Paste"), .keys = {Ctrl(Qt::Key_V)},
        .run = [](W& w, bool) { w.Paste(); }},
 
       // The view's own keys, listed in the menu to be found; the view takes them itself.
@@ -81,11 +72,11 @@ std::vector<EditorAction> EditorWindow::Actions() {
       {.place = inView, .text = Tr("Clear the selection, or stop playing"), .keysTaken = Tr("Escape")},
 
       {.menu = view, .name = "zoomIn", .text = Tr("Zoom &in"),
-       .keys = {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+       .keys = {Ctrl(Qt::Key_Plus), Ctrl(Qt::Key_Equal)},
        .run = [](W& w, bool) { w.view_->ZoomIn(); }, .keep = &W::zoomIn_},
-      {.menu = view, .name = "zoomOut", .text = Tr("Zoom &out"), .keys = {QKeySequence::ZoomOut},
+      {.menu = view, .name = "zoomOut", .text = Tr("Zoom &out"), .keys = {Ctrl(Qt::Key_Minus)},
        .run = [](W& w, bool) { w.view_->ZoomOut(); }, .keep = &W::zoomOut_},
-      {.menu = view, .name = "fit", .text = Tr("&Fit to window"), .keys = {QKeySequence(Qt::CTRL | Qt::Key_0)},
+      {.menu = view, .name = "fit", .text = Tr("&Fit to window"), .keys = {Ctrl(Qt::Key_0)},
        .run = [](W& w, bool) { w.view_->FitToWindow(); }, .keep = &W::fit_},
       {.menu = view, .name = "numbers", .text = Tr("Point &numbers"), .keys = {QKeySequence(Qt::Key_N)},
        .separatorBefore = true, .checkable = true,
@@ -111,7 +102,7 @@ std::vector<EditorAction> EditorWindow::Actions() {
        .run = [](W& w, bool) { w.GoTo((w.current_ + 1) % kGlyphCount); }, .keep = &W::next_},
       {.menu = go, .name = "previousGlyph", .text = Tr("&Previous glyph"), .keys = {QKeySequence(Qt::Key_PageUp)},
        .run = [](W& w, bool) { w.GoTo((w.current_ + kGlyphCount - 1) % kGlyphCount); }, .keep = &W::previous_},
-      {.menu = go, .name = "goTo", .text = Tr("&Go to glyph..."), .keys = {QKeySequence(Qt::CTRL | Qt::Key_G)},
+      {.menu = go, .name = "goTo", .text = Tr("&Go to glyph..."), .keys = {Ctrl(Qt::Key_G)},
        .run = [](W& w, bool) { w.AskGoTo(); }},
       {.place = Tr("Glyph list"), .text = Tr("Show the glyph clicked"), .keysTaken = Tr("Click")},
       {.place = Tr("Findings"), .text = Tr("Select the point the finding is about"), .keysTaken = Tr("Click")},
@@ -126,7 +117,7 @@ std::vector<EditorAction> EditorWindow::Actions() {
        .keysTaken = Tr("Drag an empty place")},
       {.place = inView, .text = Tr("Zoom in and out about the mouse"), .keysTaken = Tr("Ctrl+wheel")},
 
-      {.menu = help, .name = "shortcuts", .text = Tr("&Keyboard Shortcuts"), .keys = HelpKeys(),
+      {.menu = help, .name = "shortcuts", .text = Tr("&Keyboard Shortcuts"), .keys = {QKeySequence(Qt::Key_F1)},
        .run = [](W& w, bool) { w.ShowShortcuts(); }},
       {.menu = help, .name = "about", .text = Tr("&About glyphdot"), .run = [](W& w, bool) { w.ShowAbout(); }},
   };

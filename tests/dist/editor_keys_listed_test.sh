@@ -1,0 +1,22 @@
+#!/bin/sh
+# The man page's EDITOR section is exactly what the editor's own table of keys and mouse
+# actions prints, so that the page lists what the menus and the shortcut window do; a
+# difference is printed as a diff.
+# Usage: editor_keys_listed_test.sh EDITOR_KEYS MANPAGE
+set -eu
+printer=$1
+manpage=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+"$printer" >"$work/table"
+# From ".SH EDITOR" up to the next section.
+awk '/^\.SH/ { inside = ($2 == "EDITOR") } inside { print }' "$manpage" >"$work/man"
+[ -s "$work/man" ] || { echo "FAIL: $manpage has no EDITOR section" >&2; exit 1; }
+if ! diff -u --label "the editor's table" --label "$manpage" "$work/table" "$work/man" >"$work/diff"; then
+  echo "FAIL: the EDITOR section of $manpage (+) is not the editor's table (-); put what" >&2
+  echo "$printer prints in its place:" >&2
+  cat "$work/diff" >&2
+  exit 1
+fi
+echo "PASS: $(grep -c '^\.TP' "$work/table") keys and mouse actions"
