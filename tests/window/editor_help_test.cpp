@@ -258,6 +258,9 @@ private slots:
              (kGlyphCount - 1) / columns * list.visualRect(last).height());
     split.setSizes({(columns + 1) * item + room + item / 2, 1600});
     QTRY_COMPARE(Columns(list), columns + 1);
+    // The glyph being edited is still in view, wherever the reflow took it.
+    QTRY_VERIFY(list.viewport()->rect().contains(list.visualRect(list.currentIndex())));
+    QCOMPARE(list.currentIndex().row(), 65);
   }
 
   // View > Thumbnail size: the pictures take the size chosen, each still the glyph's cell and

@@ -30,6 +30,7 @@
 
 #include "foldercheck/finding_text.h"
 #include "platform/qt/editor/glyph_file_write.h"
+#include "platform/qt/editor/glyph_grid.h"
 #include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/editor/program_settings.h"
 #include "platform/qt/editor/shortcut_window.h"
@@ -143,18 +144,11 @@ QWidget* EditorWindow::BuildGlyphList() {
   pictures_ = new GlyphPictures(folder_, this);
   pictures_->setObjectName(QStringLiteral("pictures"));
   pictures_->SetPercent(ThumbnailPercentChosen());
-  list_ = new QListView;
+  // A grid, as many pictures to a row as the pane's width takes, and more as it widens.
+  list_ = new GlyphGrid;
   list_->setObjectName(QStringLiteral("glyphs"));
   list_->setModel(pictures_);
-  // A grid, as many pictures to a row as the pane's width takes, and more as it widens.
-  list_->setFlow(QListView::LeftToRight);
-  list_->setWrapping(true);
-  list_->setResizeMode(QListView::Adjust);
-  list_->setMovement(QListView::Static);
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   list_->setIconSize(GlyphPictureSize(pictures_->Percent()));
-  list_->setUniformItemSizes(true);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setFocusPolicy(Qt::ClickFocus);
   list_->setMinimumWidth(GlyphListWidth(1));
