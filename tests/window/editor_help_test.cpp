@@ -287,7 +287,7 @@ private slots:
     QVERIFY(item->isChecked());
     const QPixmap picture = list.model()->index(65, 0).data(Qt::DecorationRole).value<QPixmap>();
     QCOMPARE(picture.deviceIndependentSize().toSize(), GlyphPictureSize(percent));
-    QTRY_COMPARE(list.visualRect(list.model()->index(65, 0)).size(), GlyphPictureSize(percent) + QSize(4, 4));
+    QTRY_COMPARE(list.visualRect(list.model()->index(65, 0)).size(), GlyphItemSize(percent));
     // The window's drawing area, smaller: 312 x 213 pixels at the size chosen.
     QCOMPARE(GlyphPictureSize(percent).width(), qRound(312 * percent / 100.0) + 6);
     // The cell shows the glyph's circles, the strip under it its label.
@@ -313,8 +313,28 @@ private slots:
     EditorWindow& again = Open();
     QVERIFY(Child<QAction>(again, QStringLiteral("thumbnails%1").arg(percent))->isChecked());
     QCOMPARE(Child<QListView>(again, QStringLiteral("glyphs"))->model()->index(0, 0).data(Qt::SizeHintRole).toSize(),
-             GlyphPictureSize(percent) + QSize(4, 4));
+             GlyphItemSize(percent));
     QCOMPARE(testkit::Listing(folder_), before);
+  }
+
+  // The list opens as wide as two pictures of the usual size, whatever size they have.
+  void theListOpensAsWideAsTwoUsualPictures_data() {
+    QTest::addColumn<int>("percent");
+    QTest::addColumn<int>("columns");
+    QTest::newRow("half") << 50 << 2;
+    QTest::newRow("a quarter") << 25 << 3;
+    QTest::newRow("three quarters") << 75 << 1;
+    QTest::newRow("the window's size") << 100 << 1;
+  }
+  void theListOpensAsWideAsTwoUsualPictures() {
+    QFETCH(int, percent);
+    QFETCH(int, columns);
+    fs::create_directories(SettingsFile().parent_path());
+    testkit::WriteFile(SettingsFile(), "[editor]\nthumbnailPercent=" + std::to_string(percent) + "\n");
+    EditorWindow& editor = Open();
+    auto& list = *Child<QListView>(editor, QStringLiteral("glyphs"));
+    QTRY_COMPARE(Columns(list), columns);
+    QVERIFY(list.viewport()->width() >= GlyphItemSize(percent).width());
   }
 
   // A size the settings hold that is not on offer (an older or a hand-edited file) gives
@@ -325,7 +345,7 @@ private slots:
     EditorWindow& editor = Open();
     QVERIFY(Child<QAction>(editor, QStringLiteral("thumbnails50"))->isChecked());
     QCOMPARE(Child<QListView>(editor, QStringLiteral("glyphs"))->model()->index(0, 0).data(Qt::SizeHintRole).toSize(),
-             GlyphPictureSize(50) + QSize(4, 4));
+             GlyphItemSize(50));
   }
 };
 

@@ -164,8 +164,7 @@ QWidget* EditorWindow::BuildGlyphList() {
 
 // The width of the glyph list with room for `columns` pictures in a row.
 int EditorWindow::GlyphListWidth(int columns) const {
-  const int item = pictures_->index(0).data(Qt::SizeHintRole).toSize().width();
-  return columns * item + 2 * list_->frameWidth() +
+  return columns * GlyphItemSize(pictures_->Percent()).width() + 2 * list_->frameWidth() +
          list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_) + 2;
 }
 
@@ -237,7 +236,9 @@ void EditorWindow::BuildCentralWidget() {
   split_->addWidget(right);
   split_->setStretchFactor(0, 0);
   split_->setStretchFactor(1, 1);
-  split_->setSizes({GlyphListWidth(2), 1 << 16});
+  // Room for two pictures of the usual size to a row (more of smaller ones), one larger one.
+  const int usual = 2 * GlyphItemSize(kDefaultThumbnailPercent).width();
+  split_->setSizes({std::max(GlyphListWidth(1), GlyphListWidth(0) + usual), 1 << 16});
   setCentralWidget(split_);
 }
 
@@ -368,7 +369,9 @@ void EditorWindow::ShowAbout() {
   QMessageBox box(QMessageBox::NoIcon, tr("About glyphdot"),
                   QStringLiteral("glyphdot %1").arg(QString::fromLatin1(kVersion)), QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("about"));
-  box.setIconPixmap(windowIcon().pixmap(64));
+  if (!windowIcon().isNull()) box.setIconPixmap(windowIcon().pixmap(64));
+  // Wide enough for its title to show whole.
+  box.setStyleSheet(QStringLiteral("QLabel { min-width: 22em; }"));
   box.setInformativeText(tr("Shows, checks, draws and edits folders of glyph point files.\n"
                             "Built with Qt %1, running on Qt %2.")
                              .arg(QString::fromLatin1(QT_VERSION_STR), QString::fromLatin1(qVersion())));

@@ -78,6 +78,8 @@ QSize GlyphPictureSize(int percent) {
   return {cell.width() + 2 * kFrame, cell.height() + kLabelHeight + 2 * kFrame};
 }
 
+QSize GlyphItemSize(int percent) { return GlyphPictureSize(percent) + QSize(4, 4); }
+
 QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qreal ratio, int percent) {
   const SheetColours colours = SheetColours::From(QGuiApplication::palette());
   // The cell, drawn as the sheet draws its cells: the loader on the window's surface, at the
@@ -161,7 +163,7 @@ QVariant GlyphPictures::data(const QModelIndex& index, int role) const {
       if (marks.changedOnDisk) text += tr(", changed on disk");
       return text;
     }
-    case Qt::SizeHintRole: return GlyphPictureSize(percent_) + QSize(4, 4);
+    case Qt::SizeHintRole: return GlyphItemSize(percent_);
     default: return {};
   }
 }

@@ -46,6 +46,8 @@ QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qr
 
 // The logical size of every picture at `percent`.
 QSize GlyphPictureSize(int percent = kDefaultThumbnailPercent);
+// The room each picture takes in the list, with its margin.
+QSize GlyphItemSize(int percent = kDefaultThumbnailPercent);
 
 // The colour of each mark.
 QColor ErrorMark();

@@ -3,7 +3,10 @@
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QTreeWidget>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace glyphdot {
 
@@ -31,7 +34,10 @@ ShortcutWindow::ShortcutWindow(const std::vector<EditorAction>& actions, QWidget
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(list);
   layout->addWidget(buttons);
-  resize(list->header()->length() + 40, 560);
+  // Every row in sight where the screen is tall enough.
+  const int rows = list->sizeHintForRow(0) * list->topLevelItemCount() + list->header()->sizeHint().height();
+  const int room = screen() != nullptr ? screen()->availableGeometry().height() * 4 / 5 : 560;
+  resize(list->header()->length() + 40, std::min(rows + buttons->sizeHint().height() + 40, room));
 }
 
 }  // namespace glyphdot
