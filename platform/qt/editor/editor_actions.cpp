@@ -20,6 +20,8 @@ QKeySequence CtrlShift(Qt::Key key) { return QKeySequence(QKeyCombination(Qt::CT
 
 }  // namespace
 
+// The menus come in the order their first entries do, and the items of each in the table's
+// order; entries without a menu item are listed in the shortcut window where they stand.
 std::vector<EditorAction> EditorWindow::Actions() {
   using W = EditorWindow;
   const QString file = Tr("&File");
@@ -117,6 +119,8 @@ std::vector<EditorAction> EditorWindow::Actions() {
        .keysTaken = Tr("Drag an empty place")},
       {.place = inView, .text = Tr("Zoom in and out about the mouse"), .keysTaken = Tr("Ctrl+wheel")},
 
+      // Help last, as on every desktop: a menu is placed where its first entry is, so a new
+      // menu's entries go above these.
       {.menu = help, .name = "shortcuts", .text = Tr("&Keyboard Shortcuts"), .keys = {QKeySequence(Qt::Key_F1)},
        .run = [](W& w, bool) { w.ShowShortcuts(); }},
       {.menu = help, .name = "about", .text = Tr("&About glyphdot"), .run = [](W& w, bool) { w.ShowAbout(); }},
