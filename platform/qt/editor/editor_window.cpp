@@ -29,6 +29,7 @@
 #include <utility>
 
 #include "foldercheck/finding_text.h"
+#include "glyphdot/version.h"
 #include "platform/qt/editor/glyph_file_write.h"
 #include "platform/qt/editor/glyph_grid.h"
 #include "platform/qt/editor/glyph_key.h"
@@ -36,7 +37,6 @@
 #include "platform/qt/editor/shortcut_window.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/runtime/installed_samples.h"
-#include "glyphdot/version.h"
 
 namespace glyphdot {
 namespace {
