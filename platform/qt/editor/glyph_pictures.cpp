@@ -101,8 +101,10 @@ QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qr
   const QRect cellRect(QPoint(kFrame, kFrame), CellSize(percent));
   QImage small = cell.Image().scaled(cellRect.size() * ratio, Qt::IgnoreAspectRatio,
                                      Qt::SmoothTransformation);
-  // Below a device pixel a window pixel, the outlines are shrunk too thin.
-  if (ratio * percent < 100) Darken(small, colours.paper, 100.0 / percent);
+  // A window pixel's outline, `ratio` device pixels wide on the surface, is made `percent`
+  // smaller: below one device pixel it is too faint.
+  const qreal outline = ratio * percent / 100.0;
+  if (outline < 1) Darken(small, colours.paper, 1 / outline);
   painter.drawImage(QRectF(cellRect), small, QRectF(small.rect()));
   const QRect strip(cellRect.left(), cellRect.bottom() + 1, cellRect.width(), kLabelHeight);
   const GlyphState state = document.Check().state;
