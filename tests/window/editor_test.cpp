@@ -509,8 +509,8 @@ private slots:
     drag(10, 12);
     drag(12, 15);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{15, 10}}));
-    QCOMPARE(editor.Stack(65)->count(), 2);
-    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(StackOf(editor, 65)->count(), 2);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{12, 10}}));
   }
 
@@ -532,31 +532,31 @@ private slots:
     }
     QCOMPARE(PointsOf(editor, 65).front(), (GlyphPoint{60, 150}));
     Key(e, Qt::Key_Left);
-    QCOMPARE(editor.Stack(65)->count(), 1);
-    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(StackOf(editor, 65)->count(), 1);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kTwoPoints));
-    QTest::keyClick(editor.View(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Y, Qt::ControlModifier);
     // After an undo and a redo, the next press is a step of its own.
     Key(e, Qt::Key_Right);
-    QCOMPARE(editor.Stack(65)->count(), 2);
+    QCOMPARE(StackOf(editor, 65)->count(), 2);
     // So after another selection, even of the same point again.
     Key(e, Qt::Key_Tab);
     Key(e, Qt::Key_Tab, Qt::ShiftModifier);
     Key(e, Qt::Key_Right);
     Key(e, Qt::Key_Right);
-    QCOMPARE(editor.Stack(65)->count(), 3);
+    QCOMPARE(StackOf(editor, 65)->count(), 3);
     // And after a save.
-    QTest::keyClick(editor.View(), Qt::Key_S, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier);
     Key(e, Qt::Key_Right);
-    QCOMPARE(editor.Stack(65)->count(), 4);
+    QCOMPARE(StackOf(editor, 65)->count(), 4);
     // And after a drag.
     QTest::mousePress(e.Viewport(), Qt::LeftButton, {}, e.At({64, 72}));
     QTest::mouseMove(e.Viewport(), e.At({65, 72}));
     QTest::mouseMove(e.Viewport(), e.At({66, 72}));
     QTest::mouseRelease(e.Viewport(), Qt::LeftButton, {}, e.At({66, 72}));
-    QCOMPARE(editor.Stack(65)->count(), 5);
+    QCOMPARE(StackOf(editor, 65)->count(), 5);
     Key(e, Qt::Key_Up);
-    QCOMPARE(editor.Stack(65)->count(), 6);
+    QCOMPARE(StackOf(editor, 65)->count(), 6);
     QCOMPARE(PointsOf(editor, 65), (std::vector<GlyphPoint>{{63, 150}, {66, 71}}));
   }
 
@@ -586,9 +586,9 @@ private slots:
       QCOMPARE(after.at(name), before.at(name));
     }
     e.View().StopPlay();
-    QTest::keyClick(editor.View(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(buttons(), before);
-    QTest::keyClick(editor.View(), Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Y, Qt::ControlModifier);
     for (QToolButton* button : editor.findChildren<QToolButton*>()) {
       if (button->defaultAction() != nullptr && button->defaultAction()->text() == "Undo") {
         QVERIFY2(button->toolTip().contains("Move point 1"), qPrintable(button->toolTip()));
@@ -611,7 +611,7 @@ private slots:
     const QString saving = QStringLiteral("Could not save %1: Existing file %1 is not writable").arg(path);
     QString many;
     for (int i = 0; i < 6; ++i) many += saving + QStringLiteral("; ");
-    const QList<QLabel*> fields = {editor.CursorLabel(), editor.CountLabel(), editor.FindingsLabel()};
+    const QList<QLabel*> fields = {Child<QLabel>(editor, "cursor"), Child<QLabel>(editor, "count"), Child<QLabel>(editor, "findingsSummary")};
     for (const QString& message : {QStringLiteral("Saved 1 glyph."), saving, many}) {
       bar->showMessage(message, 60000);
       QCoreApplication::processEvents();
@@ -630,7 +630,7 @@ private slots:
                qPrintable(QStringLiteral("%1 px of text in %2 px beside the fields, %3 of %4 px high")
                               .arg(metrics.horizontalAdvance(message)).arg(room).arg(needed).arg(bar->height())));
       QVERIFY(bar->geometry().bottom() < editor.height());
-      if (message == "Saved 1 glyph.") QVERIFY(editor.CountLabel()->isVisible());
+      if (message == "Saved 1 glyph.") QVERIFY(Child<QLabel>(editor, "count")->isVisible());
     }
     bar->clearMessage();
     QCoreApplication::processEvents();
@@ -823,18 +823,18 @@ private slots:
     }
     QApplication::clipboard()->setText(QString::fromStdString(file));
     Key(e, Qt::Key_Tab);
-    QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(PointsOf(editor, 65), expected);
-    QCOMPARE(editor.Stack(65)->count(), 1);
+    QCOMPARE(StackOf(editor, 65)->count(), 1);
     // Cut short by one number: neither pairs nor the file it claims to be, and it says so.
     file.resize(file.rfind(" #"));
     QApplication::clipboard()->setText(QString::fromStdString(file));
-    QTest::keyClick(editor.View(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(ViewOf(editor), Qt::Key_V, Qt::ControlModifier);
     const QString said = editor.statusBar()->currentMessage();
     QVERIFY2(said.startsWith("Nothing to paste: the clipboard holds a glyph file whose count, 21, promises more "
                              "points than the 20 it holds"), qPrintable(said));
     QVERIFY2(!said.contains("no points"), qPrintable(said));
-    QCOMPARE(editor.Stack(65)->count(), 1);
+    QCOMPARE(StackOf(editor, 65)->count(), 1);
   }
 
   // A point that could not be drawn is refused, with the reason, and nothing changes.

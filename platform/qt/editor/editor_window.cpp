@@ -1,6 +1,7 @@
 #include "platform/qt/editor/editor_window.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -13,6 +14,8 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSplitter>
+#include <QStyle>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUndoGroup>
@@ -22,13 +25,18 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <utility>
 
 #include "foldercheck/finding_text.h"
+#include "glyphdot/version.h"
 #include "platform/qt/editor/glyph_file_write.h"
+#include "platform/qt/editor/glyph_grid.h"
 #include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/editor/message_status_bar.h"
 #include "platform/qt/editor/steady_toolbar.h"
+#include "platform/qt/editor/program_settings.h"
+#include "platform/qt/editor/shortcut_window.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/runtime/installed_samples.h"
 
@@ -46,6 +54,8 @@ constexpr int kDiskLongest = 400;
 // The pictures of edited glyphs are drawn again once the edits pause this long.
 constexpr int kPictureDelay = 200;
 constexpr int kMessageTime = 8000;
+// The setting that keeps the size of the glyph list's pictures, a percentage.
+constexpr char kThumbnailSetting[] = "editor/thumbnailPercent";
 
 // Text the core made (UTF-8: findings, counts, the escaped names of files) for a widget.
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
@@ -55,6 +65,14 @@ std::optional<int> GlyphNumberOfFile(const QString& path) {
   const int k = QFileInfo(path).fileName().toInt(&ok);
   if (!ok || k < 0 || k >= kGlyphCount) return std::nullopt;
   return k;
+}
+
+// The pictures' size the user chose last time, where it is one on offer.
+int ThumbnailPercentChosen() {
+  const int percent = ProgramSettings()->value(QString::fromLatin1(kThumbnailSetting), kDefaultThumbnailPercent).toInt();
+  const auto& sizes = ThumbnailSizes();
+  const bool offered = std::any_of(sizes.begin(), sizes.end(), [percent](const ThumbnailSize& size) { return size.percent == percent; });
+  return offered ? percent : kDefaultThumbnailPercent;
 }
 
 QStringList FolderToWatch(const WatchedNames& names) {
@@ -74,11 +92,8 @@ EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, const f
       installedSamples_(!appFolder.empty() && IsInstalledSamples(folder_.Folder().path, appFolder)) {
   BuildUndoStacks();
   BuildCentralWidget();
-  BuildFileMenu();
-  BuildEditMenu();
-  BuildPointsMenu();
-  BuildViewMenu();
-  BuildGoMenu();
+  BuildMenus();
+  ShowThumbnailPercent();
   BuildToolBar();
   BuildStatusBar();
   BuildDiskWatch();
@@ -130,14 +145,15 @@ void EditorWindow::BuildUndoStacks() {
 QWidget* EditorWindow::BuildGlyphList() {
   pictures_ = new GlyphPictures(folder_, this);
   pictures_->setObjectName(QStringLiteral("pictures"));
-  list_ = new QListView;
+  pictures_->SetPercent(ThumbnailPercentChosen());
+  // A grid, as many pictures to a row as the pane's width takes, and more as it widens.
+  list_ = new GlyphGrid;
   list_->setObjectName(QStringLiteral("glyphs"));
   list_->setModel(pictures_);
-  list_->setIconSize(GlyphPictureSize());
-  list_->setUniformItemSizes(true);
+  list_->setIconSize(GlyphPictureSize(pictures_->Percent()));
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setFocusPolicy(Qt::ClickFocus);
-  list_->setFixedWidth(GlyphPictureSize().width() + 36);
+  list_->setMinimumWidth(GlyphListWidth(1));
   list_->setAccessibleName(tr("Glyphs"));
   connect(list_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& index) {
@@ -146,6 +162,12 @@ QWidget* EditorWindow::BuildGlyphList() {
   // After a click in the list the keys go on working on the points.
   connect(list_, &QListView::clicked, this, [this] { view_->setFocus(); });
   return list_;
+}
+
+// The width of the glyph list with room for `columns` pictures in a row.
+int EditorWindow::GlyphListWidth(int columns) const {
+  return columns * GlyphItemSize(pictures_->Percent()).width() + 2 * list_->frameWidth() +
+         list_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list_) + 2;
 }
 
 // The bar that offers to reload a glyph changed on disk while it has unsaved edits.
@@ -208,93 +230,68 @@ void EditorWindow::BuildCentralWidget() {
   rightLayout->addWidget(view_, 1);
   rightLayout->addWidget(BuildFindings());
 
-  auto* central = new QWidget;
-  auto* layout = new QHBoxLayout(central);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  layout->addWidget(glyphs);
-  layout->addWidget(right, 1);
-  setCentralWidget(central);
+  // The list's pane widens as its edge is dragged; the view takes the rest.
+  split_ = new QSplitter(Qt::Horizontal);
+  split_->setObjectName(QStringLiteral("split"));
+  split_->setChildrenCollapsible(false);
+  split_->addWidget(glyphs);
+  split_->addWidget(right);
+  split_->setStretchFactor(0, 0);
+  split_->setStretchFactor(1, 1);
+  // Room for two pictures of the usual size to a row (more of smaller ones), one larger one.
+  const int usual = 2 * GlyphItemSize(kDefaultThumbnailPercent).width();
+  split_->setSizes({std::max(GlyphListWidth(1), GlyphListWidth(0) + usual), 1 << 16});
+  setCentralWidget(split_);
 }
 
-void EditorWindow::BuildFileMenu() {
-  QMenu* file = menuBar()->addMenu(tr("&File"));
-  save_ = file->addAction(tr("&Save"), this, [this] { SaveAll(); });
-  save_->setShortcut(QKeySequence::Save);
-  file->addSeparator();
-  QAction* close = file->addAction(tr("&Close"), this, &QWidget::close);
-  close->setShortcuts({QKeySequence::Close, QKeySequence::Quit});
-}
-
-void EditorWindow::BuildEditMenu() {
-  QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-  undoAction_ = undo_->createUndoAction(this, tr("&Undo"));
-  undoAction_->setShortcut(QKeySequence::Undo);
-  redoAction_ = undo_->createRedoAction(this, tr("&Redo"));
-  // The platform's redo keys, and Ctrl+Y wherever the platform does not list it.
-  QList<QKeySequence> redoKeys = QKeySequence::keyBindings(QKeySequence::Redo);
-  if (!redoKeys.contains(QKeySequence(Qt::CTRL | Qt::Key_Y))) redoKeys << QKeySequence(Qt::CTRL | Qt::Key_Y);
-  redoAction_->setShortcuts(redoKeys);
-  edit->addAction(undoAction_);
-  edit->addAction(redoAction_);
-  edit->addSeparator();
-  edit->addAction(tr("Cu&t"), this, &EditorWindow::Cut)->setShortcut(QKeySequence::Cut);
-  edit->addAction(tr("&Copy"), this, &EditorWindow::Copy)->setShortcut(QKeySequence::Copy);
-  edit->addAction(tr("&Paste"), this, &EditorWindow::Paste)->setShortcut(QKeySequence::Paste);
-}
-
-void EditorWindow::BuildPointsMenu() {
-  // The view's own keys, listed here to be found; the view takes them itself.
-  QMenu* points = menuBar()->addMenu(tr("&Points"));
-  points->addAction(tr("Select &next point\tTab"), view_, [this] { view_->StepSelection(1); });
-  points->addAction(tr("Select &previous point\tShift+Tab"), view_, [this] { view_->StepSelection(-1); });
-  points->addAction(tr("Select &all points\tCtrl+A"), view_, &GlyphView::SelectAll);
-  points->addSeparator();
-  points->addAction(tr("&Add a point right of the selection\tIns"), view_, &GlyphView::InsertRightOfSelection);
-  points->addAction(tr("&Delete the selected points\tDel"), view_, &GlyphView::DeleteSelection);
-  points->addAction(tr("Move &right one unit\tRight (Shift: ten)"), view_, [this] { view_->MoveSelection(1, 0); });
-  points->addAction(tr("Move &left one unit\tLeft"), view_, [this] { view_->MoveSelection(-1, 0); });
-  points->addAction(tr("Move &up one unit\tUp"), view_, [this] { view_->MoveSelection(0, -1); });
-  points->addAction(tr("Move do&wn one unit\tDown"), view_, [this] { view_->MoveSelection(0, 1); });
-}
-
-void EditorWindow::BuildViewMenu() {
-  QMenu* view = menuBar()->addMenu(tr("&View"));
-  zoomIn_ = view->addAction(tr("Zoom &in"), view_, &GlyphView::ZoomIn);
-  zoomIn_->setShortcuts({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-  zoomOut_ = view->addAction(tr("Zoom &out"), view_, &GlyphView::ZoomOut);
-  zoomOut_->setShortcut(QKeySequence::ZoomOut);
-  fit_ = view->addAction(tr("&Fit to window"), view_, &GlyphView::FitToWindow);
-  fit_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
-  view->addSeparator();
-  numbers_ = view->addAction(tr("Point &numbers"));
-  numbers_->setCheckable(true);
-  numbers_->setShortcut(QKeySequence(Qt::Key_N));
-  connect(numbers_, &QAction::toggled, view_, &GlyphView::SetNumbersShown);
-  play_ = view->addAction(tr("&Play"));
-  play_->setShortcut(QKeySequence(Qt::Key_P));
-  play_->setToolTip(tr("Draw the glyph point by point, as a press draws it (P)"));
-  connect(play_, &QAction::triggered, this, [this] {
-    if (view_->Playing()) {
-      view_->StopPlay();
-    } else {
-      view_->Play();
+// The menus, from the table of actions.
+void EditorWindow::BuildMenus() {
+  std::map<QString, QActionGroup*> groups;  // of the exclusive items, a menu each
+  for (const EditorAction& entry : Actions()) {
+    if (entry.menu.isEmpty()) continue;
+    QMenu* menu = MenuAt(entry.menu);
+    if (entry.separatorBefore) menu->addSeparator();
+    QAction* action = entry.make ? entry.make(*this) : new QAction(this);
+    if (!entry.make) {
+      action->setText(entry.keysTaken.isEmpty() ? entry.text : entry.text + QStringLiteral("\t") + entry.keysTaken);
     }
-  });
+    action->setObjectName(entry.name);
+    if (!entry.keys.isEmpty()) action->setShortcuts(entry.keys);
+    if (!entry.tip.isEmpty()) action->setToolTip(entry.tip);
+    action->setCheckable(entry.checkable || entry.exclusive);
+    if (entry.exclusive) {
+      QActionGroup*& group = groups[entry.menu];
+      if (group == nullptr) group = new QActionGroup(this);
+      group->addAction(action);
+    }
+    if (entry.run) {
+      // Triggered, not toggled: only the user's choice runs it, never a check set to show.
+      connect(action, &QAction::triggered, this, [this, run = entry.run](bool checked) { run(*this, checked); });
+    }
+    if (entry.keep != nullptr) this->*entry.keep = action;
+    menu->addAction(action);
+  }
   connect(view_, &GlyphView::playingChanged, play_, [this](bool playing) {
     play_->setText(playing ? tr("Stop &playing") : tr("&Play"));
   });
 }
 
-void EditorWindow::BuildGoMenu() {
-  QMenu* go = menuBar()->addMenu(tr("&Go"));
-  next_ = go->addAction(tr("&Next glyph"), this, [this] { GoTo((current_ + 1) % kGlyphCount); });
-  next_->setShortcut(QKeySequence(Qt::Key_PageDown));
-  previous_ = go->addAction(tr("&Previous glyph"), this,
-                            [this] { GoTo((current_ + kGlyphCount - 1) % kGlyphCount); });
-  previous_->setShortcut(QKeySequence(Qt::Key_PageUp));
-  go->addAction(tr("&Go to glyph..."), this, &EditorWindow::AskGoTo)
-      ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+// The menu `path` names ("&View/&Thumbnail size"), made on first use.
+QMenu* EditorWindow::MenuAt(const QString& path) {
+  QWidget* parent = menuBar();
+  QMenu* menu = nullptr;
+  for (const QString& title : path.split(u'/')) {
+    QMenu* found = nullptr;
+    for (QAction* item : parent->actions()) {
+      if (item->menu() != nullptr && item->text() == title) found = item->menu();
+    }
+    if (found == nullptr) {
+      found = menu == nullptr ? menuBar()->addMenu(title) : menu->addMenu(title);
+    }
+    menu = found;
+    parent = menu;
+  }
+  return menu;
 }
 
 void EditorWindow::BuildToolBar() {
@@ -349,6 +346,45 @@ void EditorWindow::BuildDiskWatch() {
           [this](const QString& path) { DiskTouched(GlyphNumberOfFile(path)); });
   connect(&watcher_, &QFileSystemWatcher::directoryChanged, this, [this] { DiskTouched(std::nullopt); });
   Watch();
+}
+
+void EditorWindow::SetThumbnailPercent(int percent) {
+  const auto& sizes = ThumbnailSizes();
+  if (std::none_of(sizes.begin(), sizes.end(), [percent](const ThumbnailSize& size) { return size.percent == percent; })) {
+    return;
+  }
+  pictures_->SetPercent(percent);
+  list_->setIconSize(GlyphPictureSize(percent));
+  list_->setMinimumWidth(GlyphListWidth(1));
+  if (current_ >= 0) list_->scrollTo(pictures_->index(current_));
+  ShowThumbnailPercent();
+  ProgramSettings()->setValue(QString::fromLatin1(kThumbnailSetting), percent);
+}
+
+void EditorWindow::ShowThumbnailPercent() {
+  const QString name = QStringLiteral("thumbnails%1").arg(pictures_->Percent());
+  if (auto* item = findChild<QAction*>(name)) item->setChecked(true);
+}
+
+void EditorWindow::ShowShortcuts() {
+  if (shortcuts_ == nullptr) shortcuts_ = new ShortcutWindow(Actions(), this);
+  shortcuts_->show();
+  shortcuts_->raise();
+  shortcuts_->activateWindow();
+}
+
+void EditorWindow::ShowAbout() {
+  QMessageBox box(QMessageBox::NoIcon, tr("About glyphdot"),
+                  QStringLiteral("glyphdot %1").arg(QString::fromLatin1(kVersion)), QMessageBox::Ok, this);
+  box.setObjectName(QStringLiteral("about"));
+  if (!windowIcon().isNull()) box.setIconPixmap(windowIcon().pixmap(64));
+  // Wide enough for its title to show whole.
+  box.setStyleSheet(QStringLiteral("QLabel { min-width: 22em; }"));
+  box.setInformativeText(tr("Shows, checks, draws and edits folders of glyph point files.\n"
+                            "Built with Qt %1, running on Qt %2.")
+                             .arg(QString::fromLatin1(QT_VERSION_STR), QString::fromLatin1(qVersion())));
+  box.exec();
+  activateWindow();
 }
 
 void EditorWindow::GoTo(int k) {

@@ -19,17 +19,21 @@
 
 #include "glyphedit/edited_folder.h"
 #include "platform/qt/editor/edit_command.h"
+#include "platform/qt/editor/editor_actions.h"
 #include "platform/qt/editor/glyph_pictures.h"
 #include "platform/qt/editor/glyph_view.h"
 #include "platform/qt/editor/watched_names.h"
 #include "viewer/glyph_folder.h"
 
 class QAction;
+class QDialog;
 class QLabel;
+class QMenu;
 class QListView;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QSplitter;
 class QUndoGroup;
 class QUndoStack;
 
@@ -75,6 +79,15 @@ public:
   void Paste();
   void AskGoTo();
 
+  // Every key and mouse action, in the order the menus and the shortcut window show them.
+  static std::vector<EditorAction> Actions();
+  // Help: the Keyboard Shortcuts window, and the About box with the version.
+  void ShowShortcuts();
+  void ShowAbout();
+  // The glyph list's pictures at `percent` of the window's drawing area (one of the
+  // ThumbnailSizes), remembered in the program's settings for the next time.
+  void SetThumbnailPercent(int percent);
+
 protected:
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -86,15 +99,14 @@ private:
   // The layout, piece by piece.
   void BuildUndoStacks();
   QWidget* BuildGlyphList();
+  int GlyphListWidth(int columns) const;
   QWidget* BuildReloadBar();
   QWidget* BuildBanner();
   QWidget* BuildFindings();
   void BuildCentralWidget();
-  void BuildFileMenu();
-  void BuildEditMenu();
-  void BuildPointsMenu();
-  void BuildViewMenu();
-  void BuildGoMenu();
+  void BuildMenus();
+  QMenu* MenuAt(const QString& path);
+  void ShowThumbnailPercent();
   void BuildToolBar();
   void BuildStatusBar();
   void BuildDiskWatch();
@@ -141,6 +153,8 @@ private:
 
   GlyphView* view_ = nullptr;
   QListView* list_ = nullptr;
+  QSplitter* split_ = nullptr;
+  QDialog* shortcuts_ = nullptr;
   GlyphPictures* pictures_ = nullptr;
   QListWidget* findings_ = nullptr;
   QLabel* banner_ = nullptr;

@@ -17,20 +17,21 @@
 namespace glyphdot {
 namespace {
 
-// A picture is the window's drawing area at half its size, its label strip as on the sheet.
-constexpr qreal kScale = 0.5;
+// A picture is the window's drawing area made smaller, its label strip as on the sheet.
 constexpr int kLabelHeight = 20;
 constexpr int kFrame = 3;  // room around the cell for the marks
 
-QSize CellSize() {
-  return QSize(qRound(layout::Pixels(layout::kClientWidth) * kScale),
-               qRound(layout::Pixels(layout::kClientHeight) * kScale));
+QSize CellSize(int percent) {
+  return QSize(qRound(layout::Pixels(layout::kClientWidth) * percent / 100.0),
+               qRound(layout::Pixels(layout::kClientHeight) * percent / 100.0));
 }
 
-// Halving a one-pixel outline leaves it half as dark: twice as far from the paper, it reads
-// as the window's ink again.
-void Darken(QImage& image, const QColor& paper) {
-  const auto away = [](int value, int from) { return std::clamp(from - 2 * (from - value), 0, 255); };
+// Making a one-pixel outline `by` times smaller leaves it `by` times fainter (halved, half as
+// dark): moved `by` times as far from the paper, it reads as the window's ink again.
+void Darken(QImage& image, const QColor& paper, qreal by) {
+  const auto away = [by](int value, int from) {
+    return std::clamp(from - qRound(by * (from - value)), 0, 255);
+  };
   for (int y = 0; y < image.height(); ++y) {
     auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
     for (int x = 0; x < image.width(); ++x) {
@@ -62,12 +63,24 @@ PictureMarks MarksOf(const EditedFolder& folder, int k) {
   return MarksOf(folder.Document(k), folder.Unsaved(k), folder.Conflicted(k));
 }
 
-QSize GlyphPictureSize() {
-  const QSize cell = CellSize();
+const std::vector<ThumbnailSize>& ThumbnailSizes() {
+  static const std::vector<ThumbnailSize> sizes = {
+      {25, QT_TRANSLATE_NOOP("glyphdot::EditorActions", "&Small (a quarter of the window)")},
+      {kDefaultThumbnailPercent, QT_TRANSLATE_NOOP("glyphdot::EditorActions", "&Medium (half the window)")},
+      {75, QT_TRANSLATE_NOOP("glyphdot::EditorActions", "&Large (three quarters of the window)")},
+      {100, QT_TRANSLATE_NOOP("glyphdot::EditorActions", "&Window size")},
+  };
+  return sizes;
+}
+
+QSize GlyphPictureSize(int percent) {
+  const QSize cell = CellSize(percent);
   return {cell.width() + 2 * kFrame, cell.height() + kLabelHeight + 2 * kFrame};
 }
 
-QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qreal ratio) {
+QSize GlyphItemSize(int percent) { return GlyphPictureSize(percent) + QSize(4, 4); }
+
+QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qreal ratio, int percent) {
   const SheetColours colours = SheetColours::From(QGuiApplication::palette());
   // The cell, drawn as the sheet draws its cells: the loader on the window's surface, at the
   // window's own size (a painter does not draw smaller than a pixel ratio of 1), then made
@@ -80,15 +93,18 @@ QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qr
   file.OpenBytes(document.Path(), document.Bytes());
   static_cast<void>(CheckGlyph(file, document.Number(), canvas));
 
-  const QSize size = GlyphPictureSize();
+  const QSize size = GlyphPictureSize(percent);
   QImage picture(size * ratio, QImage::Format_RGB32);
   picture.setDevicePixelRatio(ratio);
   picture.fill(colours.page);
   QPainter painter(&picture);
-  const QRect cellRect(QPoint(kFrame, kFrame), CellSize());
+  const QRect cellRect(QPoint(kFrame, kFrame), CellSize(percent));
   QImage small = cell.Image().scaled(cellRect.size() * ratio, Qt::IgnoreAspectRatio,
                                      Qt::SmoothTransformation);
-  if (ratio < 2) Darken(small, colours.paper);
+  // A window pixel's outline, `ratio` device pixels wide on the surface, is made `percent`
+  // smaller: below one device pixel it is too faint.
+  const qreal outline = ratio * percent / 100.0;
+  if (outline < 1) Darken(small, colours.paper, 1 / outline);
   painter.drawImage(QRectF(cellRect), small, QRectF(small.rect()));
   const QRect strip(cellRect.left(), cellRect.bottom() + 1, cellRect.width(), kLabelHeight);
   const GlyphState state = document.Check().state;
@@ -132,7 +148,7 @@ QVariant GlyphPictures::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole: {
       QPixmap& picture = pictures_[static_cast<std::size_t>(k)];
       if (picture.isNull()) {
-        picture = QPixmap::fromImage(GlyphPicture(folder_.Document(k), MarksOf(folder_, k), ratio_));
+        picture = QPixmap::fromImage(GlyphPicture(folder_.Document(k), MarksOf(folder_, k), ratio_, percent_));
         ++drawn_;
       }
       return picture;
@@ -149,7 +165,7 @@ QVariant GlyphPictures::data(const QModelIndex& index, int role) const {
       if (marks.changedOnDisk) text += tr(", changed on disk");
       return text;
     }
-    case Qt::SizeHintRole: return GlyphPictureSize() + QSize(4, 4);
+    case Qt::SizeHintRole: return GlyphItemSize(percent_);
     default: return {};
   }
 }
@@ -165,6 +181,14 @@ void GlyphPictures::SetRatio(qreal ratio) {
   ratio_ = ratio;
   for (QPixmap& picture : pictures_) picture = QPixmap();
   emit dataChanged(index(0), index(kGlyphCount - 1));
+}
+
+void GlyphPictures::SetPercent(int percent) {
+  if (percent == percent_) return;
+  percent_ = percent;
+  for (QPixmap& picture : pictures_) picture = QPixmap();
+  emit layoutAboutToBeChanged();
+  emit layoutChanged();
 }
 
 }  // namespace glyphdot

@@ -1,7 +1,8 @@
 // The editor's list of the 128 glyphs, each a small picture drawn as the contact sheet
 // draws its cells (the loader's drawing on the window's surface, at a smaller scale) and
 // labelled as the sheet labels them, marked for an error, a warning or unsaved changes.
-// Pictures are drawn when the list first shows them, and again after a change.
+// Pictures are drawn when the list first shows them, and again after a change, at the size
+// the user chose: a share of the window's drawing area.
 #pragma once
 
 #include <QAbstractListModel>
@@ -9,6 +10,7 @@
 #include <QPixmap>
 
 #include <array>
+#include <vector>
 
 #include "glyphedit/edited_folder.h"
 #include "glyphedit/glyph_document.h"
@@ -28,11 +30,24 @@ PictureMarks MarksOf(const GlyphDocument& document, bool unsaved, bool changedOn
 // The marks of glyph k of `folder`.
 PictureMarks MarksOf(const EditedFolder& folder, int k);
 
-// Glyph `document` as a picture, the cell and its label, `ratio` device pixels a pixel.
-QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qreal ratio);
+// The sizes a picture may have, as a percentage of the window's drawing area, and what the
+// menu calls each.
+struct ThumbnailSize {
+  int percent;
+  const char* text;
+};
+const std::vector<ThumbnailSize>& ThumbnailSizes();
+inline constexpr int kDefaultThumbnailPercent = 50;
 
-// The logical size of every picture.
-QSize GlyphPictureSize();
+// Glyph `document` as a picture, the cell and its label, `ratio` device pixels a pixel, the
+// cell `percent` of the window's drawing area.
+QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qreal ratio,
+                    int percent = kDefaultThumbnailPercent);
+
+// The logical size of every picture at `percent`.
+QSize GlyphPictureSize(int percent = kDefaultThumbnailPercent);
+// The room each picture takes in the list, with its margin.
+QSize GlyphItemSize(int percent = kDefaultThumbnailPercent);
 
 // The colour of each mark.
 QColor ErrorMark();
@@ -53,12 +68,16 @@ public:
   void Changed(int k);
   // The pictures for a new device pixel ratio.
   void SetRatio(qreal ratio);
+  // The pictures at another of the ThumbnailSizes.
+  void SetPercent(int percent);
+  int Percent() const { return percent_; }
   // How many pictures have been drawn so far: the list draws only those it shows.
   int Drawn() const { return drawn_; }
 
 private:
   const EditedFolder& folder_;
   qreal ratio_ = 1;
+  int percent_ = kDefaultThumbnailPercent;
   mutable std::array<QPixmap, kGlyphCount> pictures_;
   mutable int drawn_ = 0;
 };
