@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -33,18 +35,60 @@ QString FromUtf8(std::string_view text) {
 
 layout::Box ToBox(const QRect& rect) { return {rect.left(), rect.top(), rect.width(), rect.height()}; }
 
-// Puts `box` where it leaves the drawing in view (layout::PlaceBox), so that the glyph just
-// drawn, or the one the error stopped, can be looked at while the box is up.
-void PlaceClearOf(QMessageBox& box, const QWidget& window) {
-  const QScreen* screen = window.screen();
-  if (screen == nullptr) return;
-  // The box's own frame is not known before it is shown: allow for a generous one.
-  const QSize size = box.sizeHint() + QSize(16, 48);
-  const layout::Box place = layout::PlaceBox(ToBox(screen->availableGeometry()),
-                                             ToBox(window.frameGeometry()), size.width(),
-                                             size.height());
-  box.move(place.left, place.top);
+// How far a top-level window's frame reaches beyond its client area on each side, title bar
+// included; none where no window manager frames it.
+QMargins FrameMargins(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(),
+          frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
+
+// Where `box`'s frame goes so that it leaves the window's frame in view (layout::PlaceBox),
+// the box's frame reaching `margins` beyond its client area; none off every screen.
+std::optional<QRect> FramePlace(const QMessageBox& box, const QWidget& window,
+                                const QMargins& margins) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) return std::nullopt;
+  const QSize size = box.size().grownBy(margins);
+  const layout::Box place =
+      layout::PlaceBox(ToBox(screen->availableGeometry()), ToBox(window.frameGeometry()),
+                       size.width(), size.height());
+  return QRect(place.left, place.top, place.width, place.height);
+}
+
+// Puts a box where it leaves the drawing in view, so that the glyph just drawn, or the one
+// the error stopped, can be looked at while the box is up: the box's frame clear of the
+// window's, title bars included. Before the box is shown its frame is not known, so it is
+// taken to be like the window's, which the same window manager drew, and the box's client
+// area is put inside it. Once the box is on the screen in its own frame, the box is moved
+// again, by its frame, where that frame differs.
+class BoxPlacer final : public QObject {
+public:
+  BoxPlacer(QMessageBox& box, const QWidget& window) : box_(box), window_(window) {
+    box.adjustSize();  // the size it comes up at, near enough
+    box.winId();  // its window made now, so that it can be watched
+    const QMargins margins = FrameMargins(window);
+    if (const std::optional<QRect> frame = FramePlace(box, window, margins)) {
+      box.move(frame->topLeft() + QPoint(margins.left(), margins.top()));
+    }
+    box.windowHandle()->installEventFilter(this);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && box_.windowHandle()->isExposed()) {
+      watched->removeEventFilter(this);
+      const std::optional<QRect> frame = FramePlace(box_, window_, FrameMargins(box_));
+      if (frame && box_.frameGeometry() != *frame) box_.move(frame->topLeft());
+    }
+    return false;
+  }
+
+private:
+  QMessageBox& box_;
+  const QWidget& window_;
+};
 
 }  // namespace
 
@@ -86,7 +130,7 @@ void GlyphWindow::ShowBox(QMessageBox& box) {
   if (closing_) return;
   ShowDrawing();
   box.setWindowModality(Qt::ApplicationModal);
-  PlaceClearOf(box, *this);
+  const BoxPlacer placer(box, *this);
   // exec() gives Ok for every way a user dismisses the box. Anything else means the
   // application was told to quit (QCoreApplication::exit) and every event loop, this box's
   // included, now returns at once: the load must stop here.
