@@ -9,15 +9,26 @@
 #include "fontimport/glyph_text.h"
 #include "fontimport/hershey_font.h"
 #include "fontimport/placement.h"
+#include "foldercheck/finding_text.h"
+#include "glyphedit/glyph_document.h"
 #include "platform/runtime/file_error.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot::fontimport {
 namespace {
 
 // The largest point count the loader takes.
-constexpr std::size_t kMostPoints = 16383;
+constexpr auto kMostPoints = static_cast<std::size_t>(layout::kMostPoints);
 
-std::string Points(std::size_t n) { return std::to_string(n) + (n == 1 ? " point" : " points"); }
+std::string Points(std::size_t n) { return Counted(static_cast<long>(n), "point", "points"); }
+
+// The placed points as a glyph file's: they lie on the drawing area, so in 16 bits.
+std::vector<GlyphPoint> GlyphPoints(const std::vector<UnitPoint>& points) {
+  std::vector<GlyphPoint> out;
+  out.reserve(points.size());
+  for (const UnitPoint p : points) out.push_back({static_cast<Int16>(p.x), static_cast<Int16>(p.y)});
+  return out;
+}
 
 }  // namespace
 
@@ -58,10 +69,9 @@ ImportPlan PlanImport(const std::filesystem::path& font, const ImportOptions& op
                            Points(glyph.points.size() + static_cast<std::size_t>(placed.leftOut)) +
                            " are left out; a smaller --size fits more"});
     }
-    plan.files.push_back(
-        {glyph.code,
-         GlyphFileText(HeaderLine(source.name, glyph.code, source.sizeText), glyph.points),
-         glyph.points.size()});
+    plan.files.push_back({glyph.code, GlyphFileText(GlyphPoints(glyph.points),
+                                                    HeaderLine(source.name, glyph.code, source.sizeText)),
+                          glyph.points.size()});
   }
   return plan;
 }

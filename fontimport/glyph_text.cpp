@@ -28,12 +28,4 @@ std::string HeaderLine(std::string_view fontName, int code, std::string_view siz
   return Filler(fontName) + ", " + CharacterName(code) + ", " + Filler(sizeText);
 }
 
-std::string GlyphFileText(std::string_view header, const std::vector<UnitPoint>& points) {
-  std::string text = Filler(header) + "\n#" + std::to_string(points.size()) + "\n";
-  for (const UnitPoint p : points) {
-    text += "#" + std::to_string(p.x) + " #" + std::to_string(p.y) + "\n";
-  }
-  return text;
-}
-
 }  // namespace glyphdot::fontimport

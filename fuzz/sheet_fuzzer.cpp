@@ -32,7 +32,7 @@
 #include "platform/qt/sheet/sheet_layout.h"
 #include "platform/qt/window/surface.h"
 #include "testkit/load_checks.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace {
 

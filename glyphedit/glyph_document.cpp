@@ -17,22 +17,6 @@ using ByteText = std::vector<std::uint8_t>;
 
 std::string NumberText(int value) { return "#" + std::to_string(value); }
 
-std::string Range(const AxisRange& range) {
-  return std::to_string(range.min) + " to " + std::to_string(range.max);
-}
-
-// Why the point (x, y), given in a wider type than any coordinate, could not be drawn; none
-// when it could.
-std::optional<std::string> WhyNotDrawableAt(long long x, long long y) {
-  if (!kDrawableX.Holds(x)) {
-    return "x = " + std::to_string(x) + " cannot be drawn: x must lie in " + Range(kDrawableX);
-  }
-  if (!kDrawableY.Holds(y)) {
-    return "y = " + std::to_string(y) + " cannot be drawn: y must lie in " + Range(kDrawableY);
-  }
-  return std::nullopt;
-}
-
 // Hears the loader read the document's bytes: the count and each drawn point with its numbers' places.
 class PlaceRecorder final : public LoadObserver {
 public:
@@ -111,10 +95,6 @@ std::string IndexProblem(int index, std::size_t points) {
 
 }  // namespace
 
-std::optional<std::string> WhyNotDrawable(GlyphPoint point) {
-  return WhyNotDrawableAt(point.x, point.y);
-}
-
 std::string GlyphFileText(std::span<const GlyphPoint> points, std::string_view header) {
   if (header.find('#') != std::string_view::npos) {
     throw std::invalid_argument("a glyph file's header cannot hold \"#\"");
@@ -154,7 +134,7 @@ std::optional<std::vector<GlyphPoint>> ReadPointsText(std::string_view text, std
       } catch (const Int16Overflow& overflow) {
         return refuse(which + ": " + overflow.what());
       }
-      if (const auto problem = WhyNotDrawable(p)) return refuse(which + ": " + *problem);
+      if (const auto problem = layout::WhyNotDrawable(p.x, p.y)) return refuse(which + " " + *problem);
       points.push_back(p);
     }
   } catch (const FileError& error) {
@@ -352,9 +332,9 @@ std::optional<std::string> GlyphDocument::MovePoints(std::span<const int> indice
     const GlyphPoint from = points_[static_cast<std::size_t>(j)];
     const long long x = static_cast<long long>(from.x) + dx;  // no int overflows
     const long long y = static_cast<long long>(from.y) + dy;
-    if (auto problem = WhyNotDrawableAt(x, y)) {
+    if (auto problem = layout::WhyNotDrawable(x, y)) {
       return "point " + std::to_string(j + 1) + " cannot move to (" + std::to_string(x) + ", " +
-             std::to_string(y) + "): " + *problem;
+             std::to_string(y) + "): it " + *problem;
     }
     expected[static_cast<std::size_t>(j)] = {static_cast<Int16>(x), static_cast<Int16>(y)};
   }
@@ -393,14 +373,14 @@ std::optional<std::string> GlyphDocument::InsertPoints(int after,
            Counted(static_cast<long>(points_.size()), "point", "points");
   }
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (auto problem = WhyNotDrawable(points[i])) {
+    if (auto problem = layout::WhyNotDrawable(points[i].x, points[i].y)) {
       return "the point (" + std::to_string(points[i].x) + ", " + std::to_string(points[i].y) +
-             ") cannot be added: " + *problem;
+             ") " + *problem;
     }
   }
   const std::size_t total = points_.size() + points.size();
-  if (total > static_cast<std::size_t>(kMostPoints)) {
-    return "a glyph holds at most " + Counted(kMostPoints, "point", "points") + "; this one has " +
+  if (total > static_cast<std::size_t>(layout::kMostPoints)) {
+    return "a glyph holds at most " + Counted(layout::kMostPoints, "point", "points") + "; this one has " +
            Counted(static_cast<long>(points_.size()), "point", "points") + ", and " +
            std::to_string(points.size()) + " more would not fit";
   }

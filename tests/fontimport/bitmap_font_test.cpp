@@ -160,9 +160,9 @@ TEST(BitmapFont, TheFileTextAndTheLoadersDrawingPlaceThePixelsExactly) {
   ASSERT_EQ(plan.files.size(), 4u);
   // The font's box, x 0 to 16 and y -40 to 0, centred left of Command1 (x -15 to 93, y 19
   // to 121): shifted by (31, 90).
-  EXPECT_EQ(plan.files[0].text, "Dots, character 32 (space), 6 px bitmap, 8 units a pixel\n#0\n");
+  EXPECT_EQ(plan.files[0].text, "Dots, character 32 (space), 6 px bitmap, 8 units a pixel\r\n#0\r\n");
   EXPECT_EQ(plan.files[1].text,
-            "Dots, character 46 '.', 6 px bitmap, 8 units a pixel\n#1\n#39 #82\n");
+            "Dots, character 46 '.', 6 px bitmap, 8 units a pixel\r\n#1\r\n#39 #82\r\n");
   testkit::WritePlan(plan, file.Folder() / "out");
   const testkit::DrawnFolder drawn = testkit::Draw(file.Folder() / "out");
   EXPECT_TRUE(drawn.check.findings.empty());

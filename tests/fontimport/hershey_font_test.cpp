@@ -125,7 +125,7 @@ TEST(HersheyFont, ABlankGlyphIsAnEmptyFileAndNamesItsFont) {
   Import(imported, Line("") + kLongStroke, {});
   ASSERT_EQ(imported.plan.files.size(), 2u);
   EXPECT_EQ(imported.plan.files[0].text,
-            "font.jhf (Hershey), character 32 (space), 12 px, points at most 4 units apart\n#0\n");
+            "font.jhf (Hershey), character 32 (space), 12 px, points at most 4 units apart\r\n#0\r\n");
   EXPECT_EQ(imported.drawn.check.glyphs, 2);
   EXPECT_TRUE(imported.drawn.circles[32].empty());
   EXPECT_EQ(imported.drawn.circles[33].size(), 16u);

@@ -1,8 +1,10 @@
 #!/bin/sh
 # The "ok" box and the error box on a real X server (Xvfb), with a window manager or without
-# one: the box's frame, title bar and borders included, comes up the set gap clear of the
-# window's frame, below the window where the screen has room for it and above it where it
-# has none, so that no pixel of the window is hidden.
+# one: the box's frame, title bar and borders included, comes up clear of the window's frame
+# by the set gap, below the window where the screen has room for it and above it where it
+# has none, so that no pixel of the window is hidden. (Above, the gap may be a few pixels
+# wider where the box's frame is not known in time: it is then taken to be the window's,
+# whose lower edge a dialog's frame may lack.)
 # Usage: box_x_server_test.sh GLYPHDOT X_PROBE [WINDOW_MANAGER]
 set -eu
 
@@ -25,8 +27,9 @@ trap cleanup EXIT
 
 . "$(dirname "$0")/x_helpers.sh"
 
-# The gap the boxes keep from the window (kBoxGap).
+# The gap the boxes keep from the window (kBoxGap), and how much wider it may come out.
 gap=8
+slack=8
 screen_height=768
 
 managed() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
@@ -72,7 +75,7 @@ placed() {
   [ "$LEFT" -eq "$w_left" ] || return 1
   case $2 in
     below) [ "$TOP" -eq $((w_bottom + gap)) ] ;;
-    above) [ "$BOTTOM" -eq $((w_top - gap)) ] ;;
+    above) [ "$BOTTOM" -le $((w_top - gap)) ] && [ "$BOTTOM" -ge $((w_top - gap - slack)) ] ;;
   esac
 }
 

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <optional>
@@ -17,7 +18,7 @@
 
 #include "platform/qt/window/caption_fit.h"
 #include "viewer/box_placement.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot {
 namespace {
@@ -61,33 +62,54 @@ std::optional<QRect> FramePlace(const QMessageBox& box, const QWidget& window,
 // the error stopped, can be looked at while the box is up: the box's frame clear of the
 // window's, title bars included. Before the box is shown its frame is not known, so it is
 // taken to be like the window's, which the same window manager drew, and the box's client
-// area is put inside it. Once the box is on the screen in its own frame, the box is moved
-// again, by its frame, where that frame differs.
+// area is put inside it. Once the box is on the screen and its own frame is known, the box
+// is moved again, by its frame, where that frame differs (a dialog's frame may lack the
+// window's lower edge). The frame may become known a little after the box is first drawn:
+// until then it is looked for again, for a second at most.
 class BoxPlacer final : public QObject {
 public:
   BoxPlacer(QMessageBox& box, const QWidget& window) : box_(box), window_(window) {
     box.adjustSize();  // the size it comes up at, near enough
-    box.winId();  // its window made now, so that it can be watched
+    box.winId();       // its window made now, so that a move places it and it can be watched
     const QMargins margins = FrameMargins(window);
     if (const std::optional<QRect> frame = FramePlace(box, window, margins)) {
       box.move(frame->topLeft() + QPoint(margins.left(), margins.top()));
     }
     box.windowHandle()->installEventFilter(this);
+    retry_.setSingleShot(true);
+    retry_.setInterval(kRetryInterval);
+    connect(&retry_, &QTimer::timeout, this, &BoxPlacer::Settle);
   }
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Expose && box_.windowHandle()->isExposed()) {
       watched->removeEventFilter(this);
-      const std::optional<QRect> frame = FramePlace(box_, window_, FrameMargins(box_));
-      if (frame && box_.frameGeometry() != *frame) box_.move(frame->topLeft());
+      Settle();
     }
     return false;
   }
 
 private:
+  static constexpr std::chrono::milliseconds kRetryInterval{20};
+  static constexpr int kRetries = 50;
+
+  void Settle() {
+    const QMargins margins = FrameMargins(box_);
+    // A window manager that framed the window frames the box too, once it has told so;
+    // where that is not heard of in time, the box stays where the window's frame put it.
+    if (margins.isNull() && !FrameMargins(window_).isNull()) {
+      if (tries_++ < kRetries) retry_.start();
+      return;
+    }
+    const std::optional<QRect> frame = FramePlace(box_, window_, margins);
+    if (frame && box_.frameGeometry() != *frame) box_.move(frame->topLeft());
+  }
+
   QMessageBox& box_;
   const QWidget& window_;
+  QTimer retry_;
+  int tries_ = 0;
 };
 
 }  // namespace
