@@ -165,14 +165,17 @@ PointsRead ReadPoints(const Form& form, GlyphTable& table, Int16 i, BinaryFile& 
     if (!yToken.found && inFile == n) [[unlikely]] inFile = j;
 
     // x and y are what the table holds now: nothing ran between storing and here. The
-    // centre's checked steps become a test of the drawable ranges; they run only to word a
-    // failure.
-    if (!layout::Drawable(GlyphPoint{x, y})) [[unlikely]] {
+    // centre's checked steps become one range test, which holds for just the values in
+    // layout::Drawable; the steps run only to word a failure.
+    const int cx = x * layout::kTwipsPerUnit;
+    const int cy = y * layout::kTwipsPerUnit;
+    if (!(detail::FitsInt16(cx) && detail::FitsInt16(cx + layout::kOriginX) &&
+          detail::FitsInt16(cy) && detail::FitsInt16(cy + layout::kOriginY))) [[unlikely]] {
       (void)CheckedCentre(j, x, xToken.offset, y, yToken.offset, f);  // throws
     }
     if constexpr (kHeard) observer->Point(j, x, y, xToken, yToken);
-    const layout::Twips centre = layout::CentreOf({x, y});
-    form.canvas.Circle(static_cast<float>(centre.x), static_cast<float>(centre.y),
+    form.canvas.Circle(static_cast<float>(cx + layout::kOriginX),
+                       static_cast<float>(cy + layout::kOriginY),
                        static_cast<float>(layout::kCircleRadius));
 
     if (form.events.Yield()) return {inFile, true};  // the window is being closed
