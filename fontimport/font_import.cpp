@@ -65,7 +65,7 @@ ImportPlan PlanImport(const std::filesystem::path& font, const ImportOptions& op
       plan.warnings.push_back(
           {glyph.code, "the " + CharacterName(glyph.code) + " of " + source.name +
                            " does not fit the drawing area at " + source.sizeText + ": " +
-                           std::to_string(placed.leftOut) + " of its " +
+                           Grouped(placed.leftOut) + " of its " +
                            Points(glyph.points.size() + static_cast<std::size_t>(placed.leftOut)) +
                            " are left out; a smaller --size fits more"});
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,23 @@ TEST(HersheyFont, ABlankGlyphIsAnEmptyFileAndNamesItsFont) {
   EXPECT_EQ(imported.drawn.check.glyphs, 2);
   EXPECT_TRUE(imported.drawn.circles[32].empty());
   EXPECT_EQ(imported.drawn.circles[33].size(), 16u);
+}
+
+// The import counts points as the check does, thousands marked: a zigzag of ten long strokes
+// at the largest size has thousands of points, most of them past the drawing area.
+TEST(HersheyFont, ALargeGlyphsPointsAreCountedAsTheCheckCountsThem) {
+  std::string zigzag;
+  for (int i = 0; i < 10; ++i) zigzag += ">RfR";
+  testkit::TempFolder scratch;
+  testkit::WriteFile(scratch / "font.jhf", Line(zigzag));
+  ImportOptions options;
+  options.size = 255;
+  options.spacing = 2;
+  const ImportPlan plan = PlanImport(scratch / "font.jhf", options);
+  ASSERT_EQ(plan.warnings.size(), 1u);
+  EXPECT_TRUE(std::regex_search(plan.warnings[0].text,
+                                std::regex(" [0-9]+,[0-9]{3} of its [0-9]+,[0-9]{3} points are left out")))
+      << plan.warnings[0].text;
 }
 
 }  // namespace
