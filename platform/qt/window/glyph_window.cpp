@@ -152,7 +152,7 @@ void GlyphWindow::ShowBox(QMessageBox& box) {
   if (closing_) return;
   ShowDrawing();
   box.setWindowModality(Qt::ApplicationModal);
-  const BoxPlacer placer(box, *this);
+  BoxPlacer placer(box, *this);
   // exec() gives Ok for every way a user dismisses the box. Anything else means the
   // application was told to quit (QCoreApplication::exit) and every event loop, this box's
   // included, now returns at once: the load must stop here.
