@@ -11,10 +11,14 @@
 
 namespace glyphdot {
 
-std::string Counted(long n, const char* one, const char* many) {
+std::string Grouped(long n) {
   std::string digits = std::to_string(n < 0 ? -n : n);
   for (auto at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
-  return (n < 0 ? "-" : "") + digits + " " + (n == 1 ? one : many);
+  return (n < 0 ? "-" : "") + digits;
+}
+
+std::string Counted(long n, const char* one, const char* many) {
+  return Grouped(n) + " " + (n == 1 ? one : many);
 }
 
 namespace {

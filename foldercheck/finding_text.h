@@ -15,6 +15,8 @@ namespace glyphdot {
 
 // "1 point", "2 points", "1,311 points".
 std::string Counted(long n, const char* one, const char* many);
+// The number alone, as Counted writes it: "1,311".
+std::string Grouped(long n);
 
 // "glyphs/65:3:5: error: <text>", or "glyphs/65: warning: <text>" without a position.
 // The line and column are counted in the file as it is on disk now.

@@ -13,15 +13,12 @@
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
 #include "foldercheck/typo_check.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr char kOutside[] = "lies wholly outside the 312 x 213 drawing area";
-constexpr char kUnderCommand1[] = "lies wholly under Command1";
 
 // The points of a glyph drawn but not seen the same way: how many, and the first.
 struct HiddenPoints {
@@ -32,67 +29,20 @@ struct HiddenPoints {
   long count = 0;
 };
 
-// Whether the circle of a point is plainly out of sight: wholly outside the drawing area
-// (not in it on one axis or the other), or wholly under Command1 (under it on both). A pixel
-// is allowed for the pen, so that only circles plainly out of sight are named. Each test is
-// of one axis: the circle's centre on that axis, and its reach.
-constexpr int kReach = layout::kCircleRadius + layout::kTwipsPerPixel;
-constexpr bool XInArea(int x) {
-  const int centre = layout::CircleCentre(x, 0).x;
-  return !(centre + kReach < 0 || centre - kReach >= layout::kClientWidth);
-}
-constexpr bool YInArea(int y) {
-  const int centre = layout::CircleCentre(0, y).y;
-  return !(centre + kReach < 0 || centre - kReach >= layout::kClientHeight);
-}
-constexpr bool XUnderCommand1(int x) {
-  const int centre = layout::CircleCentre(x, 0).x;
-  return centre - kReach >= layout::kCommand1Left &&
-         centre + kReach < layout::kCommand1Left + layout::kCommand1Width;
-}
-constexpr bool YUnderCommand1(int y) {
-  const int centre = layout::CircleCentre(0, y).y;
-  return centre - kReach >= layout::kCommand1Top &&
-         centre + kReach < layout::kCommand1Top + layout::kCommand1Height;
-}
-
-// The values of one axis a test holds for, which are one unbroken run: tested as one
-// unsigned comparison, where the check asks it of every point. The runs
-// are found among the values a point can have when the check hears of it: the loader stops
-// at any x or y outside -1092..1092, as its circle cannot be drawn.
-constexpr int kLowestValue = -1092;
-constexpr int kHighestValue = 1092;
+// A run of values of one axis (layout::kInAreaX and the like), tested as one unsigned
+// comparison where the check asks it of every point.
 struct AxisRun {
   int low = 0;
   int high = -1;
+  constexpr explicit AxisRun(layout::AxisRange range) : low(range.min), high(range.max) {}
   constexpr bool Holds(Int16 v) const {
     return static_cast<unsigned>(v - low) <= static_cast<unsigned>(high - low);
   }
 };
-constexpr AxisRun RunOf(bool (*test)(int)) {
-  AxisRun run;
-  int v = kLowestValue;
-  while (v <= kHighestValue && !test(v)) ++v;
-  run.low = v;
-  while (v <= kHighestValue && test(v)) ++v;
-  run.high = v - 1;
-  return run;
-}
-// That the run is all of it: no value past it holds.
-constexpr bool OneRun(bool (*test)(int)) {
-  const AxisRun run = RunOf(test);
-  if (run.high < run.low) return false;
-  for (int v = run.high + 1; v <= kHighestValue; ++v) {
-    if (test(v)) return false;
-  }
-  return true;
-}
-constexpr AxisRun kXInArea = RunOf(XInArea);
-constexpr AxisRun kYInArea = RunOf(YInArea);
-constexpr AxisRun kXUnderCommand1 = RunOf(XUnderCommand1);
-constexpr AxisRun kYUnderCommand1 = RunOf(YUnderCommand1);
-static_assert(OneRun(XInArea) && OneRun(YInArea) && OneRun(XUnderCommand1) &&
-              OneRun(YUnderCommand1));
+constexpr AxisRun kXInArea{layout::kInAreaX};
+constexpr AxisRun kYInArea{layout::kInAreaY};
+constexpr AxisRun kXUnderCommand1{layout::kUnderCommand1X};
+constexpr AxisRun kYUnderCommand1{layout::kUnderCommand1Y};
 
 // Hears what the loader read of one file: the typing slips, and where each point stands,
 // for the points that cannot be seen.
@@ -103,7 +53,7 @@ public:
   void Count(Int16 n, const NumberPlace& place) override {
     typos_.Count(place);
     firstLine = LookAtFirstLine(file_, place);
-    // The loader has sized the entry for n points: n is 0 to 16383.
+    // The loader has sized the entry for n points: n is 0 to layout::kMostPoints.
     xOffsets_ = std::make_unique_for_overwrite<std::uint64_t[]>(static_cast<std::size_t>(n));
   }
   // Kept to a store, a count and the slip watch's one comparison, its call the last thing
@@ -305,16 +255,18 @@ private:
     const HiddenPoints& outside = watch_.outside;
     const HiddenPoints& under = watch_.underCommand1;
     const bool outsideFirst = outside.count > 0 && (under.count == 0 || outside.first < under.first);
-    NoteHidden(outsideFirst ? outside : under, outsideFirst ? kOutside : kUnderCommand1);
-    NoteHidden(outsideFirst ? under : outside, outsideFirst ? kUnderCommand1 : kOutside);
+    using layout::Sight;
+    NoteHidden(outsideFirst ? outside : under, outsideFirst ? Sight::Outside : Sight::UnderCommand1);
+    NoteHidden(outsideFirst ? under : outside, outsideFirst ? Sight::UnderCommand1 : Sight::Outside);
     if (report.pointsInFile == report.count) NoteLeftOver();
   }
 
   // One finding for all the points of a glyph hidden the same way, placed at the first.
-  void NoteHidden(const HiddenPoints& points, const char* how) {
+  void NoteHidden(const HiddenPoints& points, layout::Sight how) {
     if (points.count == 0) return;
     std::string text = "point " + std::to_string(points.first + 1) + " at (" +
-                       std::to_string(points.x) + ", " + std::to_string(points.y) + ") " + how;
+                       std::to_string(points.x) + ", " + std::to_string(points.y) + ") " +
+                       layout::SightText(how);
     if (points.count == 2) text += ", and so does 1 more point";
     if (points.count > 2) text += ", and so do " + Counted(points.count - 1, "more point", "more points");
     Note(points.offset, Severity::Warning, std::move(text));

@@ -10,12 +10,23 @@
 #include "fontimport/hershey_font.h"
 #include "fontimport/placement.h"
 #include "glyphnotes/glyph_notes.h"
+#include "foldercheck/finding_text.h"
+#include "glyphedit/glyph_document.h"
 #include "platform/runtime/file_error.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot::fontimport {
 namespace {
 
-std::string Points(std::size_t n) { return std::to_string(n) + (n == 1 ? " point" : " points"); }
+std::string Points(std::size_t n) { return Counted(static_cast<long>(n), "point", "points"); }
+
+// The placed points as a glyph file's: they lie on the drawing area, so in 16 bits.
+std::vector<GlyphPoint> GlyphPoints(const std::vector<UnitPoint>& points) {
+  std::vector<GlyphPoint> out;
+  out.reserve(points.size());
+  for (const UnitPoint p : points) out.push_back({static_cast<Int16>(p.x), static_cast<Int16>(p.y)});
+  return out;
+}
 
 // A font read at one size and placed.
 struct Trial {
@@ -145,13 +156,14 @@ ImportPlan PlanImport(const std::filesystem::path& font, const ImportOptions& op
       plan.warnings.push_back(
           {glyph.code, "the " + CharacterName(glyph.code) + " of " + source.name +
                            " does not fit the drawing area at " + source.sizeText + ": " +
-                           std::to_string(leftOut) + " of its " +
+                           Grouped(placed.leftOut) + " of its " +
                            Points(glyph.points.size() + leftOut) +
                            (leftOut == 1 ? " is" : " are") + " left out"});
     }
+    const std::string notes = Notes(source, glyph, trial.placement.shift);
+    const std::string header = HeaderLine(source.name, glyph.code, source.sizeText);
     plan.files.push_back({glyph.code,
-                          GlyphFileText(HeaderLine(source.name, glyph.code, source.sizeText),
-                                        glyph.points, Notes(source, glyph, trial.placement.shift),
+                          GlyphFileText(GlyphPoints(glyph.points), notes.empty() ? header : header + " " + notes,
                                         source.strokes ? glyph.lifts : std::vector<std::size_t>{}),
                           glyph.points.size()});
   }

@@ -6,10 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "viewer/drawing_area.h"
+
 namespace glyphdot::fontimport {
 
 // The most points a glyph file holds: the largest count the loader takes.
-inline constexpr std::size_t kMostGlyphPoints = 16383;
+inline constexpr std::size_t kMostGlyphPoints = static_cast<std::size_t>(layout::kMostPoints);
 
 // A point in glyph file units; y grows downwards, as on the window.
 struct UnitPoint {

@@ -3,29 +3,21 @@
 #include <algorithm>
 #include <utility>
 
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot::fontimport {
 namespace {
 
 using namespace glyphdot::layout;
 
-constexpr int FloorDiv(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-constexpr int CeilDiv(int a, int b) { return -FloorDiv(-a, b); }
-
 // The smallest x whose circle's left edge is at `twips` or right of it, and so on.
-constexpr int FirstXFrom(int twips) {
-  return CeilDiv(twips + kCircleRadius - layout::kOriginX, layout::kTwipsPerUnit);
-}
-constexpr int LastXTo(int twips) {
-  return FloorDiv(twips - kCircleRadius - layout::kOriginX, layout::kTwipsPerUnit);
-}
-constexpr int FirstYFrom(int twips) {
-  return CeilDiv(twips + kCircleRadius - layout::kOriginY, layout::kTwipsPerUnit);
-}
-constexpr int LastYTo(int twips) {
-  return FloorDiv(twips - kCircleRadius - layout::kOriginY, layout::kTwipsPerUnit);
-}
+constexpr int FirstXFrom(int twips) { return FirstUnitFrom(Axis::X, twips + kCircleRadius); }
+constexpr int LastXTo(int twips) { return LastUnitTo(Axis::X, twips - kCircleRadius); }
+constexpr int FirstYFrom(int twips) { return FirstUnitFrom(Axis::Y, twips + kCircleRadius); }
+constexpr int LastYTo(int twips) { return LastUnitTo(Axis::Y, twips - kCircleRadius); }
+
+// Half of `v`, rounded down: where a box centred in a larger one starts.
+constexpr int HalfRoundedDown(int v) { return v / 2 - (v % 2 < 0); }
 
 // The last twip of the area is kClientWidth - 1; a circle's edge may touch it.
 constexpr UnitBox kVisible{FirstXFrom(0), FirstYFrom(0), LastXTo(kClientWidth),
@@ -75,8 +67,8 @@ Placement Place(const std::vector<SourceGlyph>& glyphs) {
   }
   if (bounds) {
     const UnitBox& r = placement.region;
-    placement.shift = {r.left - bounds->left + FloorDiv(r.Width() - bounds->Width(), 2),
-                       r.top - bounds->top + FloorDiv(r.Height() - bounds->Height(), 2)};
+    placement.shift = {r.left - bounds->left + HalfRoundedDown(r.Width() - bounds->Width()),
+                       r.top - bounds->top + HalfRoundedDown(r.Height() - bounds->Height())};
   }
   for (const SourceGlyph& glyph : glyphs) {
     PlacedGlyph placed{{glyph.code, {}, {}, glyph.advance}, 0};

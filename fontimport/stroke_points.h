@@ -7,7 +7,7 @@
 
 #include "fontimport/font_points.h"
 #include "fontimport/import_options.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot::fontimport {
 

@@ -42,7 +42,7 @@
 #include "platform/runtime/binary_file.h"
 #include "testkit/load_checks.h"
 #include "testkit/temp_folder.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace {
 

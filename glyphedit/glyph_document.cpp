@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "fileinput/file_input.h"
+#include "glyphnotes/glyph_notes.h"
 #include "platform/runtime/binary_file.h"
 #include "platform/runtime/file_error.h"
 #include "foldercheck/finding_text.h"
@@ -18,24 +19,8 @@ using ByteText = std::vector<std::uint8_t>;
 
 std::string NumberText(int value) { return "#" + std::to_string(value); }
 
-std::string Range(const AxisRange& range) {
-  return std::to_string(range.min) + " to " + std::to_string(range.max);
-}
-
-// Why the point (x, y), given in a wider type than any coordinate, could not be drawn; none
-// when it could.
-std::optional<std::string> WhyNotDrawableAt(long long x, long long y) {
-  if (!kDrawableX.Holds(x)) {
-    return "x = " + std::to_string(x) + " cannot be drawn: x must lie in " + Range(kDrawableX);
-  }
-  if (!kDrawableY.Holds(y)) {
-    return "y = " + std::to_string(y) + " cannot be drawn: y must lie in " + Range(kDrawableY);
-  }
-  return std::nullopt;
-}
-
-// Hears the loader read the document's bytes: the count and each drawn point, and where
-// its numbers stand; the points into `points` when given.
+// Hears the loader read the document's bytes: the count and each drawn point with its numbers'
+// places; the points into `points` when given.
 class PlaceRecorder final : public LoadObserver {
 public:
   PlaceRecorder(std::vector<GlyphPoint>* points, NumberPlaces& places)
@@ -122,18 +107,20 @@ std::string IndexProblem(int index, std::size_t points) {
 
 }  // namespace
 
-std::optional<std::string> WhyNotDrawable(GlyphPoint point) {
-  return WhyNotDrawableAt(point.x, point.y);
-}
-
-std::string GlyphFileText(std::span<const GlyphPoint> points, std::string_view header) {
+std::string GlyphFileText(std::span<const GlyphPoint> points, std::string_view header,
+                          std::span<const std::size_t> lifts) {
   if (header.find('#') != std::string_view::npos) {
     throw std::invalid_argument("a glyph file's header cannot hold \"#\"");
   }
   std::string text;
   if (!header.empty()) text.append(header).append("\r\n");
   text += NumberText(static_cast<int>(points.size())) + "\r\n";
-  for (const GlyphPoint& p : points) text += PointText(p, " ") + "\r\n";
+  auto lift = lifts.begin();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    while (lift != lifts.end() && *lift < i) ++lift;
+    if (lift != lifts.end() && *lift == i && i > 0) text.append(glyphnotes::kLiftLine).append("\r\n");
+    text += PointText(points[i], " ") + "\r\n";
+  }
   return text;
 }
 
@@ -211,7 +198,7 @@ std::optional<std::vector<GlyphPoint>> ReadPointsText(std::string_view text, std
     } catch (const Int16Overflow& overflow) {
       return refuse(which + ": " + overflow.what());
     }
-    if (const auto problem = WhyNotDrawable(p)) return refuse(which + ": " + *problem);
+    if (const auto problem = layout::WhyNotDrawable(p.x, p.y)) return refuse(which + " " + *problem);
     points.push_back(p);
   }
   return points;
@@ -437,9 +424,9 @@ std::optional<std::string> GlyphDocument::MovePoints(std::span<const int> indice
     const GlyphPoint from = points_[static_cast<std::size_t>(j)];
     const long long x = static_cast<long long>(from.x) + dx;  // no int overflows
     const long long y = static_cast<long long>(from.y) + dy;
-    if (auto problem = WhyNotDrawableAt(x, y)) {
+    if (auto problem = layout::WhyNotDrawable(x, y)) {
       return "point " + std::to_string(j + 1) + " cannot move to (" + std::to_string(x) + ", " +
-             std::to_string(y) + "): " + *problem;
+             std::to_string(y) + "): it " + *problem;
     }
     expected[static_cast<std::size_t>(j)] = {static_cast<Int16>(x), static_cast<Int16>(y)};
   }
@@ -480,14 +467,14 @@ std::optional<std::string> GlyphDocument::InsertPoints(int after,
            Counted(static_cast<long>(points_.size()), "point", "points");
   }
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (auto problem = WhyNotDrawable(points[i])) {
+    if (auto problem = layout::WhyNotDrawable(points[i].x, points[i].y)) {
       return "the point (" + std::to_string(points[i].x) + ", " + std::to_string(points[i].y) +
-             ") cannot be added: " + *problem;
+             ") " + *problem;
     }
   }
   const std::size_t total = points_.size() + points.size();
-  if (total > static_cast<std::size_t>(kMostPoints)) {
-    return "a glyph holds at most " + Counted(kMostPoints, "point", "points") + "; this one has " +
+  if (total > static_cast<std::size_t>(layout::kMostPoints)) {
+    return "a glyph holds at most " + Counted(layout::kMostPoints, "point", "points") + "; this one has " +
            Counted(static_cast<long>(points_.size()), "point", "points") + ", and " +
            std::to_string(points.size()) + " more would not fit";
   }

@@ -7,6 +7,7 @@
 // bytes through the loader, exactly as a press and the check read the file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -20,53 +21,18 @@
 #include "glyphedit/number_places.h"
 #include "viewer/glyph_folder.h"
 #include "viewer/load_observer.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot {
 
-// A point of a glyph file, in the file's units.
-struct GlyphPoint {
-  Int16 x = 0;
-  Int16 y = 0;
-  friend bool operator==(const GlyphPoint&, const GlyphPoint&) = default;
-};
-
-// The values of one coordinate whose circle centre the loader can work out in 16-bit
-// arithmetic: both value * kTwipsPerUnit and that plus `origin` must fit.
-struct AxisRange {
-  int min = 0;
-  int max = 0;
-  constexpr bool Holds(long long v) const { return v >= min && v <= max; }
-};
-namespace detail {
-constexpr int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-constexpr int CeilDiv(int a, int b) { return a / b + (a % b != 0 && (a < 0) == (b < 0)); }
-constexpr AxisRange DrawableAxis(int origin) {
-  const int unit = layout::kTwipsPerUnit;
-  const int low = INT16_MIN;
-  const int high = INT16_MAX;
-  const int min = CeilDiv(low, unit) > CeilDiv(low - origin, unit) ? CeilDiv(low, unit)
-                                                                     : CeilDiv(low - origin, unit);
-  const int max = FloorDiv(high, unit) < FloorDiv(high - origin, unit)
-                      ? FloorDiv(high, unit)
-                      : FloorDiv(high - origin, unit);
-  return {min, max};
-}
-}  // namespace detail
-inline constexpr AxisRange kDrawableX = detail::DrawableAxis(layout::CircleCentre(0, 0).x);
-inline constexpr AxisRange kDrawableY = detail::DrawableAxis(layout::CircleCentre(0, 0).y);
-
-// The most points a glyph can hold: 2n+1 must fit in 16 bits.
-inline constexpr int kMostPoints = (INT16_MAX - 1) / 2;
-
-// The range a point must lie in to be drawn at all: -1092..1075 for x, -1075..1092 for y.
-// None when `point` lies in it, else why not, for the author ("x must lie in -1092 to 1075").
-std::optional<std::string> WhyNotDrawable(GlyphPoint point);
-
 // `points` as a new glyph file, in the layout of the sample files: the count on a line of
-// its own, then "#x #y" a line, each line ended by CR LF. `header`, when given, is a first
-// line before the count; it must hold no "#".
-std::string GlyphFileText(std::span<const GlyphPoint> points, std::string_view header = {});
+// its own, then "#x #y" a line, each line ended by CR LF. Every glyph file the program
+// writes anew is this text, the editor's and the import's (docs/glyph-format.md). `header`,
+// when given, is a first line before the count (with the notes the import writes at its end);
+// it must hold no "#". A line "pen up" stands before each point that `lifts` names (each i,
+// ascending, lifts the pen between point i - 1 and point i).
+std::string GlyphFileText(std::span<const GlyphPoint> points, std::string_view header = {},
+                          std::span<const std::size_t> lifts = {});
 
 // Points as text to copy: "#x #y" a line, ended by LF. What Points() of such text reads back.
 std::string PointsText(std::span<const GlyphPoint> points);
@@ -109,8 +75,8 @@ public:
   bool Editable() const { return check_.state != GlyphState::Failed; }
 
   // The edits. Each rewrites Bytes() and reads them again; each returns why it was refused
-  // (the file has an error, a point would not be drawable, more than 16383 points, an index
-  // out of range), none when done. Indices are into Points(), in any order, repeats
+  // (the file has an error, a point would not be drawable, more points than a glyph holds,
+  // an index out of range), none when done. Indices are into Points(), in any order, repeats
   // counting once. An edit that changes no point (no indices, a move by 0) is done without
   // touching a byte. A refused edit leaves the bytes as they were.
   //  - A move or a set replaces the text of the numbers whose value changes by "#" and the

@@ -81,7 +81,7 @@ std::variant<std::vector<GlyphPoint>, std::string> Transformed(std::span<const G
     const auto fits = [](std::optional<long long> v) { return v && *v >= INT16_MIN && *v <= INT16_MAX; };
     if (!fits(x) || !fits(y)) return where() + ", which no glyph file can hold";
     const GlyphPoint to{static_cast<Int16>(*x), static_cast<Int16>(*y)};
-    if (auto problem = WhyNotDrawable(to)) return where() + ": " + *problem;
+    if (auto problem = layout::WhyNotDrawable(to.x, to.y)) return where() + ": " + *problem;
     result.push_back(to);
   }
   return result;

@@ -10,7 +10,7 @@ packages=(
   libxkbcommon-dev                         # looked for by Qt's own CMake files, which say so otherwise
   libgtest-dev                             # tests (the benchmarks need nothing more)
   clang libclang-rt-14-dev llvm-14         # sanitizer builds and the fuzzers
-  xvfb xauth xdotool libx11-dev            # the test on a real X server
+  xvfb xauth xdotool libx11-dev openbox    # the tests on a real X server, one under a window manager
   g++-mingw-w64-x86-64-posix wine64        # the core built for Windows, its tests under Wine
   googletest                               # GoogleTest's sources, built for Windows
   dpkg-dev file lintian                    # the Debian package: dpkg-shlibdeps, its checks

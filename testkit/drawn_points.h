@@ -14,7 +14,7 @@
 #include "glyphedit/glyph_document.h"
 #include "viewer/gview.h"
 #include "viewer/headless_form.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot::testkit {
 
@@ -27,12 +27,7 @@ struct Drawn {
 inline Drawn DrawnPoints(std::span<const std::uint8_t> bytes) {
   struct Circles final : Canvas {
     void Cls() override { points.clear(); }
-    void Circle(float x, float y, float) override {
-      const int cx = static_cast<int>(x) - layout::kOriginX;
-      const int cy = static_cast<int>(y) - layout::kOriginY;
-      points.push_back({static_cast<Int16>(cx / layout::kTwipsPerUnit),
-                        static_cast<Int16>(cy / layout::kTwipsPerUnit)});
-    }
+    void Circle(float x, float y, float) override { points.push_back(layout::NearestPoint(x, y)); }
     std::vector<GlyphPoint> points;
   } circles;
   HeadlessForm form;

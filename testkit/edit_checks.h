@@ -64,7 +64,7 @@ inline int TakeCoordinate(EditBytes& in) {
   }
 }
 
-inline bool Drawable(int x, int y) { return kDrawableX.Holds(x) && kDrawableY.Holds(y); }
+inline bool Drawable(int x, int y) { return layout::kDrawableX.Holds(x) && layout::kDrawableY.Holds(y); }
 
 // Indices into `n` points, now and then one outside them.
 inline std::vector<int> TakeIndices(EditBytes& in, int n) {
@@ -156,7 +156,7 @@ inline void RunEdits(std::span<const std::uint8_t> input, EditRun run = {}) {
           p = {static_cast<Int16>(x), static_cast<Int16>(y)};
         }
         what = "insert " + std::to_string(added.size()) + " after " + std::to_string(after);
-        if (after < -1 || after >= n || !drawable || n + static_cast<int>(added.size()) > kMostPoints) {
+        if (after < -1 || after >= n || !drawable || n + static_cast<int>(added.size()) > layout::kMostPoints) {
           refuse = true;
         } else {
           next.insert(next.begin() + (after + 1), added.begin(), added.end());

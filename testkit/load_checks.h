@@ -32,8 +32,6 @@ namespace glyphdot::testkit {
 
 namespace fs = std::filesystem;
 
-constexpr int kGlyphCount = 128;
-
 // In many-files mode the input is cut at every byte 0xFF: piece k becomes glyph file k.
 constexpr char kFileSeparator = '\xff';
 

@@ -8,13 +8,15 @@
 #include <string>
 #include <system_error>
 
+#include "viewer/drawing_area.h"
+
 namespace glyphdot::bench {
 namespace fs = std::filesystem;
 namespace {
 
 // Drawable values: x * 30 + 500 and y * 30 - 500 must fit in 16 bits.
-constexpr int kMinX = -1092, kMaxX = 1075;
-constexpr int kMinY = -1075, kMaxY = 1092;
+constexpr int kMinX = layout::kDrawableX.min, kMaxX = layout::kDrawableX.max;
+constexpr int kMinY = layout::kDrawableY.min, kMaxY = layout::kDrawableY.max;
 
 // Appends "#" and a text for `v` that the reader rounds back to `v`: plain, with leading
 // zeros, with a trailing point, or with a fraction that rounds down, up or half to even.

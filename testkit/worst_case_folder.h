@@ -6,11 +6,13 @@
 #include <filesystem>
 
 #include "testkit/temp_folder.h"
+#include "viewer/drawing_area.h"
+#include "viewer/glyph_table.h"
 
 namespace glyphdot::bench {
 
-constexpr int kGlyphs = 128;
-constexpr int kPoints = 16383;
+constexpr int kGlyphs = kGlyphCount;
+constexpr int kPoints = layout::kMostPoints;
 
 // An application folder holding such a GLYFS folder, made under the system's temporary
 // folder and removed with its contents when the object goes.

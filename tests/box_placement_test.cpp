@@ -62,6 +62,11 @@ INSTANTIATE_TEST_SUITE_P(
                   0},
         PlaceCase{"NoRoomAnywhereTheFirstOfEqualOverlaps", kScreen, {50, 50, 924, 668}, kWidth,
                   kHeight, 50, 648},
+        // A window 592 rows tall on a screen of 1000: neither a row above it nor below it is
+        // free for a box of 200, but moved up against the screen's bottom edge the box below
+        // hides none of it.
+        PlaceCase{"NoRoomAnywhereYetOneThatHidesNothing", {0, 0, 1000, 1000}, {0, 207, 1000, 592},
+                  200, 200, 0, 800},
         PlaceCase{"ABoxLargerThanTheScreenAtItsTopLeft", {0, 0, 640, 480}, {0, 0, 312, 240}, 700, 500,
                   0, 0},
         PlaceCase{"ASecondScreenBesideTheFirst", {1024, 0, 1280, 1024}, {1100, 100, 312, 240}, kWidth,

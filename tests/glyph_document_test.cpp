@@ -520,20 +520,20 @@ TEST(GlyphDocumentTest, RefusesPointsThatCannotBeDrawn) {
   const int first[] = {0};
   const auto right = document.MovePoints(first, 1, 0);
   ASSERT_TRUE(right);
-  EXPECT_EQ(*right, "point 1 cannot move to (1076, -1075): x = 1076 cannot be drawn: x must lie "
-                    "in -1092 to 1075");
+  EXPECT_EQ(*right, "point 1 cannot move to (1076, -1075): it cannot be drawn at x = 1076: x must "
+                    "lie in -1092 to 1075");
   // A move too far for an int is refused, not wrapped around.
   EXPECT_TRUE(document.MovePoints(first, INT_MAX, 0));
   EXPECT_TRUE(document.MovePoints(first, 0, INT_MIN));
   const auto down = document.MovePoints(first, 0, -1);
   ASSERT_TRUE(down);
-  EXPECT_EQ(*down, "point 1 cannot move to (1075, -1076): y = -1076 cannot be drawn: y must lie "
-                   "in -1075 to 1092");
+  EXPECT_EQ(*down, "point 1 cannot move to (1075, -1076): it cannot be drawn at y = -1076: y must "
+                   "lie in -1075 to 1092");
   const GlyphPoint far[] = {{0, 0}, {-1093, 0}};
   const auto insert = document.InsertPoints(0, far);
   ASSERT_TRUE(insert);
-  EXPECT_EQ(*insert, "the point (-1093, 0) cannot be added: x = -1093 cannot be drawn: x must lie "
-                     "in -1092 to 1075");
+  EXPECT_EQ(*insert, "the point (-1093, 0) cannot be drawn at x = -1093: x must lie in -1092 to "
+                     "1075");
   EXPECT_TRUE(document.SetPoint(0, {0, 1093}));
   // Points the window does not show, but can draw, may be placed.
   EXPECT_FALSE(document.SetPoint(0, {-1092, 1092}));
@@ -698,24 +698,6 @@ TEST(GlyphDocumentTest, ALinkToNothingIsAnEmptyGlyphAndSaysSo) {
 }
 #endif
 
-TEST(GlyphDocumentTest, DrawableRangeComesFromTheWindowsArithmetic) {
-  EXPECT_EQ(kDrawableX.min, -1092);
-  EXPECT_EQ(kDrawableX.max, 1075);
-  EXPECT_EQ(kDrawableY.min, -1075);
-  EXPECT_EQ(kDrawableY.max, 1092);
-  for (const GlyphPoint p : {GlyphPoint{1075, 0}, GlyphPoint{-1092, 0}, GlyphPoint{0, -1075},
-                             GlyphPoint{0, 1092}}) {
-    EXPECT_FALSE(WhyNotDrawable(p)) << p.x << ", " << p.y;
-    // What the loader itself takes.
-    EXPECT_FALSE(DrawnPoints("#1 #" + std::to_string(p.x) + " #" + std::to_string(p.y)).failed);
-  }
-  for (const GlyphPoint p : {GlyphPoint{1076, 0}, GlyphPoint{-1093, 0}, GlyphPoint{0, -1076},
-                             GlyphPoint{0, 1093}}) {
-    EXPECT_TRUE(WhyNotDrawable(p)) << p.x << ", " << p.y;
-    EXPECT_TRUE(DrawnPoints("#1 #" + std::to_string(p.x) + " #" + std::to_string(p.y)).failed);
-  }
-}
-
 TEST(GlyphFileTextTest, IsTheSampleLayout) {
   const GlyphPoint points[] = {{29, 40}, {-39, 40}};
   EXPECT_EQ(GlyphFileText(points), "#2\r\n#29 #40\r\n#-39 #40\r\n");
@@ -774,7 +756,7 @@ INSTANTIATE_TEST_SUITE_P(
         {"empty_number", "#1 # ", std::nullopt,
          "the clipboard's text has a bad number: \"#\" is not followed by a number"},
         {"not_drawable", "#1 #2\n#1076 #0\n", std::nullopt,
-         "point 2: x = 1076 cannot be drawn: x must lie in -1092 to 1075"},
+         "point 2 cannot be drawn at x = 1076: x must lie in -1092 to 1075"},
         {"not_16_bits", "#40000 #0\n", std::nullopt,
          "point 1: 40000 does not fit in -32768 to 32767"},
     }),

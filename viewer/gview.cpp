@@ -6,7 +6,7 @@
 #include "fileinput/file_input.h"
 #include "fileinput/token_stream.h"
 #include "platform/runtime/file_error.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot {
 namespace {
@@ -31,40 +31,19 @@ using FileInput::TokenStream;
 [[noreturn]] void ThrowBadCount(const BinaryFile& file, std::uint64_t offset, Int16 n,
                                 const Int16Overflow* overflow) {
   std::string what = "the point count " + std::to_string(n) +
-                     (n < 0 ? " is negative" : " is too large (at most 16383)");
+                     (n < 0 ? " is negative"
+                            : " is too large (at most " + std::to_string(layout::kMostPoints) + ")");
   if (overflow != nullptr) what += std::string(": ") + overflow->what();
   throw FileError(file.Path(), offset, what);
 }
 
-// The values v whose circle centre v * 30 + origin the loader can compute in 16 bits.
-constexpr bool Drawable(int v, int origin) {
-  const int scaled = v * layout::kTwipsPerUnit;
-  return scaled >= INT16_MIN && scaled <= INT16_MAX && scaled + origin >= INT16_MIN &&
-         scaled + origin <= INT16_MAX;
-}
-constexpr int LowestDrawable(int origin) {
-  int v = 0;
-  while (Drawable(v - 1, origin)) --v;
-  return v;
-}
-constexpr int HighestDrawable(int origin) {
-  int v = 0;
-  while (Drawable(v + 1, origin)) ++v;
-  return v;
-}
-static_assert(LowestDrawable(layout::kOriginX) == -1092 && HighestDrawable(layout::kOriginX) == 1075);
-static_assert(LowestDrawable(layout::kOriginY) == -1075 && HighestDrawable(layout::kOriginY) == 1092);
-
-// "point 2 cannot be drawn at x = 1076: x must lie in -1092 to 1075; 32280 + 500 = 32780 does
-// not fit in -32768 to 32767": the range an author needs first, then the sum that overflowed.
+// "point 2 cannot be drawn at x = 1076: x must lie in ...; 32280 + 500 = 32780 does not fit
+// in -32768 to 32767": the range an author needs first, then the sum that overflowed.
 [[noreturn]] void ThrowNotDrawable(const BinaryFile& file, std::uint64_t offset, Int16 point,
-                                   const char* axis, Int16 value, const Int16Overflow& overflow) {
-  const int origin = axis[0] == 'x' ? layout::kOriginX : layout::kOriginY;
+                                   layout::Axis axis, Int16 value, const Int16Overflow& overflow) {
   throw FileError(file.Path(), offset,
-                  "point " + std::to_string(point + 1) + " cannot be drawn at " + axis + " = " +
-                      std::to_string(value) + ": " + axis + " must lie in " +
-                      std::to_string(LowestDrawable(origin)) + " to " +
-                      std::to_string(HighestDrawable(origin)) + "; " + overflow.what());
+                  "point " + std::to_string(point + 1) + " " +
+                      layout::NotDrawableText(axis, value) + "; " + overflow.what());
 }
 
 [[noreturn]] void ThrowCoordinateRange(const BinaryFile& file, std::uint64_t offset, Int16 point,
@@ -122,24 +101,25 @@ inline Int16 RoundCoordinate(const Token& token, const BinaryFile& f, Int16 poin
   }
 }
 
-// The centre of point `j`'s circle in twips, from its x and y as the table holds them.
+// The centre of point `j`'s circle in twips, from its x and y as the table holds them, in
+// the checked 16-bit steps whose overflow says why a point cannot be drawn.
 struct Centre {
   Int16 X = 0;
   Int16 Y = 0;
 };
 
-inline Centre CircleCentre(Int16 j, Int16 x, std::uint64_t xAt, Int16 y, std::uint64_t yAt,
-                           const BinaryFile& f) {
+inline Centre CheckedCentre(Int16 j, Int16 x, std::uint64_t xAt, Int16 y, std::uint64_t yAt,
+                            const BinaryFile& f) {
   Centre centre;
   try {
     centre.X = Add(Multiply(x, layout::kTwipsPerUnit), layout::kOriginX);
   } catch (const Int16Overflow& overflow) {
-    ThrowNotDrawable(f, xAt, j, "x", x, overflow);
+    ThrowNotDrawable(f, xAt, j, layout::Axis::X, x, overflow);
   }
   try {
     centre.Y = Subtract(Multiply(y, layout::kTwipsPerUnit), -layout::kOriginY);
   } catch (const Int16Overflow& overflow) {
-    ThrowNotDrawable(f, yAt, j, "y", y, overflow);
+    ThrowNotDrawable(f, yAt, j, layout::Axis::Y, y, overflow);
   }
   return centre;
 }
@@ -164,8 +144,8 @@ PointsRead ReadPoints(const Form& form, GlyphTable& table, Int16 i, BinaryFile& 
   std::vector<Int16>& coords = table.at(static_cast<std::size_t>(i)).Coords;
   Int16* values = coords.data();
   std::size_t size = coords.size();
-  // The count is at most 16383 (the entry could not be sized otherwise), so j, 2j + 1 and
-  // 2j + 2 stay in 16 bits: the checked steps cannot fail here and are left out.
+  // The count is at most kMostPoints (the entry could not be sized otherwise), so j, 2j + 1
+  // and 2j + 2 stay in 16 bits: the checked steps cannot fail here and are left out.
   for (Int16 j = 0; j < n; ++j) {
     const auto xIndex = static_cast<Int16>(2 * j + 1);
     const auto yIndex = static_cast<Int16>(2 * j + 2);
@@ -185,12 +165,13 @@ PointsRead ReadPoints(const Form& form, GlyphTable& table, Int16 i, BinaryFile& 
     if (!yToken.found && inFile == n) [[unlikely]] inFile = j;
 
     // x and y are what the table holds now: nothing ran between storing and here. The
-    // centre's checked steps become one range test; they run only to word a failure.
+    // centre's checked steps become one range test, which holds for just the values in
+    // layout::Drawable; the steps run only to word a failure.
     const int cx = x * layout::kTwipsPerUnit;
     const int cy = y * layout::kTwipsPerUnit;
     if (!(detail::FitsInt16(cx) && detail::FitsInt16(cx + layout::kOriginX) &&
           detail::FitsInt16(cy) && detail::FitsInt16(cy + layout::kOriginY))) [[unlikely]] {
-      (void)CircleCentre(j, x, xToken.offset, y, yToken.offset, f);  // throws
+      (void)CheckedCentre(j, x, xToken.offset, y, yToken.offset, f);  // throws
     }
     if constexpr (kHeard) observer->Point(j, x, y, xToken, yToken);
     form.canvas.Circle(static_cast<float>(cx + layout::kOriginX),

@@ -56,7 +56,6 @@ public:
   const GlyphFolder& Folder() const { return folder_; }
 
   void Cls() { form_.canvas.Cls(); }
-  void Circle(float x, float y, float radius) { form_.canvas.Circle(x, y, radius); }
 
   GlyphTable Glyphs{};
 

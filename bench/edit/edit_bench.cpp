@@ -67,7 +67,7 @@ int Run(int rounds, std::optional<MemoryFigures>& memory) {
   // A point in the middle, moved back and forth one unit within the drawable range.
   const int middle[] = {kPoints / 2};
   const GlyphPoint at = document.Points()[kPoints / 2];
-  const int step = at.x < kDrawableX.max ? 1 : -1;
+  const int step = at.x < layout::kDrawableX.max ? 1 : -1;
 
   Timings move;
   Timings readBack;

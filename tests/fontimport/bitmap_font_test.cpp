@@ -163,9 +163,9 @@ TEST(BitmapFont, TheFileTextAndTheLoadersDrawingPlaceThePixelsExactly) {
   // The notes: each glyph's advance, the font's origin where the shift put it, its ascent and
   // descent, all in units, and its pitch.
   const std::string notes = " [glyphdot width 32 origin 31 90 ascent 40 descent 8 pitch 8]";
-  EXPECT_EQ(plan.files[0].text, "Dots, character 32 (space), 6 px bitmap, 8 units a pixel" + notes + "\n#0\n");
+  EXPECT_EQ(plan.files[0].text, "Dots, character 32 (space), 6 px bitmap, 8 units a pixel" + notes + "\r\n#0\r\n");
   EXPECT_EQ(plan.files[1].text,
-            "Dots, character 46 '.', 6 px bitmap, 8 units a pixel" + notes + "\n#1\n#39 #82\n");
+            "Dots, character 46 '.', 6 px bitmap, 8 units a pixel" + notes + "\r\n#1\r\n#39 #82\r\n");
   testkit::WritePlan(plan, file.Folder() / "out");
   const testkit::DrawnFolder drawn = testkit::Draw(file.Folder() / "out");
   EXPECT_TRUE(drawn.check.findings.empty());

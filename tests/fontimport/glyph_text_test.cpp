@@ -1,6 +1,7 @@
 // The text of an imported glyph file: the header line the loader skips whatever the font's
 // name holds, and points the loader reads back as written, negative ones included.
 #include "fontimport/glyph_text.h"
+#include "glyphedit/glyph_document.h"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +45,12 @@ INSTANTIATE_TEST_SUITE_P(
         HeaderCase{"utf8_name_kept", "Caf\xc3\xa9", 'x', "Caf\xc3\xa9, character 120 'x', 12 px"}),
     testkit::CaseName());
 
+// An imported file is laid out as every file the program writes (GlyphFileText): lines
+// ended by CR LF, the header line first.
 TEST(GlyphText, TheLoaderReadsThePointsBackAsWritten) {
   const std::vector<UnitPoint> points = {{-15, 19}, {93, 121}, {0, 50}, {-1, 20}};
-  const std::string text = GlyphFileText("Font, character 65 'A', 12 px", points);
-  EXPECT_EQ(text, "Font, character 65 'A', 12 px\n#4\n#-15 #19\n#93 #121\n#0 #50\n#-1 #20\n");
+  const std::string text = testkit::ImportedText("Font, character 65 'A', 12 px", points);
+  EXPECT_EQ(text, "Font, character 65 'A', 12 px\r\n#4\r\n#-15 #19\r\n#93 #121\r\n#0 #50\r\n#-1 #20\r\n");
   const testkit::TempFolder folder;
   testkit::WriteFile(folder / "65", text);
   const testkit::DrawnFolder drawn = testkit::Draw(folder.Path());
@@ -56,14 +59,16 @@ TEST(GlyphText, TheLoaderReadsThePointsBackAsWritten) {
 }
 
 TEST(GlyphText, AHeaderWithAHashStillLoads) {
-  // Should a caller pass one, the "#" becomes filler: the count stays the first number.
-  const std::string text = GlyphFileText("Font #2", {{10, 40}});
-  EXPECT_EQ(text, "Font  2\n#1\n#10 #40\n");
+  // A "#" in the font's name becomes filler: the count stays the first number.
+  const std::string text = testkit::ImportedText(HeaderLine("Font #2", 'x', "12 px"), {{10, 40}});
+  EXPECT_EQ(text, "Font  2, character 120 'x', 12 px\r\n#1\r\n#10 #40\r\n");
 }
 
-TEST(GlyphFileText, NotesFollowTheHeaderAndALiftStandsOnItsOwnLine) {
-  const std::string text = GlyphFileText("Font", {{1, 2}, {3, 4}, {5, 6}}, "[glyphdot strokes]", {2});
-  EXPECT_EQ(text, "Font [glyphdot strokes]\n#3\n#1 #2\n#3 #4\npen up\n#5 #6\n");
+TEST(GlyphFileText, ALiftStandsOnItsOwnLine) {
+  const std::vector<GlyphPoint> points = {{1, 2}, {3, 4}, {5, 6}};
+  const std::vector<std::size_t> lifts = {2};
+  const std::string text = GlyphFileText(points, "Font [glyphdot strokes]", lifts);
+  EXPECT_EQ(text, "Font [glyphdot strokes]\r\n#3\r\n#1 #2\r\n#3 #4\r\npen up\r\n#5 #6\r\n");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -133,7 +134,7 @@ TEST(HersheyFont, ABlankGlyphIsAnEmptyFileAndNamesItsFont) {
   ASSERT_EQ(imported.plan.files.size(), 2u);
   EXPECT_EQ(imported.plan.files[0].text,
             "font.jhf (Hershey), character 32 (space), 12 px, points at most 4 units apart "
-            "[glyphdot strokes] [glyphdot width 24 origin 27 70]\n#0\n");
+            "[glyphdot strokes] [glyphdot width 24 origin 27 70]\r\n#0\r\n");
   EXPECT_EQ(imported.drawn.check.glyphs, 2);
   EXPECT_TRUE(imported.drawn.circles[32].empty());
   EXPECT_EQ(imported.drawn.circles[33].size(), 16u);
@@ -253,6 +254,29 @@ TEST(HersheyFont, AHugeGlyphIsRefusedWithoutMakingItsMillionsOfPoints) {
                           0),
             0u)
       << refusal;
+}
+
+// The import counts points as the check does, thousands marked: a zigzag of ten long strokes
+// at the largest size has thousands of points, most of them past the drawing area.
+TEST(HersheyFont, ALargeGlyphsPointsAreCountedAsTheCheckCountsThem) {
+  // Each stroke a little lower than the last, so that none lies on another's points.
+  std::string zigzag;
+  for (int i = 0; i < 10; ++i) {
+    zigzag += '>';
+    zigzag += static_cast<char>('F' + 2 * i);
+    zigzag += 'f';
+    zigzag += static_cast<char>('G' + 2 * i);
+  }
+  testkit::TempFolder scratch;
+  testkit::WriteFile(scratch / "font.jhf", Line(zigzag));
+  ImportOptions options;
+  options.size = 255;
+  options.spacing = 2;
+  const ImportPlan plan = PlanImport(scratch / "font.jhf", options);
+  ASSERT_EQ(plan.warnings.size(), 1u);
+  EXPECT_TRUE(std::regex_search(plan.warnings[0].text,
+                                std::regex(" [0-9]+,[0-9]{3} of its [0-9]+,[0-9]{3} points are left out")))
+      << plan.warnings[0].text;
 }
 
 }  // namespace

@@ -4,15 +4,18 @@
 
 #include <array>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "fontimport/font_import.h"
 #include "fontimport/font_points.h"
 #include "testkit/temp_folder.h"
 #include "foldercheck/glyph_check.h"
+#include "glyphedit/glyph_document.h"
 #include "viewer/glyph_folder.h"
 #include "viewer/headless_form.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot::testkit {
 
@@ -31,6 +34,14 @@ struct DrawnFolder {
 inline void WritePlan(const fontimport::ImportPlan& plan, const std::filesystem::path& folder) {
   std::filesystem::create_directories(folder);
   for (const auto& file : plan.files) WriteFile(folder / std::to_string(file.code), file.text);
+}
+
+// The text of a glyph file written for `points` after the line `header`, as the import
+// writes one.
+inline std::string ImportedText(std::string_view header, const std::vector<fontimport::UnitPoint>& points) {
+  std::vector<GlyphPoint> glyph;
+  for (const fontimport::UnitPoint p : points) glyph.push_back({static_cast<Int16>(p.x), static_cast<Int16>(p.y)});
+  return GlyphFileText(glyph, header);
 }
 
 // Checks `folder` as --check does, keeping the circles each glyph is drawn with.

@@ -21,7 +21,7 @@ using testkit::WhollyVisibleAndClear;
 // The circles the loader draws for `points`, written as glyph 65 of a scratch folder.
 std::vector<testkit::DrawnCircle> Drawn(const std::vector<UnitPoint>& points) {
   const testkit::TempFolder folder;
-  testkit::WriteFile(folder / "65", GlyphFileText("test", points));
+  testkit::WriteFile(folder / "65", testkit::ImportedText("test", points));
   const testkit::DrawnFolder drawn = Draw(folder.Path());
   EXPECT_EQ(drawn.check.errors, 0);
   EXPECT_EQ(drawn.circles[65].size(), points.size());

@@ -51,7 +51,7 @@
 #include "platform/qt/window/surface.h"
 #include "qt_test_main.h"
 #include "testkit/temp_folder.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot {
 namespace {
@@ -362,7 +362,7 @@ private slots:
     surface.Fit(QSize(312, 213), 2 * shown.devicePixelRatio(), paper);
     SurfaceCanvas canvas(surface, paper, ink);
     for (const GlyphPoint p : e.window->Document(3).Points()) {
-      const layout::Twips c = layout::CircleCentre(p.x, p.y);
+      const layout::Twips c = layout::CentreOf(p);
       canvas.Circle(float(c.x), float(c.y), layout::kCircleRadius);
     }
     const qreal ratio = shown.devicePixelRatio();
@@ -378,7 +378,7 @@ private slots:
     QVERIFY(inked > 0);
     // The point left of the area is there too, marked as unseen.
     const QPointF unseen = e.View().ScreenOf({-30, 40});
-    QVERIFY(testkit::ColorNear(shown, unseen + QPointF(3.33 * 2, 0), GlyphView::UnseenInk(), 1.5));
+    QVERIFY(testkit::ColorNear(shown, unseen + QPointF(3.33 * 2, 0), GlyphView::OutOfSightInk(), 1.5));
   }
 
   // After an edit the view draws again only where points left and arrived, or all of it
@@ -767,6 +767,46 @@ private slots:
     QVERIFY(Child<QListView>(editor, "glyphs")->model()->index(65, 0).data(Qt::ToolTipRole).toString().contains("warning"));
     for (int i = 0; i < 3; ++i) Key(e, Qt::Key_Down, Qt::ShiftModifier);
     QCOMPARE(Child<QLabel>(editor, "findingsSummary")->text(), QStringLiteral("no findings"));
+  }
+
+  // The status bar calls a selected point unseen exactly where the check names it: a circle
+  // one pixel of whose pen still shows on the area, or beside Command1, is seen.
+  void theStatusBarNamesHiddenPointsAsTheCheckDoes_data() {
+    QTest::addColumn<QByteArray>("glyph");
+    QTest::addColumn<int>("point");
+    QTest::addColumn<bool>("unseen");
+    const QByteArray rightEdge = "#2\r\n#141 #20\r\n#142 #20\r\n";
+    QTest::newRow("the pen's pixel at the right edge") << rightEdge << 1 << false;
+    QTest::newRow("past the right edge") << rightEdge << 2 << true;
+    const QByteArray leftEdge = "#2\r\n#-18 #60\r\n#-19 #60\r\n";
+    QTest::newRow("the pen's pixel at the left edge") << leftEdge << 1 << false;
+    QTest::newRow("past the left edge") << leftEdge << 2 << true;
+    const QByteArray bottom = "#2\r\n#50 #125\r\n#50 #126\r\n";
+    QTest::newRow("the pen's pixel at the bottom") << bottom << 1 << false;
+    QTest::newRow("below the area") << bottom << 2 << true;
+    const QByteArray command1 = "#2\r\n#110 #42\r\n#110 #43\r\n";
+    QTest::newRow("under Command1") << command1 << 1 << true;
+    QTest::newRow("the pen's pixel below Command1") << command1 << 2 << false;
+  }
+
+  void theStatusBarNamesHiddenPointsAsTheCheckDoes() {
+    QFETCH(QByteArray, glyph);
+    QFETCH(int, point);
+    QFETCH(bool, unseen);
+    Editor e({{65, glyph.toStdString()}});
+    EditorWindow& editor = e.Open(65);
+    for (int i = 0; i < point; ++i) Key(e, Qt::Key_Tab);
+    QCOMPARE(e.View().Selection(), std::vector<int>{point - 1});
+    const QString count = Child<QLabel>(editor, "count")->text();
+    QVERIFY2(count.contains(QStringLiteral(", point %1 at").arg(point)), qPrintable(count));
+    QVERIFY2(count.contains("unseen") == unseen, qPrintable(count));
+    // The check names the same points, and only them.
+    const QString named = QStringLiteral("point %1 at").arg(point);
+    bool checkNames = false;
+    for (int i = 0; i < Child<QListWidget>(editor, "findings")->count(); ++i) {
+      checkNames |= Child<QListWidget>(editor, "findings")->item(i)->text().contains(named);
+    }
+    QCOMPARE(checkNames, unseen);
   }
 
   // A finding clicked selects the point it is about: the hidden point, the glued letter.

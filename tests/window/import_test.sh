@@ -38,7 +38,8 @@ import_clean() {
 import_clean dejavu "$dejavu" "95 glyphs, 1,626 points, 33 files missing"
 import_clean fixed "$fixed" "96 glyphs, 1,376 points, 32 files missing"
 import_clean hershey "$hershey" "96 glyphs, 1,738 points, 32 files missing"
-head -n 1 "$work/dejavu/65" | grep -q '^DejaVu Sans Book, character 65 .A., 12 px, 4 units a pixel \[glyphdot width 32 origin 19 86 ascent 48 descent 12 pitch 4\]$' ||
+# Every file the program writes ends its lines with CR LF.
+head -n 1 "$work/dejavu/65" | grep -q "^DejaVu Sans Book, character 65 .A., 12 px, 4 units a pixel \\[glyphdot width 32 origin 19 86 ascent 48 descent 12 pitch 4\\]$(printf '\r')\$" ||
   fail "the header line of dejavu/65 is $(head -n 1 "$work/dejavu/65")"
 if grep -l '#' "$work"/*/* | xargs -r head -qn 1 | grep -q '#'; then fail "a header line holds a #"; fi
 
@@ -208,7 +209,7 @@ printf '%s\n' "$out" | grep -q "^times-35/38: warning: the character 38 '&' of t
 printf '    1  4JZR9 RRl\n' >"$work/two.jhf"
 run --import two.jhf two --size 16
 expect "dots on the top and lowest rows" 0 "two: 1 glyph, 2 points, 127 files missing; 0 errors, 0 warnings" ""
-[ "$(grep '^#' "$work/two/32" | tail -n 2)" = "$(printf '#39 #19\n#39 #121')" ] || fail "the two dots are $(tail -n 3 "$work/two/32")"
+[ "$(grep '^#' "$work/two/32" | tr -d '\r' | tail -n 2)" = "$(printf '#39 #19\n#39 #121')" ] || fail "the two dots are $(tail -n 3 "$work/two/32")"
 # A name ending in capitals is a Hershey font all the same.
 cp "$times" "$work/TIMESRB.JHF"
 run --import "$times" times

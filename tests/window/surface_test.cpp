@@ -16,6 +16,7 @@
 #include "qt_test_main.h"
 #include "shown_window.h"
 #include "testkit/temp_folder.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot {
 namespace {
@@ -262,6 +263,59 @@ private slots:
     s.window.resize(400, 300);
     s.window.Yield();
     QVERIFY(HasCircle(s.Screen(), QPointF(360, 260), 10, Ink(s.window)));
+  }
+
+  // What the drawing area says of a point's sight holds to what the surface shows of its
+  // circle, a pixel allowed for the pen: a point outside leaves no pixel on the area, and one
+  // it calls seen leaves one within a pixel of it; a point under Command1 leaves none beside
+  // the button, and one it calls seen leaves one beside the button's inner pixel. Each edge
+  // of the area and of Command1 is crossed, along the middle of the other axis.
+  void sightIsWhatTheSurfaceShows() {
+    // The area drawn a pixel in from the surface's edges, so that the pixel around it shows.
+    const QRect area(1, 1, 312, 213);
+    const QRect grown = area.adjusted(-1, -1, 1, 1);
+    const QRect command1(1 + 224, 1 + 24, 57, 33);
+    const QRect insideCommand1 = command1.adjusted(1, 1, -1, -1);
+    struct Crossing {
+      layout::Axis axis;
+      int from, to;  // the values crossed
+      int other;     // the other coordinate
+    };
+    const Crossing crossings[] = {
+        {layout::Axis::X, -22, 145, 70},  // the area's left and right edges
+        {layout::Axis::Y, 10, 130, 60},   // its top and bottom
+        {layout::Axis::X, 94, 125, 37},   // Command1's left and right
+        {layout::Axis::Y, 27, 46, 110},   // its top and bottom
+    };
+    for (const Crossing& c : crossings) {
+      for (int v = c.from; v <= c.to; ++v) {
+        const GlyphPoint p = c.axis == layout::Axis::X ? GlyphPoint{Int16(v), Int16(c.other)}
+                                                       : GlyphPoint{Int16(c.other), Int16(v)};
+        Surface surface;
+        surface.Fit(grown.size(), qApp->devicePixelRatio(), Qt::white);
+        const layout::Twips centre = layout::CentreOf(p);
+        surface.Circle(float(centre.x + layout::kTwipsPerPixel), float(centre.y + layout::kTwipsPerPixel),
+                       layout::kCircleRadius, Qt::black);
+        const QImage& image = surface.Image();
+        const int all = CountColor(image, grown, Qt::black);
+        const int onArea = CountColor(image, area, Qt::black);
+        const int besideCommand1 = onArea - CountColor(image, command1, Qt::black);
+        const int besideItsInside = all - CountColor(image, insideCommand1, Qt::black);
+        const layout::Sight sight = layout::SightOf(p);
+        const QString at = QStringLiteral("(%1, %2): %3 pixels, %4 on the area, %5 beside Command1")
+                               .arg(p.x).arg(p.y).arg(all).arg(onArea).arg(besideCommand1);
+        if (sight == layout::Sight::Outside) {
+          QVERIFY2(onArea == 0, qPrintable(at));
+        } else {
+          QVERIFY2(all > 0, qPrintable(at));
+        }
+        if (sight == layout::Sight::UnderCommand1) {
+          QVERIFY2(besideCommand1 == 0, qPrintable(at));
+        } else if (sight == layout::Sight::Seen) {
+          QVERIFY2(besideItsInside > 0, qPrintable(at));
+        }
+      }
+    }
   }
 
   void imageAtTheScreensPixelRatio() {

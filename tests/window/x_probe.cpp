@@ -3,6 +3,9 @@
 //   x_probe titles WINDOW         prints WM_NAME and _NET_WM_NAME, one per line
 //   x_probe ink WINDOW X Y W H    prints how many dark pixels the rectangle holds
 //   x_probe close WINDOW          sends WM_DELETE_WINDOW
+//   x_probe frame WINDOW          prints the left, top, width and height of what the window
+//                                 takes on the screen: the window manager's frame around it,
+//                                 title bar and borders included, or the window itself
 //   x_probe close-once-grown WINDOW X Y W H
 //                                 waits until the rectangle has shown two different counts
 //                                 of dark pixels above zero, then sends WM_DELETE_WINDOW
@@ -58,6 +61,36 @@ long CountInk(Display* display, Window window, int x, int y, unsigned w, unsigne
   return ink;
 }
 
+// The window's outermost ancestor below the root, where a window manager has framed it, else
+// the window itself: its place on the root window and its size, border included.
+int PrintFrame(Display* display, Window window) {
+  Window outer = window;
+  for (;;) {
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, outer, &root, &parent, &children, &count)) {
+      return Fail("cannot find the window's parent");
+    }
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    outer = parent;
+  }
+  Window root = 0;
+  int x = 0;
+  int y = 0;
+  unsigned width = 0;
+  unsigned height = 0;
+  unsigned border = 0;
+  unsigned depth = 0;
+  if (!XGetGeometry(display, outer, &root, &x, &y, &width, &height, &border, &depth)) {
+    return Fail("cannot read the frame's geometry");
+  }
+  std::printf("%d %d %u %u\n", x, y, width + 2 * border, height + 2 * border);
+  return 0;
+}
+
 void SendClose(Display* display, Window window) {
   XEvent event;
   std::memset(&event, 0, sizeof event);
@@ -96,7 +129,7 @@ int CloseOnceGrown(Display* display, Window window, int x, int y, unsigned w, un
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  if (argc < 3) return Fail("usage: x_probe titles|ink|close|close-once-grown WINDOW [X Y W H]");
+  if (argc < 3) return Fail("usage: x_probe titles|ink|close|close-once-grown|frame WINDOW [X Y W H]");
   Display* display = XOpenDisplay(nullptr);
   if (!display) return Fail("cannot open the display");
   const auto window = static_cast<Window>(std::strtoul(argv[2], nullptr, 0));
@@ -115,6 +148,8 @@ int main(int argc, char* argv[]) {
     status = CloseOnceGrown(display, window, std::atoi(argv[3]), std::atoi(argv[4]),
                             static_cast<unsigned>(std::atoi(argv[5])),
                             static_cast<unsigned>(std::atoi(argv[6])));
+  } else if (command == "frame") {
+    status = PrintFrame(display, window);
   } else if (command == "close") {
     SendClose(display, window);
   } else {

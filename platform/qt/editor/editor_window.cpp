@@ -471,7 +471,7 @@ void EditorWindow::UpdateCount() {
   if (selection.size() == 1) {
     const GlyphPoint p = document.Points()[static_cast<std::size_t>(selection.front())];
     text += tr(", point %1 at (%2, %3)").arg(selection.front() + 1).arg(p.x).arg(p.y);
-    if (Unseen(p)) text += tr(", unseen");
+    if (layout::SightOf(p) != layout::Sight::Seen) text += tr(", unseen");
   } else if (!selection.empty()) {
     text += tr(", %1 selected").arg(selection.size());
   }

@@ -12,7 +12,7 @@
 #include "platform/qt/window/surface.h"
 #include "platform/runtime/binary_file.h"
 #include "foldercheck/glyph_check.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot {
 namespace {

@@ -12,7 +12,7 @@
 #include <cmath>
 
 #include "platform/qt/window/surface.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot {
 namespace {
@@ -54,12 +54,12 @@ QTransform WindowPixels(const ViewGeometry& g) {
 }
 
 // The unit u's grid line, in window pixels: where points of that unit are drawn.
-double UnitLineX(int u) { return double(u * kTwipsPerUnit + kOriginX) / layout::kTwipsPerPixel; }
-double UnitLineY(int u) { return double(u * kTwipsPerUnit + kOriginY) / layout::kTwipsPerPixel; }
+double UnitLineX(int u) { return double(CentreOn(Axis::X, u)) / layout::kTwipsPerPixel; }
+double UnitLineY(int u) { return double(CentreOn(Axis::Y, u)) / layout::kTwipsPerPixel; }
 
 }  // namespace
 
-QColor GlyphView::UnseenInk() { return QColor(0xc0, 0x60, 0x00); }
+QColor GlyphView::OutOfSightInk() { return QColor(0xc0, 0x60, 0x00); }
 
 GlyphView::GlyphView(GlyphEdits& edits, QWidget* parent)
     : QAbstractScrollArea(parent), edits_(edits) {
@@ -247,8 +247,8 @@ void GlyphView::PaintLayers(QPainter& painter, const QRect& clip, const ViewGeom
     const QRectF shown = QRectF(clip) & g.ToScreen(g.Scene());
     const QPointF from = g.ToWindow(shown.topLeft());
     const QPointF to = g.ToWindow(shown.bottomRight());
-    const auto unitX = [](double px) { return (px * layout::kTwipsPerPixel - kOriginX) / kTwipsPerUnit; };
-    const auto unitY = [](double py) { return (py * layout::kTwipsPerPixel - kOriginY) / kTwipsPerUnit; };
+    const auto unitX = [](double px) { return UnitAt(Axis::X, px * layout::kTwipsPerPixel); };
+    const auto unitY = [](double py) { return UnitAt(Axis::Y, py * layout::kTwipsPerPixel); };
     for (int u = int(std::floor(unitX(from.x()))); u <= int(std::ceil(unitX(to.x()))); ++u) {
       const double x = std::floor(g.ToScreen(QPointF(UnitLineX(u), 0)).x());
       painter.setPen(u % 10 == 0 ? GridTens() : GridColour());
@@ -279,13 +279,14 @@ void GlyphView::PaintLayers(QPainter& painter, const QRect& clip, const ViewGeom
   const int shownPoints = Shown();
   painter.setTransform(WindowPixels(g));
   const QColor ink = palette().color(QPalette::WindowText);
-  const QColor unseen = UnseenInk();
+  const QColor unseen = OutOfSightInk();
   const QRectF clipF(clip);
   for (int i = 0; i < shownPoints; ++i) {
     const GlyphPoint p = points[static_cast<std::size_t>(i)];
     if (!g.Reach(p).intersects(clipF)) continue;
-    const Twips c = CircleCentre(p.x, p.y);
-    PaintCircle(painter, float(c.x), float(c.y), float(kCircleRadius), Unseen(p) ? unseen : ink);
+    const Twips c = CentreOf(p);
+    PaintCircle(painter, float(c.x), float(c.y), float(kCircleRadius),
+                SightOf(p) != Sight::Seen ? unseen : ink);
   }
   painter.restore();
 }
@@ -688,8 +689,9 @@ void GlyphView::PlayStep() {
     const QColor ink = palette().color(QPalette::WindowText);
     for (int i = from; i < to; ++i) {
       const GlyphPoint p = Points()[static_cast<std::size_t>(i)];
-      const Twips c = CircleCentre(p.x, p.y);
-      PaintCircle(painter, float(c.x), float(c.y), float(kCircleRadius), Unseen(p) ? UnseenInk() : ink);
+      const Twips c = CentreOf(p);
+      PaintCircle(painter, float(c.x), float(c.y), float(kCircleRadius),
+                  SightOf(p) != Sight::Seen ? OutOfSightInk() : ink);
       touched += OverlayReach(g, p);
     }
   }

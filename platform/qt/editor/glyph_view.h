@@ -82,7 +82,7 @@ public:
   int PlayedPoints() const { return limit_; }
 
   // The colours it draws in.
-  static QColor UnseenInk();
+  static QColor OutOfSightInk();
 
 signals:
   // The file unit under the mouse; `inside` false once it has left the view.

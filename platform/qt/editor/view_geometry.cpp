@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot {
 namespace {
@@ -57,16 +57,13 @@ QRectF ViewGeometry::ToScreen(const QRectF& window) const {
 }
 
 QPointF ViewGeometry::Centre(GlyphPoint p) {
-  const Twips t = CircleCentre(p.x, p.y);
+  const Twips t = CentreOf(p);
   return {double(t.x) / kTwipsPerPixel, double(t.y) / kTwipsPerPixel};
 }
 
 GlyphPoint ViewGeometry::UnitAt(QPointF screen) const {
   const QPointF window = ToWindow(screen);
-  const double ux = (window.x() * kTwipsPerPixel - kOriginX) / kTwipsPerUnit;
-  const double uy = (window.y() * kTwipsPerPixel - kOriginY) / kTwipsPerUnit;
-  const auto clamp = [](double v) { return Int16(std::clamp(Round(v), -32768.0, 32767.0)); };
-  return {clamp(ux), clamp(uy)};
+  return NearestPoint(window.x() * kTwipsPerPixel, window.y() * kTwipsPerPixel);
 }
 
 QRectF ViewGeometry::Reach(GlyphPoint p, double extra) const {
@@ -75,19 +72,6 @@ QRectF ViewGeometry::Reach(GlyphPoint p, double extra) const {
   // and the rounding to whole screen pixels one more.
   const double r = (kRadius + 1) * zoom_ + 2 + extra;
   return QRectF(c.x() - r, c.y() - r, 2 * r, 2 * r);
-}
-
-bool Unseen(GlyphPoint p) {
-  // As the check counts it: a pixel is allowed for the pen.
-  constexpr int kReach = kCircleRadius + kTwipsPerPixel;
-  const Twips c = CircleCentre(p.x, p.y);
-  const bool outside = c.x + kReach < 0 || c.x - kReach >= kClientWidth || c.y + kReach < 0 ||
-                       c.y - kReach >= kClientHeight;
-  const bool underCommand1 = c.x - kReach >= kCommand1Left &&
-                             c.x + kReach < kCommand1Left + kCommand1Width &&
-                             c.y - kReach >= kCommand1Top &&
-                             c.y + kReach < kCommand1Top + kCommand1Height;
-  return outside || underCommand1;
 }
 
 }  // namespace glyphdot

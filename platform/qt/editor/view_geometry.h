@@ -49,8 +49,4 @@ private:
   QPointF origin_;
 };
 
-// Whether the window would not show the circle of `p` at all: it lies wholly outside the
-// drawing area, or wholly under Command1.
-bool Unseen(GlyphPoint p);
-
 }  // namespace glyphdot

@@ -16,7 +16,7 @@
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/sheet/sheet_layout.h"
 #include "platform/qt/window/surface.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot {
 namespace {

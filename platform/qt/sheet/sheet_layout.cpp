@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot {
 namespace {

@@ -8,11 +8,14 @@
 
 #include <vector>
 
+#include "viewer/glyph_table.h"
+
 namespace glyphdot {
 
 inline constexpr int kSheetColumns = 16;
-inline constexpr int kSheetRows = 8;
-inline constexpr int kSheetGlyphs = kSheetColumns * kSheetRows;
+inline constexpr int kSheetRows = kGlyphCount / kSheetColumns;
+inline constexpr int kSheetGlyphs = kGlyphCount;
+static_assert(kSheetColumns * kSheetRows == kGlyphCount);
 
 // The rows of the sheet a picture shows, from `first`, `count` of them: the whole sheet
 // unless told otherwise. A part is laid out as the whole is, its first row at the top.
@@ -25,8 +28,8 @@ struct SheetRows {
   bool Whole() const { return first == 0 && count == kSheetRows; }
 };
 
-// The sheet in whole pixels at a scale: at scale 1 a cell is 312 x 213, the window's own
-// drawing area, and every part grows with the scale. Parts are rounded to whole pixels
+// The sheet in whole pixels at a scale: at scale 1 a cell is the window's own drawing area,
+// and every part grows with the scale. Parts are rounded to whole pixels
 // one by one, so that a cell is exactly as large as the window's drawing surface at that
 // pixel ratio and scale 2 gives twice the sheet of scale 1.
 class SheetLayout {

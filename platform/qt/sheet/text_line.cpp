@@ -10,7 +10,7 @@
 
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/window/surface.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot {
 namespace {

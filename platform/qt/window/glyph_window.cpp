@@ -9,13 +9,16 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "platform/qt/window/caption_fit.h"
 #include "viewer/box_placement.h"
-#include "viewer/window_layout.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot {
 namespace {
@@ -33,18 +36,81 @@ QString FromUtf8(std::string_view text) {
 
 layout::Box ToBox(const QRect& rect) { return {rect.left(), rect.top(), rect.width(), rect.height()}; }
 
-// Puts `box` where it leaves the drawing in view (layout::PlaceBox), so that the glyph just
-// drawn, or the one the error stopped, can be looked at while the box is up.
-void PlaceClearOf(QMessageBox& box, const QWidget& window) {
-  const QScreen* screen = window.screen();
-  if (screen == nullptr) return;
-  // The box's own frame is not known before it is shown: allow for a generous one.
-  const QSize size = box.sizeHint() + QSize(16, 48);
-  const layout::Box place = layout::PlaceBox(ToBox(screen->availableGeometry()),
-                                             ToBox(window.frameGeometry()), size.width(),
-                                             size.height());
-  box.move(place.left, place.top);
+// How far a top-level window's frame reaches beyond its client area on each side, title bar
+// included; none where no window manager frames it.
+QMargins FrameMargins(const QWidget& window) {
+  const QRect frame = window.frameGeometry();
+  const QRect client = window.geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(),
+          frame.right() - client.right(), frame.bottom() - client.bottom()};
 }
+
+// Where `box`'s frame goes so that it leaves the window's frame in view (layout::PlaceBox),
+// the box's frame reaching `margins` beyond its client area; none off every screen.
+std::optional<QRect> FramePlace(const QMessageBox& box, const QWidget& window,
+                                const QMargins& margins) {
+  const QScreen* screen = window.screen();
+  if (screen == nullptr) return std::nullopt;
+  const QSize size = box.size().grownBy(margins);
+  const layout::Box place =
+      layout::PlaceBox(ToBox(screen->availableGeometry()), ToBox(window.frameGeometry()),
+                       size.width(), size.height());
+  return QRect(place.left, place.top, place.width, place.height);
+}
+
+// Puts a box where it leaves the drawing in view, so that the glyph just drawn, or the one
+// the error stopped, can be looked at while the box is up: the box's frame clear of the
+// window's, title bars included. Before the box is shown its frame is not known, so it is
+// taken to be like the window's, which the same window manager drew, and the box's client
+// area is put inside it. Once the box is on the screen and its own frame is known, the box
+// is moved again, by its frame, where that frame differs (a dialog's frame may lack the
+// window's lower edge). The frame may become known a little after the box is first drawn:
+// until then it is looked for again, for a second at most.
+class BoxPlacer final : public QObject {
+public:
+  BoxPlacer(QMessageBox& box, const QWidget& window) : box_(box), window_(window) {
+    box.adjustSize();  // the size it comes up at, near enough
+    box.winId();       // its window made now, so that a move places it and it can be watched
+    const QMargins margins = FrameMargins(window);
+    if (const std::optional<QRect> frame = FramePlace(box, window, margins)) {
+      box.move(frame->topLeft() + QPoint(margins.left(), margins.top()));
+    }
+    box.windowHandle()->installEventFilter(this);
+    retry_.setSingleShot(true);
+    retry_.setInterval(kRetryInterval);
+    connect(&retry_, &QTimer::timeout, this, &BoxPlacer::Settle);
+  }
+
+protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Expose && box_.windowHandle()->isExposed()) {
+      watched->removeEventFilter(this);
+      Settle();
+    }
+    return false;
+  }
+
+private:
+  static constexpr std::chrono::milliseconds kRetryInterval{20};
+  static constexpr int kRetries = 50;
+
+  void Settle() {
+    const QMargins margins = FrameMargins(box_);
+    // A window manager that framed the window frames the box too, once it has told so;
+    // where that is not heard of in time, the box stays where the window's frame put it.
+    if (margins.isNull() && !FrameMargins(window_).isNull()) {
+      if (tries_++ < kRetries) retry_.start();
+      return;
+    }
+    const std::optional<QRect> frame = FramePlace(box_, window_, margins);
+    if (frame && box_.frameGeometry() != *frame) box_.move(frame->topLeft());
+  }
+
+  QMessageBox& box_;
+  const QWidget& window_;
+  QTimer retry_;
+  int tries_ = 0;
+};
 
 }  // namespace
 
@@ -86,7 +152,7 @@ void GlyphWindow::ShowBox(QMessageBox& box) {
   if (closing_) return;
   ShowDrawing();
   box.setWindowModality(Qt::ApplicationModal);
-  PlaceClearOf(box, *this);
+  BoxPlacer placer(box, *this);
   // exec() gives Ok for every way a user dismisses the box. Anything else means the
   // application was told to quit (QCoreApplication::exit) and every event loop, this box's
   // included, now returns at once: the load must stop here.

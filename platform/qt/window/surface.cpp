@@ -7,7 +7,11 @@
 
 #include <cmath>
 
+#include "viewer/drawing_area.h"
+
 namespace glyphdot {
+
+using layout::kTwipsPerPixel;
 
 void Surface::Fit(QSize size, qreal ratio, const QColor& background) {
   const QSize wanted = size.expandedTo(size_);

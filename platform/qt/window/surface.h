@@ -15,8 +15,6 @@ class QPainter;
 
 namespace glyphdot {
 
-constexpr float kTwipsPerPixel = 15.0f;
-
 // The one way a circle of the loader is drawn, on the window and on a contact sheet alike.
 // Centre and radius in twips, origin top left, y down; the painter works in logical pixels.
 
