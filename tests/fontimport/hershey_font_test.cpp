@@ -228,6 +228,18 @@ TEST(HersheyFont, AGlyphNeedingMorePointsThanAFileHoldsIsRefusedBeforeItIsMade) 
             0u);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST(HersheyFont, AHugeGlyphIsRefusedWithoutMakingItsMillionsOfPoints) {
   // 96 lines of 998 vertices from corner to corner of the Hershey square: 2.1 million
   // points a glyph at 255 px, spacing 2.
@@ -246,8 +258,9 @@ TEST(HersheyFont, AHugeGlyphIsRefusedWithoutMakingItsMillionsOfPoints) {
     refusal = error.Describe();
   }
   // Its file's bytes, their vertices and one glyph's strokes scaled: a few times the file's
-  // 193 KB (more under a sanitizer), where making the points took 2.3 GB.
-  EXPECT_LT(testkit::PeakMemory().value_or(0) - peakBefore, 32 * jhf.size())
+  // 193 KB (twice that under AddressSanitizer, whose red zones pad every block), where making
+  // the points took 2.3 GB.
+  EXPECT_LT(testkit::PeakMemory().value_or(0) - peakBefore, (kAddressSanitizer ? 64 : 32) * jhf.size())
       << "peak before " << peakBefore;
   EXPECT_EQ(refusal.rfind((scratch / "font.jhf").string() +
                               ", line 1, column 1: its character 32 (space) would need 2,112,644 points",
