@@ -1,8 +1,8 @@
 // Where the numbers of a glyph file's points stand, kept small: the place of every
 // kStride-th point's x, and the rest read again from the bytes when asked. Every number
 // begins at its "#", and reading on from one gives the numbers after it just as the loader
-// read them, so a place read again is the loader's own. A 16383-point glyph keeps 512
-// offsets instead of 32,766 places.
+// read them, so a place read again is the loader's own. A glyph of the most points a file
+// holds keeps 512 offsets instead of 32,766 places.
 #pragma once
 
 #include <cstddef>

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "glyphexport/exports.h"
+#include "viewer/drawing_area.h"
 
 namespace glyphdot::glyphexport {
 namespace {
@@ -19,12 +20,10 @@ constexpr int kLeastY = ' ' - kOrigin;
 constexpr int kMost = '~' - kOrigin;
 constexpr int kMostVertices = 999;  // three columns
 
-constexpr int CeilDiv(int a, int b) { return (a + b - 1) / b; }
-
 // The least whole divisor that brings `v` within `least` to `most`.
 int DivisorFor(int v, int least, int most) {
-  if (v > most) return CeilDiv(v, most);
-  if (v < least) return CeilDiv(-v, -least);
+  if (v > most) return layout::DivideUp(v, most);
+  if (v < least) return layout::DivideUp(-v, -least);
   return 1;
 }
 

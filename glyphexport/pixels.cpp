@@ -5,13 +5,14 @@
 #include <string>
 #include <utility>
 
+#include "viewer/drawing_area.h"
+
 namespace glyphdot::glyphexport {
 namespace {
 
-constexpr long FloorDiv(long a, long b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
 // The nearest whole number of steps in `d`, halves upward (towards the higher coordinate).
-int Steps(long d, int step) { return static_cast<int>(FloorDiv(2 * d + step, 2L * step)); }
+// `d` is a difference of two coordinates, well within what an int holds twice over.
+int Steps(long d, int step) { return layout::DivideDown(static_cast<int>(2 * d + step), 2 * step); }
 
 }  // namespace
 

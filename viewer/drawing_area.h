@@ -88,26 +88,29 @@ struct AxisRange {
   friend bool operator==(const AxisRange&, const AxisRange&) = default;
 };
 
+// `a` divided by `b` (not 0), rounded down and up to a whole number: how many units or
+// pitches a stretch of twips or units holds, for every room that maps one onto the other.
+constexpr int DivideDown(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+constexpr int DivideUp(int a, int b) { return a / b + (a % b != 0 && (a < 0) == (b < 0)); }
+
 namespace detail {
-constexpr int FloorDiv(int a, int b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-constexpr int CeilDiv(int a, int b) { return a / b + (a % b != 0 && (a < 0) == (b < 0)); }
 // The values v of `axis` for which both v * kTwipsPerUnit and that plus the origin fit in
 // 16 bits.
 constexpr AxisRange DrawableOn(Axis axis) {
   const int origin = OriginOn(axis);
-  const int low = CeilDiv(INT16_MIN, kTwipsPerUnit);
-  const int high = FloorDiv(INT16_MAX, kTwipsPerUnit);
-  const int lowShifted = CeilDiv(INT16_MIN - origin, kTwipsPerUnit);
-  const int highShifted = FloorDiv(INT16_MAX - origin, kTwipsPerUnit);
+  const int low = DivideUp(INT16_MIN, kTwipsPerUnit);
+  const int high = DivideDown(INT16_MAX, kTwipsPerUnit);
+  const int lowShifted = DivideUp(INT16_MIN - origin, kTwipsPerUnit);
+  const int highShifted = DivideDown(INT16_MAX - origin, kTwipsPerUnit);
   return {low > lowShifted ? low : lowShifted, high < highShifted ? high : highShifted};
 }
 }  // namespace detail
 
 constexpr int FirstUnitFrom(Axis axis, int twips) {
-  return detail::CeilDiv(twips - OriginOn(axis), kTwipsPerUnit);
+  return DivideUp(twips - OriginOn(axis), kTwipsPerUnit);
 }
 constexpr int LastUnitTo(Axis axis, int twips) {
-  return detail::FloorDiv(twips - OriginOn(axis), kTwipsPerUnit);
+  return DivideDown(twips - OriginOn(axis), kTwipsPerUnit);
 }
 
 // The values a point's coordinate must have for its circle to be drawn at all: -1092 to 1075
