@@ -256,18 +256,19 @@ Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenSt
 }  // namespace
 
 Token TokenStream::ReadRow() {
-  next_ = last_ = row_;
+  Ahead* const tokens = row_ + 1;
+  next_ = last_ = tokens;
   const std::span<const std::uint8_t> bytes = file_.Buffered();
-  const Row row = kernel_ == Kernel::Native ? ReadAhead<Kernel::Native>(bytes, file_.Overread(), row_)
-                                            : ReadAhead<Kernel::Portable>(bytes, file_.Overread(), row_);
+  const Row row = kernel_ == Kernel::Native ? ReadAhead<Kernel::Native>(bytes, file_.Overread(), tokens)
+                                            : ReadAhead<Kernel::Portable>(bytes, file_.Overread(), tokens);
   if (row.count == 0) {
     // Filler is passed over just as ReadToken would pass it; the next token is its.
     file_.Skip(static_cast<std::size_t>(row.filler - bytes.data()));
     return ReadToken(file_, lastPath_);
   }
-  last_ = row_ + row.count;
-  at_ = bytes.data();
-  addressToOffset_ = file_.Position() - static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(at_));
+  last_ = tokens + row.count;
+  row_[0].after = bytes.data();
+  addressToOffset_ = file_.Position() - static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(bytes.data()));
   generation_ = file_.BufferGeneration();
   lastPath_ = ReadPath::Row;
   return Take();
