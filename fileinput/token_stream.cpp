@@ -256,18 +256,16 @@ Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenSt
 }  // namespace
 
 Token TokenStream::ReadRow() {
-  Ahead* const tokens = row_ + 1;
-  next_ = last_ = tokens;
+  next_ = last_ = row_;
   const std::span<const std::uint8_t> bytes = file_.Buffered();
-  const Row row = kernel_ == Kernel::Native ? ReadAhead<Kernel::Native>(bytes, file_.Overread(), tokens)
-                                            : ReadAhead<Kernel::Portable>(bytes, file_.Overread(), tokens);
+  const Row row = kernel_ == Kernel::Native ? ReadAhead<Kernel::Native>(bytes, file_.Overread(), row_)
+                                            : ReadAhead<Kernel::Portable>(bytes, file_.Overread(), row_);
   if (row.count == 0) {
     // Filler is passed over just as ReadToken would pass it; the next token is its.
     file_.Skip(static_cast<std::size_t>(row.filler - bytes.data()));
     return ReadToken(file_, lastPath_);
   }
-  last_ = tokens + row.count;
-  row_[0].after = bytes.data();
+  last_ = row_ + row.count;
   addressToOffset_ = file_.Position() - static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(bytes.data()));
   generation_ = file_.BufferGeneration();
   lastPath_ = ReadPath::Row;

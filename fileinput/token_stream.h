@@ -55,8 +55,8 @@ public:
 
 private:
   // True when a token is read ahead and the file stands where the last one taken left it (the
-  // one before the next, or the row's start), in the same filling of its buffer: the address
-  // alone could be that of another filling.
+  // one before the next: ReadRow takes a row's first itself), in the same filling of its
+  // buffer: the address alone could be that of another filling.
   bool StandsWhereLeft() const {
     return next_ != last_ && file_.Buffered().data() == next_[-1].after &&
            file_.BufferGeneration() == generation_;
@@ -80,10 +80,7 @@ private:
   std::uint64_t generation_ = 0;         // the file's BufferGeneration() then
   const Ahead* next_ = nullptr;  // the next token of the row to take
   const Ahead* last_ = nullptr;  // just past the row's last token
-  // The row's tokens from row_[1] on, after one whose `after` is where the file stood when
-  // the row was read: where the file stands before each token is taken is then the `after`
-  // of the one before it.
-  Ahead row_[1 + kRow];
+  Ahead row_[kRow];
 };
 
 }  // namespace glyphdot::FileInput
