@@ -266,8 +266,7 @@ Token TokenStream::ReadRow() {
     return ReadToken(file_, lastPath_);
   }
   last_ = row_ + row.count;
-  at_ = bytes.data();
-  addressToOffset_ = file_.Position() - static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(at_));
+  addressToOffset_ = file_.Position() - static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(bytes.data()));
   generation_ = file_.BufferGeneration();
   lastPath_ = ReadPath::Row;
   return Take();

@@ -54,15 +54,16 @@ public:
   static constexpr int kRow = 64;  // most tokens read ahead at once
 
 private:
-  // True when a token is read ahead and the file stands where the last one taken left it, in
-  // the same filling of its buffer: the address alone could be that of another filling.
+  // True when a token is read ahead and the file stands where the last one taken left it (the
+  // one before the next: ReadRow takes a row's first itself), in the same filling of its
+  // buffer: the address alone could be that of another filling.
   bool StandsWhereLeft() const {
-    return next_ != last_ && file_.Buffered().data() == at_ && file_.BufferGeneration() == generation_;
+    return next_ != last_ && file_.Buffered().data() == next_[-1].after &&
+           file_.BufferGeneration() == generation_;
   }
   Token Take() {
     const Ahead& ahead = *next_++;
     file_.SkipTo(ahead.after);
-    at_ = ahead.after;
     return {ahead.value, OffsetOf(ahead.hash), true, OffsetOf(ahead.after) - 1};
   }
   // The file offset of a byte of the row's buffer: one addition to its address.
@@ -74,7 +75,6 @@ private:
   BinaryFile& file_;
   Kernel kernel_;
   ReadPath lastPath_ = ReadPath::ByteWise;
-  const std::uint8_t* at_ = nullptr;     // where the file stands when the next token is taken
   // What turns the address of a byte of the row's buffer into its file offset (modulo 2^64).
   std::uint64_t addressToOffset_ = 0;
   std::uint64_t generation_ = 0;         // the file's BufferGeneration() then

@@ -274,6 +274,47 @@ TEST(TokenStream, DropsItsRowWhenTheFileIsReadOtherwise) {
   }
 }
 
+// The file read on between two calls in the same filling of its buffer: the stream must go
+// on from where the file stands, not from where its row left it. The stream takes "#0 " and
+// "#1 " from a file whose buffer holds it all, leaving the file at byte 6 with "#2 " to "#4 "
+// in its row. Fails when the stream knows where it left the file by the buffer's filling
+// alone: it then hands out the row's "#2" (at offset 6) once more.
+TEST(TokenStream, GoesOnFromWhereTheFileWasReadOn) {
+  struct Case {
+    const char* name;
+    std::function<void(BinaryFile&)> readOn;  // reads "#2 " otherwise
+  };
+  const Case cases[] = {
+      {"read by ReadToken", [](BinaryFile& f) { EXPECT_EQ(ReadToken(f).value, 2); }},
+      {"read byte by byte",
+       [](BinaryFile& f) {
+         for (const char expected : std::string("#2 ")) EXPECT_EQ(f.ReadByte(), expected);
+       }},
+  };
+  TempFolder dir;
+  WriteFile(dir / "f", "#0 #1 #2 #3 #4 ");
+  for (const Case& c : cases) {
+    for (const Reader reader : kStreams) {
+      SCOPED_TRACE(std::string(ReaderName(reader)) + ", " + c.name);
+      BinaryFile f(64);
+      f.Open(dir / "f");
+      TokenStream stream(f, reader == Reader::RowsPortable ? Kernel::Portable : Kernel::Native);
+      EXPECT_EQ(stream.Next().value, 0);
+      EXPECT_EQ(stream.Next().value, 1);
+      ASSERT_EQ(stream.LastPath(), kRow);
+      ASSERT_EQ(f.Position(), 6u);
+      c.readOn(f);
+      for (const double expected : {3, 4}) {
+        const Token token = stream.Next();
+        EXPECT_EQ(token.value, expected);
+        EXPECT_EQ(token.offset, static_cast<std::uint64_t>(3 * expected));
+        EXPECT_EQ(f.Position(), token.offset + 3);
+      }
+      EXPECT_FALSE(stream.Next().found);
+    }
+  }
+}
+
 // Rewound and read again by the stream: the same tokens again.
 TEST(TokenStream, ReadsTheSameAfterARewind) {
   const std::string text = "#1 #2 #3 #4 ";
