@@ -16,6 +16,7 @@
 #include "platform/qt/files/path_names.h"
 #include "platform/qt/files/whole_folder.h"
 #include "support/case_name.h"
+#include "testkit/process_limits.h"
 #include "testkit/temp_folder.h"
 
 #ifndef _WIN32
@@ -53,27 +54,7 @@ std::string WayName(Way way) { return way == Way::Qt ? "QtName" : "ByteName"; }
 
 #ifndef _WIN32
 
-// While it lives, files may grow to `bytes` only, and a write past that fails with EFBIG
-// instead of a signal ending the test.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before_);
-    signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, before_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &before_);
-    std::signal(SIGXFSZ, signal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-  rlimit before_{};
-  void (*signal_)(int) = nullptr;
-};
+using testkit::FileSizeLimit;
 
 // While it lives, the umask is `mask`.
 class Umask {

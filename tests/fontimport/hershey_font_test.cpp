@@ -18,6 +18,7 @@
 #include "import_support.h"
 #include "platform/runtime/file_error.h"
 #include "support/case_name.h"
+#include "testkit/process_limits.h"
 #include "testkit/peak_memory.h"
 
 namespace glyphdot::fontimport {
@@ -228,17 +229,7 @@ TEST(HersheyFont, AGlyphNeedingMorePointsThanAFileHoldsIsRefusedBeforeItIsMade) 
             0u);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using testkit::kAddressSanitizer;
 
 TEST(HersheyFont, AHugeGlyphIsRefusedWithoutMakingItsMillionsOfPoints) {
   // 96 lines of 998 vertices from corner to corner of the Hershey square: 2.1 million

@@ -50,6 +50,7 @@
 #include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/window/surface.h"
 #include "qt_test_main.h"
+#include "testkit/process_limits.h"
 #include "testkit/temp_folder.h"
 #include "viewer/drawing_area.h"
 
@@ -85,27 +86,7 @@ void ReplaceByRename(const fs::path& path, const std::string& bytes) {
 }
 
 #ifdef __unix__
-// While it lives, files may grow to `bytes` only, and a write past that fails with EFBIG
-// instead of a signal ending the test.
-class FileSizeLimit {
-public:
-  explicit FileSizeLimit(std::size_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &before_);
-    signal_ = std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{static_cast<rlim_t>(bytes), before_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &before_);
-    std::signal(SIGXFSZ, signal_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-  rlimit before_{};
-  void (*signal_)(int) = nullptr;
-};
+using testkit::FileSizeLimit;
 #endif
 
 std::vector<GlyphPoint> PointsOf(const EditorWindow& editor, int k) { return editor.Document(k).Points(); }

@@ -48,6 +48,7 @@
 #include "qt_test_main.h"
 #include "samples/sample_glyphs.h"
 #include "shown_window.h"
+#include "testkit/process_limits.h"
 #include "testkit/temp_folder.h"
 
 namespace glyphdot {
@@ -305,17 +306,7 @@ std::vector<std::pair<QPointF, QString>> SvgCircleColours(const fs::path& path) 
   return circles;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using testkit::kAddressSanitizer;
 
 #ifdef Q_OS_UNIX
 // A run whose address space is limited to `megabytes`.

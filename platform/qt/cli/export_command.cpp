@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 
-#include <filesystem>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -11,35 +10,19 @@
 #include "glyphexport/exports.h"
 #include "foldercheck/check_run.h"
 #include "platform/qt/cli/command_start.h"
+#include "platform/qt/cli/output_file.h"
 #include "platform/qt/cli/startup.h"
 #include "platform/qt/cli/program_arguments.h"
-#include "platform/qt/files/whole_file.h"
-#include "platform/runtime/path_text.h"
 
 namespace glyphdot {
 
 int RunExport(const GlyphFolder& folder, const QString& path, std::optional<int> pitch,
               std::ostream& out, std::ostream& err) {
-  const std::filesystem::path file = ArgumentPath(path);
-  // The name as messages show paths: its bytes that are not UTF-8 escaped.
-  const std::string shown = ShownText(file);
+  const OutputFile exportFile(path, "export");
   const std::optional<glyphexport::ExportFormat> format =
       glyphexport::ExportFormatOf(path.toUtf8().toStdString());
-  if (!format) {
-    PrintProblem(err, "the export \"" + shown + "\" must end in .svg, .bdf, .h or .jhf");
-    return kExitProblem;
-  }
-  if (const auto problem = FolderProblem(folder)) {
-    PrintProblem(err, *problem);
-    return kExitProblem;
-  }
-  const auto cannot = [&](const char* what, const QString& why) {
-    PrintProblem(err, std::string("cannot ") + what + " the export \"" + shown + "\": " +
-                          why.toUtf8().toStdString());
-    return kExitProblem;
-  };
-  // Said before anything is read; looked at again when the export is written.
-  if (const auto problem = WholeFileProblem(file)) return cannot("write", *problem);
+  if (!format) return exportFile.WrongEnding(err, ".svg, .bdf, .h or .jhf");
+  if (const auto refused = exportFile.Refused(folder, err)) return *refused;
 
   GlyphFolder reading = folder;
   reading.missing = MissingFile::ReadAsEmpty;
@@ -56,7 +39,7 @@ int RunExport(const GlyphFolder& folder, const QString& path, std::optional<int>
     out << FormatFinding(finding, folder) << '\n';
   }
   out << FormatSummary(check, folder) << '\n';
-  if (const auto problem = WriteWholeFile(file, output.bytes)) return cannot("write", *problem);
+  if (const auto failed = exportFile.Write(output.bytes, err)) return *failed;
   return leftOut ? kExitFindings : StatusOf(check);
 }
 

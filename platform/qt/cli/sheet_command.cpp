@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 
-#include <filesystem>
 #include <iostream>
 #include <ostream>
 #include <string>
@@ -10,48 +9,25 @@
 
 #include "foldercheck/check_run.h"
 #include "platform/qt/cli/command_start.h"
+#include "platform/qt/cli/output_file.h"
 #include "platform/qt/cli/program_arguments.h"
 #include "platform/qt/cli/startup.h"
-#include "platform/qt/files/whole_file.h"
-#include "platform/runtime/path_text.h"
 #include "platform/qt/sheet/contact_sheet.h"
 #include "foldercheck/finding_text.h"
 #include "viewer/program_name.h"
 
 namespace glyphdot {
-namespace {
-
-void PrintProblem(std::ostream& err, const QString& text) {
-  glyphdot::PrintProblem(err, text.toUtf8().toStdString());
-}
-
-}  // namespace
-
 int RunSheet(const GlyphFolder& folder, const QString& path, double scale, std::ostream& out,
              std::ostream& err) {
+  const OutputFile sheetFile(path, "sheet");
   const std::optional<SheetFormat> format = SheetFormatOf(path);
-  if (!format) {
-    PrintProblem(err, QStringLiteral("the sheet \"%1\" must end in .png or .svg").arg(path));
-    return kExitProblem;
-  }
-  if (const auto problem = FolderProblem(folder)) {
-    glyphdot::PrintProblem(err, *problem);
-    return kExitProblem;
-  }
-  const std::filesystem::path sheetFile = ArgumentPath(path);
-  // The name as messages show paths: its bytes that are not UTF-8 escaped ("s\xfe.png").
-  const QString shown = QString::fromStdString(ShownText(sheetFile));
-  const auto cannot = [&](const char* what, const QString& why) {
-    PrintProblem(err, QStringLiteral("cannot %1 the sheet \"%2\": %3").arg(QString::fromLatin1(what), shown, why));
-    return kExitProblem;
-  };
-  // Said before anything is drawn; looked at again when the sheet is written.
-  if (const auto problem = WholeFileProblem(sheetFile)) return cannot("write", *problem);
+  if (!format) return sheetFile.WrongEnding(err, ".png or .svg");
+  if (const auto refused = sheetFile.Refused(folder, err)) return *refused;
 
   const SheetPicture sheet = DrawSheet(folder, *format, scale);
   if (sheet.checked) PrintFindings(sheet.check, folder, out);
-  if (sheet.problem) return cannot("make", *sheet.problem);
-  if (const auto problem = WriteWholeFile(sheetFile, sheet.bytes)) return cannot("write", *problem);
+  if (sheet.problem) return sheetFile.Cannot(err, "make", *sheet.problem);
+  if (const auto failed = sheetFile.Write(sheet.bytes, err)) return *failed;
   return StatusOf(sheet.check);
 }
 

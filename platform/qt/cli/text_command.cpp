@@ -1,6 +1,5 @@
 #include "platform/qt/cli/text_command.h"
 
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <ostream>
@@ -9,10 +8,9 @@
 #include "glyphexport/export_font.h"
 #include "foldercheck/check_run.h"
 #include "platform/qt/cli/command_start.h"
+#include "platform/qt/cli/output_file.h"
 #include "platform/qt/cli/startup.h"
 #include "platform/qt/cli/program_arguments.h"
-#include "platform/qt/files/whole_file.h"
-#include "platform/runtime/path_text.h"
 #include "platform/qt/sheet/text_line.h"
 
 namespace glyphdot {
@@ -40,41 +38,26 @@ std::optional<std::vector<std::string>> TextLines(const QString& text) {
 
 int RunText(const GlyphFolder& folder, const std::vector<std::string>& lines, const QString& path,
             double scale, std::ostream& out, std::ostream& err) {
+  const OutputFile picture(path, "picture");
   const std::optional<SheetFormat> format = SheetFormatOf(path);
-  const std::filesystem::path file = ArgumentPath(path);
-  // The name as messages show paths: its bytes that are not UTF-8 escaped.
-  const std::string shown = ShownText(file);
-  if (!format) {
-    PrintProblem(err, "the picture \"" + shown + "\" must end in .png or .svg");
-    return kExitProblem;
-  }
-  if (const auto problem = FolderProblem(folder)) {
-    PrintProblem(err, *problem);
-    return kExitProblem;
-  }
-  const auto cannot = [&](const char* what, const QString& why) {
-    PrintProblem(err, std::string("cannot ") + what + " the picture \"" + shown + "\": " +
-                          why.toUtf8().toStdString());
-    return kExitProblem;
-  };
-  // Said before anything is drawn; looked at again when the picture is written.
-  if (const auto problem = WholeFileProblem(file)) return cannot("write", *problem);
+  if (!format) return picture.WrongEnding(err, ".png or .svg");
+  if (const auto refused = picture.Refused(folder, err)) return *refused;
 
   GlyphFolder reading = folder;
   reading.missing = MissingFile::ReadAsEmpty;
   const CheckResult check = CheckGlyphs(reading);
   const glyphexport::ExportFont font = glyphexport::ReadFolderFont(reading);
-  const TextPicture picture = DrawText(font, lines, *format, scale);
+  const TextPicture drawn = DrawText(font, lines, *format, scale);
   for (const Finding& finding : check.findings) out << FormatFinding(finding, folder) << '\n';
-  for (const int code : picture.missing) {
+  for (const int code : drawn.missing) {
     const Finding finding{folder.Glyph(code), std::nullopt, Severity::Warning,
                           "the text's character " + glyphexport::GlyphName(code) +
                               " has no glyph to draw: a box stands in its place"};
     out << FormatFinding(finding, folder) << '\n';
   }
   out << FormatSummary(check, folder) << '\n';
-  if (picture.problem) return cannot("make", *picture.problem);
-  if (const auto problem = WriteWholeFile(file, picture.bytes)) return cannot("write", *problem);
+  if (drawn.problem) return picture.Cannot(err, "make", *drawn.problem);
+  if (const auto failed = picture.Write(drawn.bytes, err)) return *failed;
   return StatusOf(check);
 }
 
