@@ -56,12 +56,14 @@ export_clean() {
 header_points_of() {
   for k in $(seq 0 127); do
     [ -f "$work/$1/$k" ] || continue
-    if [ "$(sed -n 2p "$work/$1/$k")" = '#0' ] && ! head -n 1 "$work/$1/$k" | grep -q 'glyphdot width'; then continue; fi
+    # The files end their lines with CR LF; the header's points are printed with LF.
+    tr -d '\r' <"$work/$1/$k" >"$work/lines"
+    if [ "$(sed -n 2p "$work/lines")" = '#0' ] && ! head -n 1 "$work/lines" | grep -q 'glyphdot width'; then continue; fi
     echo "$k"
-    if head -n 1 "$work/$1/$k" | grep -q '\[glyphdot strokes\]'; then
-      tail -n +3 "$work/$1/$k"
+    if head -n 1 "$work/lines" | grep -q '\[glyphdot strokes\]'; then
+      tail -n +3 "$work/lines"
     else  # a glyph of dots: its lines "pen up" lift nothing
-      tail -n +3 "$work/$1/$k" | grep -v '^pen up$'
+      tail -n +3 "$work/lines" | grep -v '^pen up$'
     fi
   done
 }
