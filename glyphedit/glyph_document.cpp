@@ -100,6 +100,40 @@ std::string PointText(GlyphPoint p, const std::string& pairGap) {
   return NumberText(p.x) + pairGap + NumberText(p.y);
 }
 
+// Where, at or after `from` and before `to`, a line holding exactly "pen up" begins: after a
+// "\n", ended by "\n" or "\r\n". npos when there is none.
+template <class Text>
+std::size_t LiftLineAt(const Text& text, std::size_t from, std::size_t to) {
+  const std::string_view lift = glyphnotes::kLiftLine;
+  for (std::size_t q = std::max<std::size_t>(from, 1); q + lift.size() < to + 1 && q + lift.size() <= text.size(); ++q) {
+    if (text[q - 1] != '\n') continue;
+    if (!std::equal(lift.begin(), lift.end(), text.begin() + static_cast<std::ptrdiff_t>(q),
+                    [](char c, auto b) { return static_cast<unsigned char>(c) == static_cast<unsigned char>(b); })) {
+      continue;
+    }
+    const std::size_t end = q + lift.size();
+    if (end < text.size() && (text[end] == '\n' || (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n'))) {
+      return q;
+    }
+  }
+  return std::string::npos;
+}
+
+// The length of the lift line at `q` with its line end.
+template <class Text>
+std::size_t LiftLineLength(const Text& text, std::size_t q) {
+  const std::size_t end = q + glyphnotes::kLiftLine.size();
+  return glyphnotes::kLiftLine.size() + (text[end] == '\r' ? 2 : 1);
+}
+
+// `gap` without the lift lines it holds.
+std::string WithoutLifts(std::string gap) {
+  for (std::size_t q = LiftLineAt(gap, 0, gap.size()); q != std::string::npos; q = LiftLineAt(gap, q, gap.size())) {
+    gap.erase(q, LiftLineLength(gap, q));
+  }
+  return gap;
+}
+
 std::string IndexProblem(int index, std::size_t points) {
   return "there is no point " + std::to_string(index + 1) + ": the glyph has " +
          Counted(static_cast<long>(points), "point", "points");
@@ -124,13 +158,19 @@ std::string GlyphFileText(std::span<const GlyphPoint> points, std::string_view h
   return text;
 }
 
-std::string PointsText(std::span<const GlyphPoint> points) {
+std::string PointsText(std::span<const GlyphPoint> points, std::span<const std::size_t> lifts) {
   std::string text;
-  for (const GlyphPoint& p : points) text += PointText(p, " ") + "\n";
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    if (i > 0 && std::binary_search(lifts.begin(), lifts.end(), i)) {
+      text.append(glyphnotes::kLiftLine).append("\n");
+    }
+    text += PointText(points[i], " ") + "\n";
+  }
   return text;
 }
 
-std::optional<std::vector<GlyphPoint>> ReadPointsText(std::string_view text, std::string* why) {
+std::optional<std::vector<GlyphPoint>> ReadPointsText(std::string_view text, std::string* why,
+                                                      std::vector<std::size_t>* lifts) {
   const auto refuse = [why](std::string reason) -> std::optional<std::vector<GlyphPoint>> {
     if (why != nullptr) *why = std::move(reason);
     return std::nullopt;
@@ -200,6 +240,14 @@ std::optional<std::vector<GlyphPoint>> ReadPointsText(std::string_view text, std
     }
     if (const auto problem = layout::WhyNotDrawable(p.x, p.y)) return refuse(which + " " + *problem);
     points.push_back(p);
+  }
+  if (lifts != nullptr) {
+    lifts->clear();
+    for (std::size_t j = 1; j < pairs; ++j) {
+      const std::size_t from = numbers[first + 2 * j - 1].end;
+      const std::size_t to = numbers[first + 2 * j].offset;
+      if (LiftLineAt(text, from, to) != std::string::npos) lifts->push_back(j);
+    }
   }
   return points;
 }
@@ -288,7 +336,26 @@ void GlyphDocument::ReadPoints() const {
   (void)CheckGlyph(file, k_, canvas, &recorder);
 }
 
+const glyphnotes::GlyphNotes& GlyphDocument::Notes() const {
+  if (notes_) return *notes_;
+  notes_.emplace();
+  if (unreadable_ || !glyphnotes::MayHoldNotes(bytes_)) return *notes_;
+  glyphnotes::PlaceRecorder recorder;
+  BinaryFile file;
+  file.OpenBytes(path_, bytes_);
+  NoCanvas canvas;
+  (void)CheckGlyph(file, k_, canvas, &recorder);
+  *notes_ = glyphnotes::ReadNotes(bytes_, recorder.places);
+  return *notes_;
+}
+
+bool GlyphDocument::LiftedAfter(int after) const {
+  const std::vector<std::size_t>& lifts = Notes().lifts;
+  return after >= 0 && std::binary_search(lifts.begin(), lifts.end(), static_cast<std::size_t>(after) + 1);
+}
+
 void GlyphDocument::Reread() {
+  notes_.reset();
   points_.clear();
   places_.Start();
   if (unreadable_) {
@@ -358,7 +425,7 @@ std::string GlyphDocument::GapAfter(int j) const {
     const std::uint64_t from = after < 0 ? count_.end : Place(next - 1).end;
     const NumberPlace to = Place(next);
     if (!to.found) return std::nullopt;
-    return Text(from, to.offset);
+    return WithoutLifts(Text(from, to.offset));
   };
   if (auto after = gap(j)) return *after;
   if (auto before = gap(j - 1)) return *before;
@@ -407,6 +474,24 @@ std::optional<std::string> GlyphDocument::Commit(ByteText next,
   if (right) return std::nullopt;
   SetBytes(std::move(*before));
   return std::string("the edit could not be written into this file's layout");
+}
+
+std::optional<std::string> GlyphDocument::CommitNoted(ByteText next,
+                                                      const std::vector<GlyphPoint>& expected,
+                                                      std::optional<ByteText> before, bool strokes,
+                                                      const std::vector<std::size_t>& lifts) {
+  ByteText kept = before ? *before : bytes_;
+  if (auto problem = Commit(std::move(next), expected, std::move(before))) return problem;
+  if (Notes().strokes == strokes && Notes().lifts == lifts) return std::nullopt;
+  SetBytes(std::move(kept));
+  return std::string("the note could not be written into this file's layout");
+}
+
+std::string GlyphDocument::Lifted(const std::string& gap) const {
+  const std::string line = std::string(glyphnotes::kLiftLine) + LineEnd();
+  const std::size_t lf = gap.find('\n');
+  if (lf != std::string::npos) return gap.substr(0, lf + 1) + line + gap.substr(lf + 1);
+  return LineEnd() + line + gap;
 }
 
 std::optional<std::string> GlyphDocument::MovePoints(std::span<const int> indices, int dx,
@@ -458,8 +543,8 @@ std::optional<std::string> GlyphDocument::SetPoint(int index, GlyphPoint to) {
   return MovePoints(at, to.x - from.x, to.y - from.y);
 }
 
-std::optional<std::string> GlyphDocument::InsertPoints(int after,
-                                                       std::span<const GlyphPoint> points) {
+std::optional<std::string> GlyphDocument::InsertPoints(int after, std::span<const GlyphPoint> points,
+                                                       std::span<const std::size_t> lifts) {
   (void)Points();  // held from here on, as an edit reads and checks them
   if (auto problem = WhyNotEditable()) return problem;
   if (after < -1 || after >= static_cast<int>(points_.size())) {
@@ -483,18 +568,40 @@ std::optional<std::string> GlyphDocument::InsertPoints(int after,
   std::vector<GlyphPoint> expected = points_;
   expected.insert(expected.begin() + (after + 1), points.begin(), points.end());
   const std::string count = NumberText(static_cast<int>(total));
+  // The lifts: the file's, those after the new points moved on by them, and the new ones.
+  const bool strokes = Notes().strokes;
+  const auto lifted = [&](std::size_t i) {
+    return strokes && i > 0 && std::binary_search(lifts.begin(), lifts.end(), i);
+  };
+  std::vector<std::size_t> expectedLifts;
+  for (const std::size_t lift : Notes().lifts) {
+    if (static_cast<int>(lift) <= after) expectedLifts.push_back(lift);
+  }
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    if (lifted(i)) expectedLifts.push_back(static_cast<std::size_t>(after + 1) + i);
+  }
+  for (const std::size_t lift : Notes().lifts) {
+    if (static_cast<int>(lift) > after) expectedLifts.push_back(lift + points.size());
+  }
+  const auto commit = [&](ByteText next, std::optional<ByteText> before) {
+    if (!strokes) return Commit(std::move(next), expected, std::move(before));
+    return CommitNoted(std::move(next), expected, std::move(before), strokes, expectedLifts);
+  };
 
   if (!Shown()) {
     // No glyph a press shows yet: the count and the points in the sample layout, after the
     // bytes before the count (or after all the bytes, when there is no count).
     const std::string lineEnd = LineEnd();
     std::string text = count + lineEnd;
-    for (const GlyphPoint& p : points) text += PointText(p, " ") + lineEnd;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      if (lifted(i)) text.append(glyphnotes::kLiftLine).append(lineEnd);
+      text += PointText(points[i], " ") + lineEnd;
+    }
     if (counted_ && count_.found) {
-      return Commit(Rewritten(bytes_, {{count_.offset, bytes_.size(), text}}), expected, {});
+      return commit(Rewritten(bytes_, {{count_.offset, bytes_.size(), text}}), {});
     }
     if (!bytes_.empty() && bytes_.back() != '\n') text = lineEnd + text;
-    return Commit(Rewritten(bytes_, {{bytes_.size(), bytes_.size(), text}}), expected, {});
+    return commit(Rewritten(bytes_, {{bytes_.size(), bytes_.size(), text}}), {});
   }
 
   std::optional<ByteText> before = WriteOutMissingNumbers();
@@ -504,14 +611,14 @@ std::optional<std::string> GlyphDocument::InsertPoints(int after,
   // Before the first, the filler that follows what it comes after (the count, or point j).
   std::string text = GapAfter(after);
   for (std::size_t i = 0; i < points.size(); ++i) {
-    if (i != 0) text += between;
+    if (i != 0) text += lifted(i) ? Lifted(between) : between;
     text += PointText(points[i], pairGap);
   }
   const std::uint64_t at =
       after < 0 ? count_.end : Place(2 * static_cast<std::size_t>(after) + 1).end;
   std::vector<Replacement> replacements = {{count_.offset, count_.end, count}};
   replacements.push_back({at, at, std::move(text)});
-  return Commit(Rewritten(bytes_, replacements), expected, std::move(before));
+  return commit(Rewritten(bytes_, replacements), std::move(before));
 }
 
 std::optional<std::string> GlyphDocument::RemovePoints(std::span<const int> indices) {
@@ -545,22 +652,131 @@ std::optional<std::string> GlyphDocument::RemovePoints(std::span<const int> indi
   };
   std::vector<Replacement> replacements = {
       {count_.offset, count_.end, NumberText(static_cast<int>(expected.size()))}};
+  const bool strokes = Notes().strokes;
+  const std::vector<std::size_t>& lifts = Notes().lifts;
+  const auto liftAt = [&](int i) {
+    return std::binary_search(lifts.begin(), lifts.end(), static_cast<std::size_t>(i));
+  };
+  // The lifts as they will be: each between two kept points, by their new indices.
+  std::vector<std::size_t> expectedLifts;
+  const auto removedBefore = [&](int j) {
+    return static_cast<std::size_t>(std::lower_bound(removed.begin(), removed.end(), j) - removed.begin());
+  };
   // Each run of neighbouring points goes with the filler up to the next point's "#"; a run
   // that ends the glyph goes with the filler before it instead, so that what followed the
-  // last point (its line end, numbers never read) now follows the one before.
+  // last point (its line end, numbers never read) now follows the one before. In strokes, a
+  // lift among the run or after it stays between the points either side.
+  std::size_t nextLift = 0;
   for (std::size_t i = 0; i < removed.size();) {
     std::size_t last = i;
     while (last + 1 < removed.size() && removed[last + 1] == removed[last] + 1) ++last;
     const int a = removed[i];
     const int b = removed[last];
+    bool liftInside = false;
+    for (; nextLift < lifts.size() && static_cast<int>(lifts[nextLift]) <= b + 1; ++nextLift) {
+      const int lift = static_cast<int>(lifts[nextLift]);
+      if (lift < a) {
+        expectedLifts.push_back(lifts[nextLift] - removedBefore(lift));
+      } else if (lift > a) {
+        liftInside = true;
+      }
+    }
+    const bool keepsLift = a > 0 && b + 1 < n && (liftAt(a) || liftInside);
+    if (keepsLift) expectedLifts.push_back(static_cast<std::size_t>(b + 1) - removedBefore(b + 1));
     if (b + 1 < n) {
-      replacements.push_back({xAt(a), xAt(b + 1), {}});
+      if (strokes && keepsLift && !liftAt(a)) {
+        // The filler before the run holds no lift: the one after it gets one.
+        replacements.push_back({yEnd(a - 1), xAt(b + 1), Lifted(GapAfter(b))});
+      } else {
+        replacements.push_back({xAt(a), xAt(b + 1), {}});
+      }
     } else {
       replacements.push_back({yEnd(a - 1), yEnd(b), {}});
     }
     i = last + 1;
   }
-  return Commit(Rewritten(bytes_, replacements), expected, std::move(before));
+  for (; nextLift < lifts.size(); ++nextLift) {
+    expectedLifts.push_back(lifts[nextLift] - removedBefore(static_cast<int>(lifts[nextLift])));
+  }
+  if (!strokes) return Commit(Rewritten(bytes_, replacements), expected, std::move(before));
+  return CommitNoted(Rewritten(bytes_, replacements), expected, std::move(before), strokes, expectedLifts);
+}
+
+std::optional<std::string> GlyphDocument::SetStrokes(bool strokes) {
+  (void)Points();  // held from here on, as an edit reads and checks them
+  if (auto problem = WhyNotEditable()) return problem;
+  if (Notes().strokes == strokes) return std::nullopt;
+  const std::string_view note = glyphnotes::kStrokeNote;
+  const std::size_t countAt = counted_ && count_.found ? static_cast<std::size_t>(count_.offset) : bytes_.size();
+  const auto countIt = bytes_.begin() + static_cast<std::ptrdiff_t>(countAt);
+  const std::size_t lf = static_cast<std::size_t>(std::find(bytes_.begin(), countIt, std::uint8_t{'\n'}) - bytes_.begin());
+  Replacement change;
+  if (strokes) {
+    if (lf == countAt) {
+      // No line before the count's: the note is a first line of its own.
+      change = {0, 0, std::string(note) + LineEnd()};
+    } else {
+      std::size_t end = lf;
+      if (end > 0 && bytes_[end - 1] == '\r') --end;
+      std::string text(note);
+      if (end > 0 && bytes_[end - 1] != ' ' && bytes_[end - 1] != '\t') text = " " + text;
+      change = {end, end, text};
+    }
+  } else {
+    const auto lineEnd = bytes_.begin() + static_cast<std::ptrdiff_t>(std::min(lf, countAt));
+    const auto found = std::search(bytes_.begin(), lineEnd, note.begin(), note.end(),
+                                   [](std::uint8_t b, char c) { return b == static_cast<std::uint8_t>(c); });
+    if (found == lineEnd) {
+      return "the glyph's first line says \"strokes\" inside a longer note; take it out of that note there";
+    }
+    const auto at = static_cast<std::size_t>(found - bytes_.begin());
+    const std::size_t end = at + note.size();
+    const bool aloneOnLine = at == 0 && lf < countAt && (end == lf || (end + 1 == lf && bytes_[end] == '\r'));
+    if (aloneOnLine) {
+      change = {0, lf + 1, {}};
+    } else if (at > 0 && bytes_[at - 1] == ' ') {
+      change = {at - 1, end, {}};
+    } else if (end < bytes_.size() && bytes_[end] == ' ') {
+      change = {at, end + 1, {}};
+    } else {
+      change = {at, end, {}};
+    }
+  }
+  return CommitNoted(Rewritten(bytes_, {change}), points_, {}, strokes, Notes().lifts);
+}
+
+std::optional<std::string> GlyphDocument::SetLift(int after, bool lifted) {
+  (void)Points();  // held from here on, as an edit reads and checks them
+  if (auto problem = WhyNotEditable()) return problem;
+  const std::size_t n = points_.size();
+  if (after < 0 || static_cast<std::size_t>(after) >= n) return IndexProblem(after, n);
+  if (static_cast<std::size_t>(after) + 1 == n) {
+    return "point " + std::to_string(after + 1) + " is the last: there is no point after it to lift the pen before";
+  }
+  if (!Notes().strokes) return std::string("the glyph is drawn in dots: make it drawn in strokes first");
+  if (LiftedAfter(after) == lifted) return std::nullopt;
+  const std::vector<std::size_t> lifts = Notes().lifts;
+  std::vector<std::size_t> expectedLifts = lifts;
+  const auto lift = static_cast<std::size_t>(after) + 1;
+  if (lifted) {
+    expectedLifts.insert(std::lower_bound(expectedLifts.begin(), expectedLifts.end(), lift), lift);
+  } else {
+    expectedLifts.erase(std::find(expectedLifts.begin(), expectedLifts.end(), lift));
+  }
+  std::optional<ByteText> before = WriteOutMissingNumbers();
+  const std::uint64_t from = Place(2 * static_cast<std::size_t>(after) + 1).end;
+  const std::uint64_t to = Place(2 * lift).offset;
+  std::vector<Replacement> replacements;
+  if (lifted) {
+    replacements.push_back({from, to, Lifted(Text(from, to))});
+  } else {
+    for (std::size_t q = LiftLineAt(bytes_, from, to); q != std::string::npos;) {
+      const std::size_t length = LiftLineLength(bytes_, q);
+      replacements.push_back({q, q + length, {}});
+      q = LiftLineAt(bytes_, q + length, to);
+    }
+  }
+  return CommitNoted(Rewritten(bytes_, replacements), points_, std::move(before), true, expectedLifts);
 }
 
 }  // namespace glyphdot

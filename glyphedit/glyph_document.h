@@ -19,6 +19,7 @@
 #include "platform/runtime/int16.h"
 #include "foldercheck/glyph_check.h"
 #include "glyphedit/number_places.h"
+#include "glyphnotes/glyph_notes.h"
 #include "viewer/glyph_folder.h"
 #include "viewer/load_observer.h"
 #include "viewer/drawing_area.h"
@@ -35,14 +36,18 @@ std::string GlyphFileText(std::span<const GlyphPoint> points, std::string_view h
                           std::span<const std::size_t> lifts = {});
 
 // Points as text to copy: "#x #y" a line, ended by LF. What Points() of such text reads back.
-std::string PointsText(std::span<const GlyphPoint> points);
+// A line "pen up" stands before each point `lifts` names, as in a glyph file.
+std::string PointsText(std::span<const GlyphPoint> points, std::span<const std::size_t> lifts = {});
 // The points in `text`, read with the glyph reader and rounded as the loader rounds them:
 // pairs of numbers (any text a glyph file's points could be: "#10 #40\n#20 #50"), or a whole
 // glyph file's text, its count on a line of its own and then the points it counts, as a
 // text editor copies it ("#2\r\n#10 #40\r\n#20 #50\r\n"). None when there are no numbers,
 // a number is bad, the numbers are neither, or a point is not drawable; `why` then says
 // plainly what the text holds ("the clipboard holds 3 numbers, which are not pairs ...").
-std::optional<std::vector<GlyphPoint>> ReadPointsText(std::string_view text, std::string* why = nullptr);
+// `lifts`, when given, gets each i (ascending) whose point a line holding exactly "pen up"
+// stands before, after point i - 1: the pen lifts as a stroked glyph's file holds them.
+std::optional<std::vector<GlyphPoint>> ReadPointsText(std::string_view text, std::string* why = nullptr,
+                                                      std::vector<std::size_t>* lifts = nullptr);
 
 class GlyphDocument {
 public:
@@ -71,6 +76,11 @@ public:
   // next point's, or for the last point, to the byte that ended its y. None before the first
   // point and past the last.
   std::optional<int> PointAt(std::uint64_t offset) const;
+  // The notes of Bytes() (docs/glyph-format.md): whether the glyph is drawn in strokes, and
+  // where its pen lifts. Read when first asked for after each change.
+  const glyphnotes::GlyphNotes& Notes() const;
+  // Whether the pen is lifted between point `after` and the next.
+  bool LiftedAfter(int after) const;
   // False while the file has an error: it is shown up to the error but not edited.
   bool Editable() const { return check_.state != GlyphState::Failed; }
 
@@ -96,8 +106,23 @@ public:
   std::optional<std::string> MovePoints(std::span<const int> indices, int dx, int dy);
   std::optional<std::string> SetPoint(int index, GlyphPoint to);
   // Inserts `points` after point `after` (-1: before the first), in the file's own layout.
-  std::optional<std::string> InsertPoints(int after, std::span<const GlyphPoint> points);
+  // In a glyph drawn in strokes, a "pen up" line goes before each of them that `lifts` names
+  // (i lifts the pen between points[i - 1] and points[i]); a glyph of dots takes no lift.
+  // The filler copied from the file for the new points never carries a lift of its own.
+  std::optional<std::string> InsertPoints(int after, std::span<const GlyphPoint> points,
+                                          std::span<const std::size_t> lifts = {});
+  // In a glyph drawn in strokes, a lift among or next to the removed points is kept between
+  // the points on either side of them, so that strokes stay apart.
   std::optional<std::string> RemovePoints(std::span<const int> indices);
+  // Makes the glyph drawn in strokes (or in dots): writes the note "[glyphdot strokes]" at
+  // the end of the first line before the count, or as a first line of its own when the
+  // count is on the first line; or takes that note out, with the space or the line it was
+  // given. Nothing else changes: the lifts stay as they are.
+  std::optional<std::string> SetStrokes(bool strokes);
+  // Lifts the pen between point `after` and the next (a line "pen up", in the file's line
+  // ends, after the first line end between them, or on a line of its own there), or lowers
+  // it (takes out each line that lifted it). Only in a glyph drawn in strokes.
+  std::optional<std::string> SetLift(int after, bool lifted);
   // Puts back bytes taken from Bytes() earlier: what undo and redo do.
   void SetBytes(std::vector<std::uint8_t> bytes);
   // The file on disk now holds Bytes(), written by a save: it exists, and what was said of
@@ -122,6 +147,13 @@ private:
   std::optional<std::string> Commit(std::vector<std::uint8_t> next,
                                     const std::vector<GlyphPoint>& expected,
                                     std::optional<std::vector<std::uint8_t>> before);
+  // Commit, and then the notes must read back as `strokes` with exactly `lifts`.
+  std::optional<std::string> CommitNoted(std::vector<std::uint8_t> next,
+                                         const std::vector<GlyphPoint>& expected,
+                                         std::optional<std::vector<std::uint8_t>> before, bool strokes,
+                                         const std::vector<std::size_t>& lifts);
+  // `gap`, filler between two points, with a "pen up" line in it.
+  std::string Lifted(const std::string& gap) const;
   // The layout this file uses, copied into what an edit adds.
   std::string LineEnd() const;
   std::string PairGap() const;
@@ -136,6 +168,7 @@ private:
   std::vector<std::uint8_t> bytes_;
   mutable std::vector<GlyphPoint> points_;
   mutable bool pointsHeld_ = true;  // points_ holds the points; else they are read when asked
+  mutable std::optional<glyphnotes::GlyphNotes> notes_;  // read when asked
   GlyphCheck check_;
   NumberPlace count_;               // where the count stands
   Int16 countValue_ = 0;            // what the count says

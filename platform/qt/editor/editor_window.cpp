@@ -452,6 +452,7 @@ void EditorWindow::ShowGlyphState() {
   } else {
     banner_->hide();
   }
+  if (strokesNote_ != nullptr) strokesNote_->setChecked(document.Notes().strokes);
   if (ChangedOnDisk(current_)) {
     reloadText_->setText(tr("%1 changed on disk, and you have unsaved edits of it. Reload it from "
                             "disk (your edits are lost) or keep your edits (saving writes over it)?")
@@ -565,7 +566,17 @@ void EditorWindow::Copy() {
   }
   std::vector<GlyphPoint> points;
   for (const int i : selection) points.push_back(Document(current_).Points()[static_cast<std::size_t>(i)]);
-  QApplication::clipboard()->setText(FromUtf8(PointsText(points)));
+  // A lift anywhere between two copied points goes with them, as the line it is.
+  std::vector<std::size_t> lifts;
+  for (std::size_t i = 1; i < selection.size(); ++i) {
+    for (int j = selection[i - 1]; j < selection[i]; ++j) {
+      if (Document(current_).LiftedAfter(j)) {
+        lifts.push_back(i);
+        break;
+      }
+    }
+  }
+  QApplication::clipboard()->setText(FromUtf8(PointsText(points, lifts)));
   statusBar()->showMessage(tr("Copied %1.").arg(FromUtf8(Counted(static_cast<long>(points.size()), "point", "points"))),
                            kMessageTime);
 }
@@ -583,7 +594,8 @@ void EditorWindow::Cut() {
 void EditorWindow::Paste() {
   const QString text = QApplication::clipboard()->text();
   std::string why;
-  const std::optional<std::vector<GlyphPoint>> points = ReadPointsText(text.toStdString(), &why);
+  std::vector<std::size_t> lifts;
+  const std::optional<std::vector<GlyphPoint>> points = ReadPointsText(text.toStdString(), &why, &lifts);
   if (!points) {
     Refuse(tr("Nothing to paste: %1.").arg(FromUtf8(why)));
     return;
@@ -592,11 +604,30 @@ void EditorWindow::Paste() {
   const int after = selection.empty() ? static_cast<int>(Document(current_).Points().size()) - 1
                                       : selection.back();
   const QString label = tr("Paste %1").arg(FromUtf8(Counted(static_cast<long>(points->size()), "point", "points")));
-  if (Edit(label, [&](GlyphDocument& d) { return d.InsertPoints(after, *points); })) {
+  if (Edit(label, [&](GlyphDocument& d) { return d.InsertPoints(after, *points, lifts); })) {
     std::vector<int> pasted;
     for (std::size_t i = 0; i < points->size(); ++i) pasted.push_back(after + 1 + static_cast<int>(i));
     view_->Select(std::move(pasted));
   }
+}
+
+void EditorWindow::SetStrokes(bool strokes) {
+  if (!Edit(strokes ? tr("Draw in strokes") : tr("Draw in dots"),
+            [&](GlyphDocument& d) { return d.SetStrokes(strokes); })) {
+    ShowGlyphState();  // the check shows the glyph as it still is
+  }
+}
+
+void EditorWindow::ToggleLift() {
+  const std::vector<int>& selection = view_->Selection();
+  if (selection.size() != 1) {
+    Refuse(tr("Select the one point to lift or lower the pen after."));
+    return;
+  }
+  const int after = selection.front();
+  const bool lifted = !Document(current_).LiftedAfter(after);
+  Edit(lifted ? tr("Lift the pen after point %1").arg(after + 1) : tr("Lower the pen after point %1").arg(after + 1),
+       [&](GlyphDocument& d) { return d.SetLift(after, lifted); });
 }
 
 void EditorWindow::AskGoTo() {

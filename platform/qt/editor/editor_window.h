@@ -77,6 +77,10 @@ public:
   void Copy();
   void Cut();
   void Paste();
+  // The glyph drawn in strokes or in dots, by its first line's note; the pen lifted after
+  // the selected point, or lowered. One step to undo each.
+  void SetStrokes(bool strokes);
+  void ToggleLift();
   void AskGoTo();
 
   // Every key and mouse action, in the order the menus and the shortcut window show them.
@@ -173,6 +177,7 @@ private:
   QAction* zoomOut_ = nullptr;
   QAction* fit_ = nullptr;
   QAction* numbers_ = nullptr;
+  QAction* strokesNote_ = nullptr;  // checked while the glyph is drawn in strokes
   QAction* play_ = nullptr;
   QAction* previous_ = nullptr;
   QAction* next_ = nullptr;

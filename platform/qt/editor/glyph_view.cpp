@@ -142,7 +142,12 @@ void GlyphView::PointsChanged(const std::vector<GlyphPoint>& before, bool editab
     }
     if (changed <= kFewChanges) {
       RedrawCache(cached & viewport()->rect());
-      viewport()->update(overlay | cached);
+      // A stroke's lines reach past the points that moved, and a lift changes no point.
+      if (strokesShown_) {
+        viewport()->update();
+      } else {
+        viewport()->update(overlay | cached);
+      }
       emit selectionChanged();
       return;
     }
@@ -304,6 +309,8 @@ void GlyphView::PaintOverlay(QPainter& painter, const QRect& clip, const ViewGeo
   const double radius = double(kCircleRadius) / layout::kTwipsPerPixel * g.Zoom();
   painter.setRenderHint(QPainter::Antialiasing);
 
+  if (strokesShown_) PaintStrokes(painter, clip, g);
+
   const QColor highlight = palette().color(QPalette::Highlight);
   QColor fill = highlight;
   fill.setAlpha(70);
@@ -352,6 +359,28 @@ void GlyphView::PaintOverlay(QPainter& painter, const QRect& clip, const ViewGeo
   }
 }
 
+QColor GlyphView::StrokeInk() { return {0x20, 0x90, 0xc0}; }
+
+void GlyphView::PaintStrokes(QPainter& painter, const QRect& clip, const ViewGeometry& g) const {
+  if (document_ == nullptr || !document_->Notes().strokes) return;
+  const std::vector<GlyphPoint>& points = Points();
+  const std::vector<std::size_t>& lifts = document_->Notes().lifts;
+  const auto shownPoints = static_cast<std::size_t>(Shown());
+  const QRectF clipF = QRectF(clip).adjusted(-2, -2, 2, 2);
+  painter.save();
+  painter.setPen(QPen(StrokeInk(), 2, Qt::SolidLine, Qt::RoundCap));
+  auto lift = lifts.begin();
+  for (std::size_t i = 1; i < shownPoints && i < points.size(); ++i) {
+    while (lift != lifts.end() && *lift < i) ++lift;
+    if (lift != lifts.end() && *lift == i) continue;  // the pen is up between i - 1 and i
+    const QPointF a = g.ToScreen(ViewGeometry::Centre(points[i - 1]));
+    const QPointF b = g.ToScreen(ViewGeometry::Centre(points[i]));
+    if (!QRectF(a, b).normalized().adjusted(-1, -1, 1, 1).intersects(clipF)) continue;
+    painter.drawLine(a, b);
+  }
+  painter.restore();
+}
+
 void GlyphView::paintEvent(QPaintEvent* event) {
   if (!cacheValid_) RedrawCache(viewport()->rect());
   QPainter painter(viewport());
@@ -395,6 +424,11 @@ void GlyphView::SetSelection(std::vector<int> indices) {
 }
 
 void GlyphView::Select(std::vector<int> indices) { SetSelection(std::move(indices)); }
+
+void GlyphView::SetStrokesShown(bool shown) {
+  strokesShown_ = shown;
+  viewport()->update();
+}
 
 void GlyphView::SetNumbersShown(bool shown) {
   numbersShown_ = shown;

@@ -71,6 +71,13 @@ public:
   void InsertRightOfSelection();
   void DeleteSelection();
 
+  // The lines joining the points of each stroke of a glyph drawn in strokes, none across a
+  // lift; nothing for a glyph of dots.
+  void SetStrokesShown(bool shown);
+  bool StrokesShown() const { return strokesShown_; }
+  // Their colour.
+  static QColor StrokeInk();
+
   void SetNumbersShown(bool shown);
   bool NumbersShown() const { return numbersShown_; }
 
@@ -112,6 +119,7 @@ private:
   void InvalidateCache();
   void PaintLayers(QPainter& painter, const QRect& clip, const ViewGeometry& g) const;
   void PaintOverlay(QPainter& painter, const QRect& clip, const ViewGeometry& g) const;
+  void PaintStrokes(QPainter& painter, const QRect& clip, const ViewGeometry& g) const;
   // The viewport area a point's picture takes, overlay (highlight and number) included.
   QRect OverlayReach(const ViewGeometry& g, GlyphPoint p) const;
   void UpdatePoints(const std::vector<int>& indices);
@@ -132,6 +140,7 @@ private:
   double zoom_ = 1;
   bool fitted_ = true;
   bool numbersShown_ = false;
+  bool strokesShown_ = false;
 
   QImage cache_;
   bool cacheValid_ = false;
