@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 namespace glyphdot::fontimport {
 namespace {
@@ -274,6 +275,64 @@ private:
   std::unordered_map<std::int64_t, std::vector<UnitPoint>> cells_;
 };
 
+// Whether `stroke` is dots already: every vertex a whole-unit point and every two neighbours'
+// circles apart, as a dotted glyph's strokes are. Its vertices are kept as its points.
+bool IsDotted(const std::vector<StrokeVertex>& stroke) {
+  for (std::size_t i = 0; i < stroke.size(); ++i) {
+    const StrokeVertex v = stroke[i];
+    if (v.x != std::nearbyint(v.x) || v.y != std::nearbyint(v.y)) return false;
+    if (i > 0 && !CirclesApart(Rounded(stroke[i - 1]), Rounded(v))) return false;
+  }
+  return true;
+}
+
+// Each line of a dotted stroke on its own, as a run of two vertices: a line no longer than
+// the spacing needs no point between its ends, a longer one (a gap where a point was dropped
+// at a join) gets the steps that a run of its length gets.
+template <typename Add>
+void ForEachLine(const std::vector<StrokeVertex>& stroke, Add add) {
+  for (std::size_t i = 1; i < stroke.size(); ++i) {
+    add(Run{{stroke[i - 1], stroke[i]}, {0, Length(stroke[i - 1], stroke[i])}});
+  }
+}
+
+// The points of the glyph's strokes in pen order, each StrokePoints, the later of two points
+// closer than a circle left out, a lift before the first point kept of every stroke but the
+// first that keeps one.
+DottedGlyph DotOnce(const std::vector<std::vector<StrokeVertex>>& strokes, int spacing) {
+  DottedGlyph glyph;
+  NearbyPoints kept;
+  for (const std::vector<StrokeVertex>& stroke : strokes) {
+    bool lift = !glyph.points.empty();
+    for (const UnitPoint p : StrokePoints(stroke, spacing)) {
+      if (!kept.ApartFromAll(p)) continue;
+      if (lift) glyph.lifts.push_back(glyph.points.size());
+      lift = false;
+      kept.Add(p);
+      glyph.points.push_back(p);
+    }
+  }
+  return glyph;
+}
+
+// The strokes of a dotted glyph, its points as vertices, split at its lifts.
+std::vector<std::vector<StrokeVertex>> StrokesOf(const DottedGlyph& glyph) {
+  std::vector<std::vector<StrokeVertex>> strokes;
+  auto lift = glyph.lifts.begin();
+  for (std::size_t i = 0; i < glyph.points.size(); ++i) {
+    if (strokes.empty() || (lift != glyph.lifts.end() && *lift == i)) {
+      if (!strokes.empty()) ++lift;
+      strokes.emplace_back();
+    }
+    const UnitPoint p = glyph.points[i];
+    strokes.back().push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+  }
+  return strokes;
+}
+
+// How many times at most a glyph is dotted again before its dots stay as they are.
+constexpr int kMostRedottings = 16;
+
 }  // namespace
 
 bool CirclesApart(UnitPoint a, UnitPoint b) {
@@ -286,31 +345,38 @@ std::vector<UnitPoint> StrokePoints(const std::vector<StrokeVertex>& stroke, int
   std::vector<UnitPoint> points;
   if (stroke.empty()) return points;
   points.push_back(Rounded(stroke.front()));
-  ForEachRun(stroke, [&](const Run& run) { AddRun(run, spacing, points); });
+  const auto add = [&](const Run& run) { AddRun(run, spacing, points); };
+  if (IsDotted(stroke)) {
+    ForEachLine(stroke, add);
+  } else {
+    ForEachRun(stroke, add);
+  }
   return points;
 }
 
 std::size_t FewestStrokePoints(const std::vector<StrokeVertex>& stroke, int spacing) {
   if (stroke.empty()) return 0;
   std::size_t count = 1;
-  ForEachRun(stroke, [&](const Run& run) {
+  const auto add = [&](const Run& run) {
     count += static_cast<std::size_t>(FewestSteps(run.along.back(), spacing));
-  });
+  };
+  if (IsDotted(stroke)) {
+    ForEachLine(stroke, add);
+  } else {
+    ForEachRun(stroke, add);
+  }
   return count;
 }
 
 DottedGlyph StrokeGlyphPoints(const std::vector<std::vector<StrokeVertex>>& strokes, int spacing) {
-  DottedGlyph glyph;
-  NearbyPoints kept;
-  for (const std::vector<StrokeVertex>& stroke : strokes) {
-    bool lift = !glyph.points.empty();
-    for (const UnitPoint p : StrokePoints(stroke, spacing)) {
-      if (!kept.ApartFromAll(p)) continue;
-      if (lift) glyph.lifts.push_back(glyph.points.size());
-      lift = false;
-      kept.Add(p);
-      glyph.points.push_back(p);
-    }
+  DottedGlyph glyph = DotOnce(strokes, spacing);
+  // Where a point was dropped at a join, the line across its gap may get a point that is
+  // clear of every other when the dots are dotted again (as a Hershey font written from them
+  // and read back is): dotted again until nothing changes, the glyph is its own dotting.
+  for (int i = 0; i < kMostRedottings; ++i) {
+    DottedGlyph again = DotOnce(StrokesOf(glyph), spacing);
+    if (again.points == glyph.points && again.lifts == glyph.lifts) break;
+    glyph = std::move(again);
   }
   return glyph;
 }
