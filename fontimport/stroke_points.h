@@ -46,7 +46,7 @@ struct StrokeVertex {
 std::vector<UnitPoint> StrokePoints(const std::vector<StrokeVertex>& stroke, int spacing);
 
 // How many points `stroke` needs at `spacing`: its first vertex and the fewest steps of each
-// run of StrokePoints that the spacing allows (StrokePoints makes about as many, a few more
+// run (each line, for a stroke of dots) of StrokePoints that the spacing allows (StrokePoints makes about as many, a few more
 // where rounding asks for them, or one fewer a run where an end moves). Worked out from the vertices alone,
 // without making a point, so that a glyph too large for a file is known before it is made.
 std::size_t FewestStrokePoints(const std::vector<StrokeVertex>& stroke, int spacing);
