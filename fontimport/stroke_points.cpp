@@ -331,9 +331,10 @@ std::vector<UnitPoint> LinePoints(const Run& line, UnitPoint start, int spacing,
   return std::any_of(moved.begin() + 1, moved.end(), clear) ? moved : stays;
 }
 
-// The points of the glyph's strokes in pen order, each StrokePoints, the later of two points
-// closer than a circle left out, a lift before the first point kept of every stroke but the
-// first that keeps one.
+// The points of the glyph's strokes in pen order, each as StrokePoints dots it (a stroke of
+// dots line by line, a line's end moved only where some of its points would be kept), the
+// later of two points closer than a circle left out, a lift before the first point kept of
+// every stroke but the first that keeps one.
 DottedGlyph DotOnce(const std::vector<std::vector<StrokeVertex>>& strokes, int spacing) {
   DottedGlyph glyph;
   NearbyPoints kept;
