@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 namespace glyphdot::fontimport {
 namespace {
@@ -162,7 +163,10 @@ long FewestSteps(double length, int spacing) {
   return std::max(1L, static_cast<long>(std::ceil(length / spacing)));
 }
 
-void AddRun(const Run& run, int spacing, std::vector<UnitPoint>& points) {
+// `endStays`: the run's end is a point already (a dot of a dotted stroke), and stays where it
+// is, crowded out by none of the run's own points. Whether the points keep both the spacing
+// and their circles apart.
+bool AddRun(const Run& run, int spacing, std::vector<UnitPoint>& points, bool endStays) {
   const std::int64_t limit = static_cast<std::int64_t>(spacing) * spacing;
   const double length = run.along.back();
   // Rounding moves each point by at most half a unit on each axis, 0.71 in all: steps of
@@ -181,25 +185,44 @@ void AddRun(const Run& run, int spacing, std::vector<UnitPoint>& points) {
     }
     std::vector<UnitPoint> next = Steps(run, steps);
     const Kept kept = Keeps(points.back(), next, limit);
-    if (kept.apart) return Append(next, points);
+    if (kept.apart) {
+      Append(next, points);
+      return true;
+    }
     if (kept.spacing && first.empty()) first = next;
     // Rounding put two neighbours too close or too far: a neighbouring whole-unit point
     // of a step may keep both.
     if (spacing >= kCircleDiameter && steps <= fewest + kMoreStepsTried) {
       std::vector<UnitPoint> moved = ApartSteps(run, steps, points.back(), limit, false);
-      if (!moved.empty()) return Append(moved, points);
+      if (!moved.empty()) {
+        Append(moved, points);
+        return true;
+      }
     }
   }
   // Where the end itself must move for the neighbours to keep both (a short straight run
   // whose length no whole-unit steps fit), it moves as little as can be; one step fewer
   // may then do.
-  if (spacing >= kCircleDiameter) {
+  if (spacing >= kCircleDiameter && !endStays) {
     for (long steps = std::max(1L, fewest - 1); steps <= fewest + kMoreStepsTried; ++steps) {
       std::vector<UnitPoint> moved = ApartSteps(run, steps, points.back(), limit, true);
-      if (!moved.empty()) return Append(moved, points);
+      if (!moved.empty()) {
+        Append(moved, points);
+        return true;
+      }
     }
   }
-  Append(first.empty() ? Steps(run, safe) : first, points);
+  std::vector<UnitPoint> next = first.empty() ? Steps(run, safe) : first;
+  if (endStays && spacing >= kCircleDiameter) {
+    // A point closer than a circle to the end would crowd it out where the glyph's points
+    // are kept apart: the end stays, such a point goes.
+    const UnitPoint end = next.back();
+    next.erase(std::remove_if(next.begin(), next.end() - 1,
+                              [end](UnitPoint p) { return !CirclesApart(p, end); }),
+               next.end() - 1);
+  }
+  Append(next, points);
+  return false;
 }
 
 // The runs of `stroke` between its corners, each handed to `add` as it ends. A corner less
@@ -274,6 +297,93 @@ private:
   std::unordered_map<std::int64_t, std::vector<UnitPoint>> cells_;
 };
 
+// Whether `stroke` is dots already: every vertex a whole-unit point and every two neighbours'
+// circles apart, as a dotted glyph's strokes are. Its vertices are kept as its points.
+bool IsDotted(const std::vector<StrokeVertex>& stroke) {
+  for (std::size_t i = 0; i < stroke.size(); ++i) {
+    const StrokeVertex v = stroke[i];
+    if (v.x != std::nearbyint(v.x) || v.y != std::nearbyint(v.y)) return false;
+    if (i > 0 && !CirclesApart(Rounded(stroke[i - 1]), Rounded(v))) return false;
+  }
+  return true;
+}
+
+// Each line of a dotted stroke on its own, as a run of two vertices: a line no longer than
+// the spacing needs no point between its ends, a longer one (a gap where a point was dropped
+// at a join) gets the steps that a run of its length gets.
+template <typename Add>
+void ForEachLine(const std::vector<StrokeVertex>& stroke, Add add) {
+  for (std::size_t i = 1; i < stroke.size(); ++i) {
+    add(Run{{stroke[i - 1], stroke[i]}, {0, Length(stroke[i - 1], stroke[i])}});
+  }
+}
+
+// The points of one line of a dotted stroke after `start`: its end stays where it is when
+// steps can keep both the spacing and their circles apart; where none can, the end moves as
+// a run's end does, unless `clear` says that none of those points would be kept (a gap left
+// where a point was dropped, whose end stays).
+template <typename Clear>
+std::vector<UnitPoint> LinePoints(const Run& line, UnitPoint start, int spacing, Clear clear) {
+  std::vector<UnitPoint> stays{start};
+  if (AddRun(line, spacing, stays, true)) return stays;
+  std::vector<UnitPoint> moved{start};
+  AddRun(line, spacing, moved, false);
+  return std::any_of(moved.begin() + 1, moved.end(), clear) ? moved : stays;
+}
+
+// The points of the glyph's strokes in pen order, each as StrokePoints dots it (a stroke of
+// dots line by line, a line's end moved only where some of its points would be kept), the
+// later of two points closer than a circle left out, a lift before the first point kept of
+// every stroke but the first that keeps one.
+DottedGlyph DotOnce(const std::vector<std::vector<StrokeVertex>>& strokes, int spacing) {
+  DottedGlyph glyph;
+  NearbyPoints kept;
+  for (const std::vector<StrokeVertex>& stroke : strokes) {
+    bool lift = !glyph.points.empty();
+    const auto offer = [&](UnitPoint p) {
+      if (!kept.ApartFromAll(p)) return;
+      if (lift) glyph.lifts.push_back(glyph.points.size());
+      lift = false;
+      kept.Add(p);
+      glyph.points.push_back(p);
+    };
+    if (stroke.empty()) continue;
+    if (!IsDotted(stroke)) {
+      for (const UnitPoint p : StrokePoints(stroke, spacing)) offer(p);
+      continue;
+    }
+    UnitPoint last = Rounded(stroke.front());
+    offer(last);
+    ForEachLine(stroke, [&](const Run& line) {
+      const std::vector<UnitPoint> points = LinePoints(
+          line, last, spacing, [&kept](UnitPoint p) { return kept.ApartFromAll(p); });
+      for (std::size_t i = 1; i < points.size(); ++i) offer(points[i]);
+      last = points.back();
+    });
+  }
+  return glyph;
+}
+
+// The strokes of a dotted glyph, its points as vertices, split at its lifts.
+std::vector<std::vector<StrokeVertex>> StrokesOf(const DottedGlyph& glyph) {
+  std::vector<std::vector<StrokeVertex>> strokes;
+  auto lift = glyph.lifts.begin();
+  for (std::size_t i = 0; i < glyph.points.size(); ++i) {
+    if (strokes.empty() || (lift != glyph.lifts.end() && *lift == i)) {
+      if (!strokes.empty()) ++lift;
+      strokes.emplace_back();
+    }
+    const UnitPoint p = glyph.points[i];
+    strokes.back().push_back({static_cast<double>(p.x), static_cast<double>(p.y)});
+  }
+  return strokes;
+}
+
+// How many times at most a glyph is dotted again before its dots stay as they are: each time
+// may move a gap one point along a stroke (a point taken in it crowds out the next); the
+// Hershey fonts need a few, never near this many.
+constexpr int kMostRedottings = 64;
+
 }  // namespace
 
 bool CirclesApart(UnitPoint a, UnitPoint b) {
@@ -286,31 +396,41 @@ std::vector<UnitPoint> StrokePoints(const std::vector<StrokeVertex>& stroke, int
   std::vector<UnitPoint> points;
   if (stroke.empty()) return points;
   points.push_back(Rounded(stroke.front()));
-  ForEachRun(stroke, [&](const Run& run) { AddRun(run, spacing, points); });
+  if (IsDotted(stroke)) {
+    ForEachLine(stroke, [&](const Run& line) {
+      const std::vector<UnitPoint> next =
+          LinePoints(line, points.back(), spacing, [](UnitPoint) { return true; });
+      points.insert(points.end(), next.begin() + 1, next.end());
+    });
+  } else {
+    ForEachRun(stroke, [&](const Run& run) { AddRun(run, spacing, points, false); });
+  }
   return points;
 }
 
 std::size_t FewestStrokePoints(const std::vector<StrokeVertex>& stroke, int spacing) {
   if (stroke.empty()) return 0;
   std::size_t count = 1;
-  ForEachRun(stroke, [&](const Run& run) {
+  const auto add = [&](const Run& run) {
     count += static_cast<std::size_t>(FewestSteps(run.along.back(), spacing));
-  });
+  };
+  if (IsDotted(stroke)) {
+    ForEachLine(stroke, add);
+  } else {
+    ForEachRun(stroke, add);
+  }
   return count;
 }
 
 DottedGlyph StrokeGlyphPoints(const std::vector<std::vector<StrokeVertex>>& strokes, int spacing) {
-  DottedGlyph glyph;
-  NearbyPoints kept;
-  for (const std::vector<StrokeVertex>& stroke : strokes) {
-    bool lift = !glyph.points.empty();
-    for (const UnitPoint p : StrokePoints(stroke, spacing)) {
-      if (!kept.ApartFromAll(p)) continue;
-      if (lift) glyph.lifts.push_back(glyph.points.size());
-      lift = false;
-      kept.Add(p);
-      glyph.points.push_back(p);
-    }
+  DottedGlyph glyph = DotOnce(strokes, spacing);
+  // Where a point was dropped at a join, the line across its gap may get a point that is
+  // clear of every other when the dots are dotted again (as a Hershey font written from them
+  // and read back is): dotted again until nothing changes, the glyph is its own dotting.
+  for (int i = 0; i < kMostRedottings; ++i) {
+    DottedGlyph again = DotOnce(StrokesOf(glyph), spacing);
+    if (again.points == glyph.points && again.lifts == glyph.lifts) break;
+    glyph = std::move(again);
   }
   return glyph;
 }

@@ -38,12 +38,15 @@ struct StrokeVertex {
 // point. Where the spacing is at least a circle, each run also keeps every two neighbours
 // CirclesApart where it can: with the fewest steps whose rounded points do, else with points
 // moved up to 2 units from their steps (the least moves in all), else with its end moved too.
-// Where none of these can, the spacing alone is kept. Time and memory grow with the stroke's
-// length over the spacing.
+// Where none of these can, the spacing alone is kept. A stroke that is dots already (every
+// vertex a whole-unit point, CirclesApart from the next) keeps every vertex as a point: each
+// line longer than the spacing is stepped on its own with its end where it is, and only
+// where no such steps keep both does its end move as a run's does. Time and memory grow with
+// the stroke's length over the spacing.
 std::vector<UnitPoint> StrokePoints(const std::vector<StrokeVertex>& stroke, int spacing);
 
 // How many points `stroke` needs at `spacing`: its first vertex and the fewest steps of each
-// run of StrokePoints that the spacing allows (StrokePoints makes about as many, a few more
+// run (each line, for a stroke of dots) of StrokePoints that the spacing allows (StrokePoints makes about as many, a few more
 // where rounding asks for them, or one fewer a run where an end moves). Worked out from the vertices alone,
 // without making a point, so that a glyph too large for a file is known before it is made.
 std::size_t FewestStrokePoints(const std::vector<StrokeVertex>& stroke, int spacing);
@@ -57,6 +60,10 @@ struct DottedGlyph {
 // than one circle to one kept before it (where strokes join or cross, or where rounding puts
 // two neighbours too close) is left out, the later one; a stroke with no point left goes, and
 // so does its lift. A lift stands between the last point of one stroke and the first of the next.
+// Dotting the result again (its points as the vertices of its strokes, split at its lifts)
+// gives it back unchanged: the glyph is dotted again from its own dots until nothing changes,
+// and in a stroke of dots a line whose steps cannot keep both keeps its end where none of the
+// moved points would be kept (a gap where a point was dropped).
 DottedGlyph StrokeGlyphPoints(const std::vector<std::vector<StrokeVertex>>& strokes, int spacing);
 
 }  // namespace glyphdot::fontimport

@@ -236,5 +236,83 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{"no_strokes", {}, {}, {}}),
     testkit::CaseName());
 
+// A dotted glyph's strokes, its points as vertices split at its lifts: what a Hershey font
+// written from the glyph holds, read back at one glyph unit to a font unit.
+std::vector<std::vector<StrokeVertex>> StrokesOf(const DottedGlyph& glyph) {
+  std::vector<std::vector<StrokeVertex>> strokes;
+  for (std::size_t i = 0; i < glyph.points.size(); ++i) {
+    if (i == 0 || std::find(glyph.lifts.begin(), glyph.lifts.end(), i) != glyph.lifts.end()) {
+      strokes.emplace_back();
+    }
+    strokes.back().push_back({static_cast<double>(glyph.points[i].x),
+                              static_cast<double>(glyph.points[i].y)});
+  }
+  return strokes;
+}
+
+TEST(StrokePoints, AStrokeThatIsDotsAlreadyKeepsItsVerticesAndAddsNone) {
+  // Steps of 4, 3.6 and 3.6 through a bend too gentle to be a corner: equal steps along the
+  // run would put points off the vertices.
+  EXPECT_EQ(StrokePoints({{0, 0}, {4, 0}, {7, 2}, {9, 5}}, 4),
+            (std::vector<UnitPoint>{{0, 0}, {4, 0}, {7, 2}, {9, 5}}));
+  // A line longer than the spacing between dots is stepped as a stroke of its own.
+  EXPECT_EQ(StrokePoints({{4, 0}, {4, 8}, {7, 10}}, 4),
+            (std::vector<UnitPoint>{{4, 0}, {4, 4}, {4, 8}, {7, 10}}));
+}
+
+struct AgainCase {
+  const char* name;
+  std::vector<std::vector<StrokeVertex>> strokes;
+};
+
+class DottedAgain : public ::testing::TestWithParam<AgainCase> {};
+
+// The import of a Hershey font written from an imported one gives the same points and lifts.
+TEST_P(DottedAgain, GivesTheSamePointsAndLifts) {
+  const DottedGlyph once = StrokeGlyphPoints(GetParam().strokes, 4);
+  const DottedGlyph again = StrokeGlyphPoints(StrokesOf(once), 4);
+  EXPECT_EQ(again.points, once.points);
+  EXPECT_EQ(again.lifts, once.lifts);
+  for (std::size_t i = 0; i < once.points.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) EXPECT_TRUE(CirclesApart(once.points[i], once.points[j]));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Glyphs, DottedAgain,
+    ::testing::Values(
+        AgainCase{"dots_already", {{{0, 0}, {4, 0}, {7, 2}, {9, 5}}}},
+        AgainCase{"a_sharp_corner", {{{0, 0}, {5, 13.3}, {10, 0}}}},
+        AgainCase{"a_curve_of_short_lines",
+                  {{{13.5, -18}, {10.5, -16.5}, {7.5, -13.5}, {6, -10.5}, {4.5, -6}, {4.5, 1.5},
+                    {6, 6}, {7.5, 9}, {10.5, 12}, {13.5, 13.5}}}},
+        // Rounded equal steps come out too close: the search moves points off the line.
+        AgainCase{"points_the_search_moves", {{{14, -18}, {2, 14}}}},
+        AgainCase{"an_end_that_moves", {{{7.5, -8}, {21, -8}}, {{7, -4}, {7, 8}}}},
+        // The down stroke's middle point is dropped; dotted again, the line across the gap
+        // gets that point back, and it is dropped again.
+        AgainCase{"a_crossing", {{{0, 4}, {8, 4}}, {{4, 0}, {4, 8}}}},
+        // The point dropped at (-3, -1), by (0, 0), leaves a gap of 6 units from (-4, -4) to
+        // (-4, 2): dotted again, a point 2 units off that line is clear of every other.
+        AgainCase{"a_gap_that_takes_a_point", {{{0, 0}, {12, 0}}, {{-4, -8}, {-3, 3}}}},
+        // The semicolon of the Hershey roman simplex: its tail's steps round too close
+        // where it leaves the dot, and the later of the two is dropped.
+        AgainCase{"a_semicolon",
+                  {{{5, -5}, {4, -4}, {5, -3}, {6, -4}, {5, -5}},
+                   {{6, 8}, {5, 9}, {4, 8}, {5, 7}, {6, 8}, {6, 10}, {5, 12}, {4, 13}}}},
+        // The gothic "u" at 11 px: the 9 units from (14, -4) to (15, 5) take no steps a
+        // circle to the spacing apart; moving the end there, as a run of a font's stroke may,
+        // loses the dot at (15, 5), and the next dotting puts it back.
+        AgainCase{"a_line_no_steps_fit",
+                  {{{3, -4}, {6, -2}, {4, 1}, {6, 4}, {6, 8}, {3, 10}},
+                   {{10, 11}},
+                   {{5, -7}, {8, -5}, {11, 1}, {11, 5}, {13, 8}},
+                   {{16, -7}, {18, -4}, {22, -4}, {22, 0}, {19, 2}, {19, 6}, {21, 9}},
+                   {{16, -1}},
+                   {{14, -4}, {15, 5}, {17, 12}}}},
+        AgainCase{"a_join_and_a_stroke_with_no_point_left",
+                  {{{0, 0}, {8, 0}}, {{8, 0}, {8, 8}}, {{4, 1}}, {{-4, 8}, {4, 8}}}}),
+    testkit::CaseName());
+
 }  // namespace
 }  // namespace glyphdot::fontimport

@@ -106,11 +106,30 @@ for font in fixed dejavu; do
 done
 
 # A Hershey font at one glyph unit to a Hershey unit: out as .jhf and in again, the same points
-# and lifts; its SVG font the same strokes.
+# and lifts, for every Hershey font installed (their lines across the gaps of points dropped at
+# joins, their corners, their steps moved off the line); its SVG font the same strokes.
 import rowmans "$hershey" --size 8
 export_clean rowmans.jhf rowmans
 import rowmans-again "$work/rowmans.jhf" --size 8
 same_points rowmans rowmans-again
+for font in /usr/share/hershey-fonts/*.jhf; do
+  name=$(basename "$font" .jhf)
+  [ "$name" = rowmans ] && continue
+  import "h-$name" "$font" --size 8
+  export_clean "h-$name.jhf" "h-$name"
+  import "h-$name-again" "$work/h-$name.jhf" --size 8
+  same_points "h-$name" "h-$name-again"
+done
+# At 11 px a Hershey unit is 1.375 units: the .jhf holds the folder's own units (these fonts
+# fit the form at 11 px with no divisor), so read back at one unit to one unit it gives the
+# same points and lifts. (The gothic "u" at 11 px has a line across a gap that no whole-unit
+# steps fill.)
+for name in rowmans gothgbt; do
+  import "$name-11" "/usr/share/hershey-fonts/$name.jhf" --size 11
+  export_clean "$name-11.jhf" "$name-11"
+  import "$name-11-again" "$work/$name-11.jhf" --size 8
+  same_points "$name-11" "$name-11-again"
+done
 export_clean rowmans.svg rowmans
 python3 "$here/export_readback.py" svg "$work/rowmans.svg" "$work/rowmans" || fail "rowmans.svg is not the folder's"
 

@@ -37,7 +37,7 @@ import_clean() {
 }
 import_clean dejavu "$dejavu" "95 glyphs, 1,626 points, 33 files missing"
 import_clean fixed "$fixed" "96 glyphs, 1,376 points, 32 files missing"
-import_clean hershey "$hershey" "96 glyphs, 1,738 points, 32 files missing"
+import_clean hershey "$hershey" "96 glyphs, 1,740 points, 32 files missing"
 # Every file the program writes ends its lines with CR LF.
 head -n 1 "$work/dejavu/65" | grep -q "^DejaVu Sans Book, character 65 .A., 12 px, 4 units a pixel \\[glyphdot width 32 origin 19 86 ascent 48 descent 12 pitch 4\\]$(printf '\r')\$" ||
   fail "the header line of dejavu/65 is $(head -n 1 "$work/dejavu/65")"
