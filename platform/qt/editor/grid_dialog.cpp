@@ -45,7 +45,9 @@ GridDialog::GridDialog(const PitchGrid& grid, std::optional<int> noted, int latt
   pitchRow->addWidget(pitch_, 1);
   pitchRow->addWidget(useLattice);
   auto* form = new QFormLayout;
-  form->addRow(tr("&Pitch:"), pitchRow);
+  auto* pitchLabel = new QLabel(tr("&Pitch:"));
+  pitchLabel->setBuddy(pitch_);
+  form->addRow(pitchLabel, pitchRow);
   form->addRow(QString(), snap_);
 
   QString about = noted ? tr("The folder's notes give a pitch of %1 units.").arg(*noted)
