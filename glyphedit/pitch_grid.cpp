@@ -15,13 +15,16 @@
 namespace glyphdot {
 namespace {
 
-// Whether the file's first line holds a note's opening: the only place the grid's notes are.
-bool FirstLineHasNote(std::span<const std::uint8_t> bytes) {
+// Whether the file's first line may give the grid's notes: a note's opening, and "pitch" or
+// "origin", without which a file (a stroke font's, say) is not read again.
+bool FirstLineMayGiveGrid(std::span<const std::uint8_t> bytes) {
   const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{'\n'});
-  const std::string_view open = glyphnotes::kNoteOpen;
-  return std::search(bytes.begin(), end, open.begin(), open.end(), [](std::uint8_t b, char c) {
-           return b == static_cast<std::uint8_t>(c);
-         }) != end;
+  const auto holds = [&](std::string_view word) {
+    return std::search(bytes.begin(), end, word.begin(), word.end(), [](std::uint8_t b, char c) {
+             return b == static_cast<std::uint8_t>(c);
+           }) != end;
+  };
+  return holds(glyphnotes::kNoteOpen) && (holds("pitch") || holds("origin"));
 }
 
 // The loader's reading of `bytes` as glyph `k`, heard by `recorder`.
@@ -37,7 +40,7 @@ int Modulo(int v, int pitch) { return ((v % pitch) + pitch) % pitch; }
 }  // namespace
 
 GridNotes GridNotesOfFile(std::span<const std::uint8_t> bytes, int k) {
-  if (!FirstLineHasNote(bytes)) return {};
+  if (!FirstLineMayGiveGrid(bytes)) return {};
   glyphnotes::PlaceRecorder recorder;
   Load(bytes, k, recorder);
   const glyphnotes::GlyphNotes notes = glyphnotes::ReadNotes(bytes, recorder.places);
