@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
     const QString where = glyphdot::WhereText(action);
     page += QStringLiteral(".TP\n");
     if (keys.isEmpty()) {
-      page += QStringLiteral(".I \"%1\"\n%2.\n").arg(Roff(where), Roff(glyphdot::PlainText(action.text)));
+      // "Grid..." ends its sentence as it is.
+      const QString text = glyphdot::PlainText(action.text);
+      page += QStringLiteral(".I \"%1\"\n%2\n").arg(Roff(where), Roff(text.endsWith(u'.') ? text : text + u'.'));
     } else {
       page += QStringLiteral(".B \"%1\"\n%2 (%3).\n").arg(Roff(keys), Roff(glyphdot::PlainText(action.text)), Roff(where));
     }

@@ -63,13 +63,13 @@ std::vector<EditorAction> EditorWindow::Actions() {
        .run = [](W& w, bool) { w.view_->InsertRightOfSelection(); }},
       {.menu = points, .name = "deletePoints", .text = Tr("&Delete the selected points"),
        .keysTaken = Tr("Del, Backspace"), .run = [](W& w, bool) { w.view_->DeleteSelection(); }},
-      {.menu = points, .name = "moveRight", .text = Tr("Move &right one unit"), .keysTaken = Tr("Right (Shift: ten)"),
+      {.menu = points, .name = "moveRight", .text = Tr("Move &right one grid step"), .keysTaken = Tr("Right (Shift: ten)"),
        .run = [](W& w, bool) { w.view_->MoveSelection(1, 0); }},
-      {.menu = points, .name = "moveLeft", .text = Tr("Move &left one unit"), .keysTaken = Tr("Left (Shift: ten)"),
+      {.menu = points, .name = "moveLeft", .text = Tr("Move &left one grid step"), .keysTaken = Tr("Left (Shift: ten)"),
        .run = [](W& w, bool) { w.view_->MoveSelection(-1, 0); }},
-      {.menu = points, .name = "moveUp", .text = Tr("Move &up one unit"), .keysTaken = Tr("Up (Shift: ten)"),
+      {.menu = points, .name = "moveUp", .text = Tr("Move &up one grid step"), .keysTaken = Tr("Up (Shift: ten)"),
        .run = [](W& w, bool) { w.view_->MoveSelection(0, -1); }},
-      {.menu = points, .name = "moveDown", .text = Tr("Move do&wn one unit"), .keysTaken = Tr("Down (Shift: ten)"),
+      {.menu = points, .name = "moveDown", .text = Tr("Move do&wn one grid step"), .keysTaken = Tr("Down (Shift: ten)"),
        .run = [](W& w, bool) { w.view_->MoveSelection(0, 1); }},
       {.menu = points, .name = "strokes", .text = Tr("Drawn in s&trokes"),
        .tip = Tr("Draw the glyph in strokes, joined point to point, or in dots"), .separatorBefore = true,
@@ -95,6 +95,9 @@ std::vector<EditorAction> EditorWindow::Actions() {
       {.menu = view, .name = "play", .text = Tr("&Play"), .keys = {QKeySequence(Qt::Key_P)},
        .tip = Tr("Draw the glyph point by point, as a press draws it (P)"),
        .run = [](W& w, bool) { w.view_->Playing() ? w.view_->StopPlay() : w.view_->Play(); }, .keep = &W::play_},
+      {.menu = view, .name = "grid", .text = Tr("&Grid..."),
+       .tip = Tr("The grid's pitch, and whether clicks, drags and arrows snap to it"), .separatorBefore = true,
+       .run = [](W& w, bool) { w.AskGrid(); }},
   };
   // The sizes of the glyph list's pictures, one item each.
   for (const ThumbnailSize& size : ThumbnailSizes()) {

@@ -32,6 +32,7 @@
 #include "glyphdot/version.h"
 #include "platform/qt/editor/glyph_file_write.h"
 #include "platform/qt/editor/glyph_grid.h"
+#include "platform/qt/editor/grid_dialog.h"
 #include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/editor/message_status_bar.h"
 #include "platform/qt/editor/steady_toolbar.h"
@@ -115,6 +116,15 @@ EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, const f
       }
     }
   }
+  // The grid at the folder's pitch, through its origin or else its first point, as the user
+  // last chose it for this folder.
+  gridNotes_ = GridNotesOf(folder_);
+  std::optional<GlyphPoint> firstPoint;
+  for (int k = 0; k < kGlyphCount && !gridNotes_.origin && !firstPoint; ++k) {
+    if (!Document(k).Points().empty()) firstPoint = Document(k).Points().front();
+  }
+  SetGrid(RememberedGrid(Folder().path, StartingGrid(gridNotes_, firstPoint)));
+
   resize(980, 680);
   GoTo(first);
   view_->setFocus();
@@ -324,12 +334,15 @@ void EditorWindow::BuildStatusBar() {
   count_->setObjectName(QStringLiteral("count"));
   summary_->setObjectName(QStringLiteral("findingsSummary"));
   zoom_->setObjectName(QStringLiteral("zoom"));
+  pitch_ = new QLabel;
+  pitch_->setObjectName(QStringLiteral("pitch"));
   cursor_->setMinimumWidth(110);
   // Every message whole: the fields give way to a long one, which wraps where it must.
   auto* bar = new MessageStatusBar;
   setStatusBar(bar);
   bar->AddField(summary_);
   bar->AddField(zoom_);
+  bar->AddField(pitch_);
   bar->AddField(count_);
   bar->AddField(cursor_);
   connect(view_, &GlyphView::cursorMoved, this, &EditorWindow::ShowCursor);
@@ -359,6 +372,22 @@ void EditorWindow::SetThumbnailPercent(int percent) {
   if (current_ >= 0) list_->scrollTo(pictures_->index(current_));
   ShowThumbnailPercent();
   ProgramSettings()->setValue(QString::fromLatin1(kThumbnailSetting), percent);
+}
+
+void EditorWindow::AskGrid() {
+  GridDialog dialog(view_->Grid(), gridNotes_.pitch, FolderLattice(folder_), this);
+  const bool chosen = dialog.exec() == QDialog::Accepted;
+  activateWindow();
+  view_->setFocus();
+  if (!chosen) return;
+  SetGrid(dialog.Chosen());
+  RememberGrid(Folder().path, view_->Grid());
+}
+
+void EditorWindow::SetGrid(const PitchGrid& grid) {
+  view_->SetGrid(grid);
+  const PitchGrid& now = view_->Grid();
+  pitch_->setText(now.snap ? tr("pitch %1").arg(now.pitch) : tr("pitch %1, no snap").arg(now.pitch));
 }
 
 void EditorWindow::ShowThumbnailPercent() {

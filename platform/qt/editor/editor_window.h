@@ -91,6 +91,10 @@ public:
   // The glyph list's pictures at `percent` of the window's drawing area (one of the
   // ThumbnailSizes), remembered in the program's settings for the next time.
   void SetThumbnailPercent(int percent);
+  // View > Grid...: asks for the grid's pitch and snapping, remembered for the folder.
+  void AskGrid();
+  // Draws and snaps to `grid`, and says its pitch in the status bar; remembers nothing.
+  void SetGrid(const PitchGrid& grid);
 
 protected:
   void closeEvent(QCloseEvent* event) override;
@@ -168,6 +172,8 @@ private:
   QLabel* count_ = nullptr;
   QLabel* summary_ = nullptr;
   QLabel* zoom_ = nullptr;
+  QLabel* pitch_ = nullptr;
+  GridNotes gridNotes_;  // what the folder's notes said of its grid at the opening
 
   // The actions the tool bar shows again.
   QAction* save_ = nullptr;

@@ -246,22 +246,29 @@ void GlyphView::PaintLayers(QPainter& painter, const QRect& clip, const ViewGeom
   const QRectF area = g.ToScreen(ClientArea());
   painter.fillRect(area, palette().color(QPalette::Window));
 
-  // The grid, one line a unit, stronger every ten, once the lines are far enough apart.
-  const double spacing = double(kTwipsPerUnit) / layout::kTwipsPerPixel * g.Zoom();
+  // The grid, one line a pitch, stronger every ten, once the lines are far enough apart.
+  const int pitch = std::max(grid_.pitch, 1);
+  const double spacing = double(kTwipsPerUnit) / layout::kTwipsPerPixel * g.Zoom() * pitch;
   if (spacing >= kGridSpacing) {
     const QRectF shown = QRectF(clip) & g.ToScreen(g.Scene());
     const QPointF from = g.ToWindow(shown.topLeft());
     const QPointF to = g.ToWindow(shown.bottomRight());
     const auto unitX = [](double px) { return UnitAt(Axis::X, px * layout::kTwipsPerPixel); };
     const auto unitY = [](double py) { return UnitAt(Axis::Y, py * layout::kTwipsPerPixel); };
-    for (int u = int(std::floor(unitX(from.x()))); u <= int(std::ceil(unitX(to.x()))); ++u) {
+    // The first line at or before `u`, and whether line `u` is a tenth one: counted from the
+    // origin (the baseline of an imported font), or for a unit grid from 0, as ever.
+    const auto firstLine = [pitch](int u, int origin) { return StepOnPitch(u + 1, -1, pitch, origin); };
+    const auto tenth = [pitch](int u, int origin) { return ((u - (pitch > 1 ? origin : 0)) / pitch) % 10 == 0; };
+    const int lastX = int(std::ceil(unitX(to.x())));
+    for (int u = firstLine(int(std::floor(unitX(from.x()))), grid_.origin.x); u <= lastX; u += pitch) {
       const double x = std::floor(g.ToScreen(QPointF(UnitLineX(u), 0)).x());
-      painter.setPen(u % 10 == 0 ? GridTens() : GridColour());
+      painter.setPen(tenth(u, grid_.origin.x) ? GridTens() : GridColour());
       painter.drawLine(QPointF(x, shown.top()), QPointF(x, shown.bottom()));
     }
-    for (int u = int(std::floor(unitY(from.y()))); u <= int(std::ceil(unitY(to.y()))); ++u) {
+    const int lastY = int(std::ceil(unitY(to.y())));
+    for (int u = firstLine(int(std::floor(unitY(from.y()))), grid_.origin.y); u <= lastY; u += pitch) {
       const double y = std::floor(g.ToScreen(QPointF(0, UnitLineY(u))).y());
-      painter.setPen(u % 10 == 0 ? GridTens() : GridColour());
+      painter.setPen(tenth(u, grid_.origin.y) ? GridTens() : GridColour());
       painter.drawLine(QPointF(shown.left(), y), QPointF(shown.right(), y));
     }
   }
@@ -430,6 +437,12 @@ void GlyphView::SetStrokesShown(bool shown) {
   viewport()->update();
 }
 
+void GlyphView::SetGrid(const PitchGrid& grid) {
+  grid_ = grid;
+  grid_.pitch = std::clamp(grid_.pitch, kLeastGridPitch, kLargestGridPitch);
+  InvalidateCache();
+}
+
 void GlyphView::SetNumbersShown(bool shown) {
   numbersShown_ = shown;
   viewport()->update();
@@ -508,10 +521,15 @@ void GlyphView::mouseMoveEvent(QMouseEvent* event) {
 
   if (gesture_ == Gesture::Drag) {
     if (!editable_) return;
-    // The point keeps its place relative to the mouse, in whole units.
+    // The point keeps its place relative to the mouse, in whole units, then goes to the
+    // grid's nearest crossing while snapping.
     const GlyphPoint pressed = g.UnitAt(pressAt_);
-    const int tx = dragFrom_.x + (unit.x - pressed.x);
-    const int ty = dragFrom_.y + (unit.y - pressed.y);
+    int tx = dragFrom_.x + (unit.x - pressed.x);
+    int ty = dragFrom_.y + (unit.y - pressed.y);
+    if (grid_.snap) {
+      tx = SnapToPitch(std::clamp<int>(tx, INT16_MIN, INT16_MAX), grid_.pitch, grid_.origin.x);
+      ty = SnapToPitch(std::clamp<int>(ty, INT16_MIN, INT16_MAX), grid_.pitch, grid_.origin.y);
+    }
     const GlyphPoint now = Points()[static_cast<std::size_t>(dragAnchor_)];
     if (tx != now.x || ty != now.y) edits_.MovePoints(selection_, tx - now.x, ty - now.y, dragSerial_);
     return;
@@ -546,7 +564,7 @@ void GlyphView::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   if (gesture == Gesture::Empty && !(event->modifiers() & Qt::ShiftModifier)) {
-    AddPointAt(Geometry().UnitAt(event->position()));
+    AddPointAt(Snapped(Geometry().UnitAt(event->position()), grid_));
   }
 }
 
@@ -578,6 +596,13 @@ void GlyphView::MoveSelection(int dx, int dy) {
   if (selection_.empty()) {
     edits_.Refuse(tr("Select a point first: click it, or press Tab."));
     return;
+  }
+  if (grid_.snap && grid_.pitch > 1) {
+    // The first selected point goes to the line so many pitches on; the rest keep their places
+    // relative to it.
+    const GlyphPoint lead = Points()[static_cast<std::size_t>(selection_.front())];
+    if (dx != 0) dx = StepOnPitch(lead.x, dx, grid_.pitch, grid_.origin.x) - lead.x;
+    if (dy != 0) dy = StepOnPitch(lead.y, dy, grid_.pitch, grid_.origin.y) - lead.y;
   }
   if (nudges_ == 0) nudges_ = ++serial_;
   nudging_ = true;

@@ -16,6 +16,7 @@
 
 #include "platform/qt/editor/view_geometry.h"
 #include "glyphedit/glyph_document.h"
+#include "glyphedit/pitch_grid.h"
 
 namespace glyphdot {
 
@@ -67,6 +68,8 @@ public:
   // What the keys do, for the menus too.
   void StepSelection(int by);  // the next (1) or the previous (-1) point
   void SelectAll();
+  // By dx, dy steps: pitches, the first selected point going to the grid's lines, while
+  // snapping; else units.
   void MoveSelection(int dx, int dy);
   void InsertRightOfSelection();
   void DeleteSelection();
@@ -77,6 +80,10 @@ public:
   bool StrokesShown() const { return strokesShown_; }
   // Their colour.
   static QColor StrokeInk();
+  // The grid drawn, and snapped to while its snapping is on: clicks land on its crossings,
+  // drags take the dragged point to them, and the arrows move by its pitch.
+  void SetGrid(const PitchGrid& grid);
+  const PitchGrid& Grid() const { return grid_; }
 
   void SetNumbersShown(bool shown);
   bool NumbersShown() const { return numbersShown_; }
@@ -141,6 +148,7 @@ private:
   bool fitted_ = true;
   bool numbersShown_ = false;
   bool strokesShown_ = false;
+  PitchGrid grid_;
 
   QImage cache_;
   bool cacheValid_ = false;

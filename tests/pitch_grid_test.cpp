@@ -1,0 +1,183 @@
+// The editor's grid without a window: a unit coordinate snapped to a pitch and an origin,
+// ties as RoundToInt16 rounds them; the arrows' steps from the line or off it; the grid an
+// editor starts with from a folder's notes; the folder's lattice; the settings' key.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "glyphedit/pitch_grid.h"
+#include "platform/runtime/int16.h"
+#include "testkit/temp_folder.h"
+
+namespace glyphdot {
+namespace {
+
+std::vector<std::uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
+
+// A case's name as GoogleTest takes it: letters, digits and "_".
+const auto CaseName = [](const auto& test) {
+  std::string name = test.param.name;
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+};
+
+struct SnapCase {
+  const char* name;
+  int v, pitch, origin;
+  int snapped;
+};
+
+class SnapToPitchTest : public ::testing::TestWithParam<SnapCase> {};
+
+TEST_P(SnapToPitchTest, LandsOnTheNearestLine) {
+  const SnapCase& c = GetParam();
+  EXPECT_EQ(SnapToPitch(c.v, c.pitch, c.origin), c.snapped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SnapToPitchTest,
+    ::testing::Values(
+        SnapCase{"every unit is a line", 37, 1, 3, 37},
+        SnapCase{"on a line", 39, 4, 31, 39},
+        SnapCase{"one past a line", 40, 4, 31, 39},
+        SnapCase{"one before a line", 42, 4, 31, 43},
+        // Halfway: to the even count of pitches from the first line at or right of 0 (3).
+        SnapCase{"a tie to the even line above", 41, 4, 31, 43},
+        SnapCase{"a tie to the even line below", 45, 4, 31, 43},
+        SnapCase{"a tie at the origin's side of 0", 2, 4, 0, 0},
+        SnapCase{"a tie at 6 goes up to 8", 6, 4, 0, 8},
+        SnapCase{"a tie below 0 goes to 0", -2, 4, 0, 0},
+        SnapCase{"a tie at -6 goes to -8", -6, 4, 0, -8},
+        SnapCase{"the origin taken modulo the pitch", 40, 4, -1, 39},
+        SnapCase{"an odd pitch has no ties", 7, 5, 0, 5},
+        SnapCase{"the largest pitch", 76, 50, 0, 100},
+        SnapCase{"a negative coordinate", -13, 10, 0, -10},
+        SnapCase{"beyond 16 bits, the line before", 32767, 2, 0, 32766},
+        SnapCase{"beyond 16 bits below, the line after", -32768, 4, 3, -32765}),
+    CaseName);
+
+TEST(SnapToPitch, AgreesWithTheRoundingHelper) {
+  // Every tie of pitch 2 from -20 to 20: (v - 0) / 2 rounded as RoundToInt16 rounds, times 2.
+  for (int v = -21; v <= 21; v += 2) EXPECT_EQ(SnapToPitch(v, 2, 0), 2 * RoundToInt16(v / 2.0)) << v;
+}
+
+TEST(Snapped, LeavesThePointWhileSnappingIsOff) {
+  const PitchGrid on{4, {31, 88}, true};
+  EXPECT_EQ(Snapped({40, 90}, on), (GlyphPoint{39, 88}));
+  PitchGrid off = on;
+  off.snap = false;
+  EXPECT_EQ(Snapped({40, 90}, off), (GlyphPoint{40, 90}));
+}
+
+struct StepCase {
+  const char* name;
+  int v, steps, pitch, origin;
+  int to;
+};
+
+class StepOnPitchTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(StepOnPitchTest, GoesToTheLineSoManyAway) {
+  const StepCase& c = GetParam();
+  EXPECT_EQ(StepOnPitch(c.v, c.steps, c.pitch, c.origin), c.to);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StepOnPitchTest,
+    ::testing::Values(StepCase{"a unit", 10, 1, 1, 0, 11}, StepCase{"ten units back", 10, -10, 1, 0, 0},
+                      StepCase{"from a line, one pitch", 39, 1, 4, 31, 43},
+                      StepCase{"from a line, back one", 39, -1, 4, 31, 35},
+                      StepCase{"from a line, ten pitches", 39, 10, 4, 31, 79},
+                      StepCase{"off a line, to the next", 40, 1, 4, 31, 43},
+                      StepCase{"off a line, back to the last", 40, -1, 4, 31, 39},
+                      StepCase{"off a line, ten back", 40, -10, 4, 31, 3},
+                      StepCase{"below 0", -5, 1, 4, 0, -4}, StepCase{"below 0, back", -5, -1, 4, 0, -8},
+                      StepCase{"past 16 bits", 32760, 1, 50, 0, 32800}),
+    CaseName);
+
+constexpr std::string_view kImported =
+    "Fixed, character 65 'A', 13 px bitmap, 4 units a pixel [glyphdot width 24 origin 31 88 ascent 44 "
+    "descent 8 pitch 4]\r\n#2\r\n#39 #52\r\n#35 #56\r\n";
+
+struct NotesCase {
+  const char* name;
+  std::string_view text;
+  GridNotes notes;
+};
+
+class GridNotesTest : public ::testing::TestWithParam<NotesCase> {};
+
+TEST_P(GridNotesTest, ReadsTheFirstLinesNotes) {
+  EXPECT_EQ(GridNotesOfFile(Bytes(GetParam().text), 65), GetParam().notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridNotesTest,
+    ::testing::Values(
+        NotesCase{"imported", kImported, {4, GlyphPoint{31, 88}}},
+        NotesCase{"pitch alone", "[glyphdot pitch 7]\n#1\n#1 #1\n", {7, std::nullopt}},
+        NotesCase{"no note", "#1\n#1 #1\n", {}},
+        NotesCase{"a note not on the first line", "#1\n[glyphdot pitch 7]\n#1 #1\n", {}},
+        NotesCase{"a note in the samples' words", "dots [glyphdot strokes]\n#1\n#1 #1\n", {}}),
+    CaseName);
+
+struct StartCase {
+  const char* name;
+  GridNotes notes;
+  std::optional<GlyphPoint> first;
+  PitchGrid grid;
+};
+
+class StartingGridTest : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartingGridTest, FromTheNotes) {
+  EXPECT_EQ(StartingGrid(GetParam().notes, GetParam().first), GetParam().grid);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartingGridTest,
+    ::testing::Values(StartCase{"noted", {4, GlyphPoint{31, 88}}, GlyphPoint{39, 52}, {4, {31, 88}, true}},
+                      StartCase{"noted pitch, the first point", {4, std::nullopt}, GlyphPoint{39, 52}, {4, {39, 52}, true}},
+                      StartCase{"no notes", {}, GlyphPoint{39, 52}, {1, {39, 52}, true}},
+                      StartCase{"nothing at all", {}, std::nullopt, {1, {0, 0}, true}},
+                      StartCase{"the largest on offer", {50, std::nullopt}, std::nullopt, {50, {0, 0}, true}},
+                      StartCase{"a pitch past what is offered", {51, std::nullopt}, std::nullopt, {1, {0, 0}, true}}),
+    CaseName);
+
+TEST(GridNotesOf, TakesTheFirstFileGivingEach) {
+  testkit::TempFolder scratch;
+  const auto folder = scratch / "GLYFS";
+  std::filesystem::create_directory(folder);
+  testkit::WriteFile(folder / "40", "[glyphdot pitch 6]\n#1\n#1 #1\n");
+  testkit::WriteFile(folder / "65", std::string(kImported));
+  const EditedFolder edited(GlyphFolder::AsGiven(folder));
+  EXPECT_EQ(GridNotesOf(edited), (GridNotes{6, GlyphPoint{31, 88}}));
+}
+
+TEST(FolderLattice, IsTheLatticeOfEveryGlyphsPoints) {
+  testkit::TempFolder scratch;
+  const auto folder = scratch / "GLYFS";
+  std::filesystem::create_directory(folder);
+  testkit::WriteFile(folder / "65", "#2\n#31 #90\n#39 #90\n");
+  EXPECT_EQ(FolderLattice(EditedFolder(GlyphFolder::AsGiven(folder))), 8);
+  testkit::WriteFile(folder / "66", "#1\n#35 #94\n");
+  EXPECT_EQ(FolderLattice(EditedFolder(GlyphFolder::AsGiven(folder))), 4);
+  testkit::WriteFile(folder / "67", "#1\n#36 #94\n");
+  EXPECT_EQ(FolderLattice(EditedFolder(GlyphFolder::AsGiven(folder))), 1);
+}
+
+TEST(GridSettingsKey, IsTheAbsolutePathOneKey) {
+  EXPECT_EQ(GridSettingsKey("/home/a b/GLYFS"), "%2Fhome%2Fa%20b%2FGLYFS");
+  EXPECT_EQ(GridSettingsKey("/home/x/../GLYFS/"), GridSettingsKey("/home/GLYFS"));
+  EXPECT_EQ(GridSettingsKey(std::filesystem::path("GLYFS")),
+            GridSettingsKey(std::filesystem::current_path() / "GLYFS"));
+  EXPECT_NE(GridSettingsKey("/home/GLYFS"), GridSettingsKey("/home/GLYFS2"));
+  EXPECT_EQ(GridSettingsKey(std::string("/g\xff")), "%2Fg%FF");
+}
+
+}  // namespace
+}  // namespace glyphdot
