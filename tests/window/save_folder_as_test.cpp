@@ -222,6 +222,38 @@ private slots:
     QCOMPARE(testkit::ReadFile(mine / "65"), std::string(kTwoPointsMovedTwice));
   }
 
+  // A save that fails (here a folder put where glyph 66's file was) is told in a box that
+  // offers Save Folder As too: taking it writes the edits, glyph 66 as the editor holds it.
+  void theFailedSaveBoxOffersSaveFolderAs() {
+    Editor e;
+    EditorWindow& editor = e.Open();
+    e.MoveFirstPoint();
+    editor.GoTo(66);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Tab);
+    QTest::keyClick(ViewOf(editor), Qt::Key_Left);
+    QVERIFY(editor.Unsaved(66));
+    fs::remove(e.folder / "66");
+    fs::create_directory(e.folder / "66");
+    const fs::path mine = e.scratch / "mine";
+    fs::create_directory(mine);
+    bool offered = false;
+    AnswerNext<QMessageBox>([&offered](QMessageBox& box) {
+      auto* button = box.findChild<QPushButton*>(QStringLiteral("saveFolderAs"));
+      offered = button != nullptr && box.text().contains(QStringLiteral("Could not save"));
+      if (button != nullptr) {
+        button->click();
+      } else {
+        box.reject();
+      }
+    });
+    PickFolder(mine);
+    QVERIFY(!editor.SaveAll());
+    QVERIFY(offered);
+    QCOMPARE(Listing(mine), (Files{{"65", kTwoPointsMoved}, {"66", "#1\r\n#19 #20\r\n"}}));
+    QCOMPARE(editor.Folder().path, mine);
+    QVERIFY(!editor.AnyUnsaved());
+  }
+
   // The menu item is in File, with its key, from the table of actions.
   void theMenuItemIsThere() {
     Editor e;
