@@ -139,6 +139,19 @@ private slots:
     QTRY_COMPARE(std::string(editor.Document(66).Bytes().begin(), editor.Document(66).Bytes().end()), outside);
   }
 
+  // A folder not there yet is made, whole: what a name typed for it gives.
+  void aNewFolderIsMade() {
+    Editor e;
+    EditorWindow& editor = e.Open();
+    e.MoveFirstPoint();
+    const fs::path target = e.scratch / "new";
+    QVERIFY(editor.SaveFolderTo(target));
+    QCOMPARE(Listing(target), (Files{{"65", kTwoPointsMoved}, {"66", kOnePoint}}));
+    QCOMPARE(Listing(e.scratch.Path()), (Files{{"GLYFS", "(folder)"}, {"new", "(folder)"}}));
+    QCOMPARE(Listing(e.folder), kFolder);
+    QCOMPARE(editor.Folder().path, target);
+  }
+
   // A folder that will not do is refused, in words that say why, before anything is written.
   void aFolderThatWillNotDoIsRefused_data() {
     QTest::addColumn<QString>("kind");
