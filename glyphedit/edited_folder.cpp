@@ -157,4 +157,36 @@ void EditedFolder::Saved(int k) {
   glyph.stamp = DiskStampOf(folder_.Glyph(k));
 }
 
+bool EditedFolder::Copied(int k) const {
+  const GlyphDocument& document = Document(k);
+  return (document.Exists() && !document.Unreadable()) || Unsaved(k);
+}
+
+std::vector<CopiedGlyph> EditedFolder::CopyFiles(std::vector<int>* unreadable) const {
+  std::vector<CopiedGlyph> files;
+  for (int k = 0; k < kGlyphCount; ++k) {
+    const GlyphDocument& document = Document(k);
+    if (document.Unreadable()) {
+      if (unreadable != nullptr) unreadable->push_back(k);
+    } else if (Copied(k)) {
+      files.push_back({k, std::to_string(k), document.Bytes()});
+    }
+  }
+  return files;
+}
+
+void EditedFolder::MovedTo(GlyphFolder folder) {
+  std::vector<bool> copied(kGlyphCount);
+  for (int k = 0; k < kGlyphCount; ++k) copied[static_cast<std::size_t>(k)] = Copied(k);
+  folder_ = std::move(folder);
+  folder_.missing = MissingFile::ReadAsEmpty;
+  for (int k = 0; k < kGlyphCount; ++k) {
+    Entry& glyph = Glyph(k);
+    glyph.document.MovedTo(folder_.Glyph(k), copied[static_cast<std::size_t>(k)]);
+    glyph.current.reset();
+    glyph.same = true;
+    glyph.stamp = DiskStampOf(folder_.Glyph(k));
+  }
+}
+
 }  // namespace glyphdot

@@ -24,6 +24,8 @@
 #include <filesystem>
 #include <optional>
 #include <set>
+#include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,6 +57,13 @@ struct DiskCopy {
   ContentDigest content;
   friend bool operator==(const DiskCopy&, const DiskCopy&) = default;
   static DiskCopy Of(const GlyphDocument& document);
+};
+
+// One glyph file of a copy of the folder elsewhere: its name there ("65") and its bytes.
+struct CopiedGlyph {
+  int glyph = 0;
+  std::string name;
+  std::span<const std::uint8_t> bytes;
 };
 
 enum class DiskNews {
@@ -114,6 +123,18 @@ public:
 
   // Glyph k's document was just written to its file, whole: it is the disk's version now.
   void Saved(int k);
+  // Saving the folder elsewhere. The glyph files a copy of it holds, with the unsaved edits:
+  // each glyph whose file is there or that has unsaved edits, with its document's bytes (for
+  // a glyph not edited, the file's own, byte for byte). A glyph without a file and without
+  // edits is not made; files that are not glyphs have no part in it. The bytes are the
+  // documents' own, good until the next change. A glyph whose file could not be read is
+  // named in `unreadable` instead, as its bytes are not known: such a copy is refused.
+  std::vector<CopiedGlyph> CopyFiles(std::vector<int>* unreadable) const;
+  // CopyFiles() was just written whole as `folder`: that is the folder edited from now on,
+  // every glyph saved there (the edits, with the history that made them, are its file's
+  // content now), and the old folder no longer looked at.
+  void MovedTo(GlyphFolder folder);
+
   // Whether glyph k's file exists on disk, as last seen: the folder watches only those.
   bool OnDisk(int k) const { return Glyph(k).stamp.exists; }
 
@@ -133,6 +154,8 @@ private:
   Entry& Glyph(int k) { return glyphs_.at(static_cast<std::size_t>(k)); }
   const Entry& Glyph(int k) const { return glyphs_.at(static_cast<std::size_t>(k)); }
   void Adopt(Entry& glyph, GlyphDocument read);
+  // Whether glyph k has a file in a copy of the folder.
+  bool Copied(int k) const;
 
   GlyphFolder folder_;
   std::vector<Entry> glyphs_;  // kGlyphCount of them, never moved once made

@@ -319,6 +319,14 @@ void GlyphDocument::MarkWritten() {
   Reread();
 }
 
+void GlyphDocument::MovedTo(fs::path path, bool written) {
+  path_ = std::move(path);
+  exists_ = written;
+  unreadable_ = false;
+  fileFindings_.clear();
+  Reread();
+}
+
 const std::vector<GlyphPoint>& GlyphDocument::Points() const {
   if (!pointsHeld_) ReadPoints();
   return points_;

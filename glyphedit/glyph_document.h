@@ -128,6 +128,11 @@ public:
   // The file on disk now holds Bytes(), written by a save: it exists, and what was said of
   // the file as it was before (a link to nothing) no longer holds.
   void MarkWritten();
+  // Whether the file could not be read at all: its bytes are not known.
+  bool Unreadable() const { return unreadable_; }
+  // The document is glyph Number() of another folder now, at `path`: the file there holds
+  // Bytes() when `written`, else there is none. What was said of the old file goes with it.
+  void MovedTo(std::filesystem::path path, bool written);
 
 private:
   void Reread();

@@ -758,9 +758,12 @@ void EditorWindow::ReportSaveProblems(const QStringList& problems) {
                                              .arg(problems.size())
                                              .arg(problems.join(QStringLiteral("\n"))),
                   QMessageBox::Ok, this);
-  box.setInformativeText(tr("The edits are still here, unsaved; the file is as it was."));
+  box.setInformativeText(tr("The edits are still here, unsaved; the file is as it was. Save Folder As "
+                            "writes the whole folder, with them, where you choose."));
+  const QPushButton* saveAs = OfferSaveFolderAs(box);
   box.exec();
   activateWindow();
+  if (box.clickedButton() == saveAs) SaveFolderAs();
 }
 
 EditorWindow::ConflictAnswer EditorWindow::AskAboutConflicts(const std::vector<int>& glyphs) {
@@ -796,13 +799,16 @@ void EditorWindow::ExplainInstalledSamples() {
                   tr("%1 is the sample folder installed with glyphdot, which the editor never "
                      "changes.").arg(folder),
                   QMessageBox::NoButton, this);
-  box.setInformativeText(tr("Your edits are still here, unsaved. To make the samples your own, copy "
-                            "the folder and edit the copy:\n\ncp -r %1 ~/my-glyphs\nglyphdot --edit ~/my-glyphs")
+  box.setInformativeText(tr("Your edits are still here, unsaved. To make the samples your own, save "
+                            "them with your edits as a folder of your own (Save Folder As), and go on "
+                            "editing there; or copy the folder and edit the copy:\n\n"
+                            "cp -r %1 ~/my-glyphs\nglyphdot --edit ~/my-glyphs")
                              .arg(folder));
-  // The answers the box offers; a way to save the folder elsewhere goes here.
+  const QPushButton* saveAs = OfferSaveFolderAs(box);
   box.addButton(QMessageBox::Ok);
   box.exec();
   activateWindow();
+  if (box.clickedButton() == saveAs) SaveFolderAs();
 }
 
 void EditorWindow::closeEvent(QCloseEvent* event) {

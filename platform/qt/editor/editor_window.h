@@ -29,6 +29,7 @@ class QAction;
 class QDialog;
 class QLabel;
 class QMenu;
+class QMessageBox;
 class QListView;
 class QListWidget;
 class QListWidgetItem;
@@ -59,6 +60,12 @@ public:
   // disk meanwhile. Returns false when one failed or the author cancelled; the author has
   // been told which and why, and the edits stay, unsaved.
   bool SaveAll();
+  // Writes every glyph file of the folder, with the unsaved edits, as a new or empty folder
+  // the author picks, whole or not at all, and edits that one from then on; the old folder
+  // is left as it was. Returns false when the author picked none, or it was refused or
+  // failed (the author has been told why; nothing was written).
+  bool SaveFolderAs();
+  bool SaveFolderTo(const std::filesystem::path& target);
   // Reads every file of the folder again now, as a change on disk would.
   void LookAtDisk();
 
@@ -138,6 +145,11 @@ private:
   ConflictAnswer AskAboutConflicts(const std::vector<int>& glyphs);
   void ExplainInstalledSamples();
   void ReportSaveProblems(const QStringList& problems);
+  // Why `target` cannot be the folder saved as; none when it can.
+  std::optional<QString> WhyNotSaveFolderTo(const std::filesystem::path& target) const;
+  void RefuseSaveFolderAs(const QString& target, const QString& why);
+  // The button that offers Save Folder As in a box that refuses a save.
+  QPushButton* OfferSaveFolderAs(QMessageBox& box);
 
   // Following the disk.
   void Watch();

@@ -16,7 +16,14 @@ std::optional<QString> QtName(const std::filesystem::path& path) {
   return QtText(path);
 }
 
-WatchedNames::WatchedNames(const std::filesystem::path& folder) {
+WatchedNames::WatchedNames(const std::filesystem::path& folder) { Name(folder); }
+
+void WatchedNames::Name(const std::filesystem::path& folder) {
+#if defined(__linux__)
+  if (descriptor_ >= 0) close(descriptor_);
+#endif
+  descriptor_ = -1;
+  folder_.clear();
   if (const std::optional<QString> name = QtName(folder)) {
     folder_ = *name;
     return;

@@ -21,6 +21,8 @@ public:
   // The folder and glyph `k` in it; empty where the system gives no name Qt can hold.
   QString Folder() const { return folder_; }
   QString Glyph(int k) const;
+  // Names `folder` from now on, letting go of the one named before.
+  void Name(const std::filesystem::path& folder);
 
 private:
   QString folder_;
