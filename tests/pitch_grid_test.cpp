@@ -171,12 +171,15 @@ TEST(FolderLattice, IsTheLatticeOfEveryGlyphsPoints) {
 }
 
 TEST(GridSettingsKey, IsTheAbsolutePathOneKey) {
-  EXPECT_EQ(GridSettingsKey("/home/a b/GLYFS"), "%2Fhome%2Fa%20b%2FGLYFS");
   EXPECT_EQ(GridSettingsKey("/home/x/../GLYFS/"), GridSettingsKey("/home/GLYFS"));
   EXPECT_EQ(GridSettingsKey(std::filesystem::path("GLYFS")),
             GridSettingsKey(std::filesystem::current_path() / "GLYFS"));
   EXPECT_NE(GridSettingsKey("/home/GLYFS"), GridSettingsKey("/home/GLYFS2"));
+#ifndef _WIN32
+  // A POSIX name is its bytes, whatever they are; on Windows "/home" is on the current drive.
+  EXPECT_EQ(GridSettingsKey("/home/a b/GLYFS"), "%2Fhome%2Fa%20b%2FGLYFS");
   EXPECT_EQ(GridSettingsKey(std::string("/g\xff")), "%2Fg%FF");
+#endif
 }
 
 }  // namespace
