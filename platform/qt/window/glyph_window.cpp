@@ -65,7 +65,7 @@ std::optional<QRect> FramePlace(const QMessageBox& box, const QWidget& window,
 // area is put inside it. Once the box is on the screen and its own frame is known, the box
 // is moved again, by its frame, where that frame differs (a dialog's frame may lack the
 // window's lower edge). The frame may become known a little after the box is first drawn:
-// until then it is looked for again, for a second at most.
+// until then it is looked for again, for five seconds at most (a busy machine is slow to say).
 class BoxPlacer final : public QObject {
 public:
   BoxPlacer(QMessageBox& box, const QWidget& window) : box_(box), window_(window) {
@@ -92,7 +92,7 @@ protected:
 
 private:
   static constexpr std::chrono::milliseconds kRetryInterval{20};
-  static constexpr int kRetries = 50;
+  static constexpr int kRetries = 250;
 
   void Settle() {
     const QMargins margins = FrameMargins(box_);
