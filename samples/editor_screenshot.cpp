@@ -1,7 +1,11 @@
 // Writes the README's picture of the glyph editor: the editor on a glyph folder, glyph A
-// large with its grid, point numbers and a point selected, drawn on Qt's offscreen platform.
+// large with its grid, point numbers and a point selected, a line of text under it, drawn on
+// Qt's offscreen platform, from settings of its own rather than the user's.
 // Usage: editor_screenshot FOLDER OUT.png
 #include <QApplication>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QMouseEvent>
 #include <QSaveFile>
 #include <QWindow>
@@ -18,6 +22,8 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
+  const QTemporaryDir settings;
+  QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
   glyphdot::EditorWindow editor(glyphdot::GlyphFolder::AsGiven(argv[1]), 'A');
   editor.resize(1100, 760);
   editor.show();
@@ -28,6 +34,7 @@ int main(int argc, char** argv) {
   view.SetZoom(2.6);
   view.SetNumbersShown(true);
   view.Select({0});
+  editor.findChild<QLineEdit*>(QStringLiteral("textField"))->setText(QStringLiteral("AaBbCc"));
   // The mouse resting on a place, as the status bar reports it.
   const QPointF at = view.ScreenOf({44, 62});
   QMouseEvent move(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton,

@@ -38,6 +38,7 @@
 #include "platform/qt/editor/steady_toolbar.h"
 #include "platform/qt/editor/program_settings.h"
 #include "platform/qt/editor/shortcut_window.h"
+#include "platform/qt/editor/text_strip.h"
 #include "platform/qt/window/glyph_window.h"
 #include "platform/runtime/installed_samples.h"
 
@@ -103,6 +104,7 @@ EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, const f
   pictureTimer_.setInterval(kPictureDelay);
   connect(&pictureTimer_, &QTimer::timeout, this, [this] {
     for (const int k : std::exchange(picturesDue_, {})) pictures_->Changed(k);
+    textStrip_->FolderChanged();
   });
 
   int first = 0;
@@ -238,6 +240,9 @@ void EditorWindow::BuildCentralWidget() {
   rightLayout->addWidget(BuildReloadBar());
   rightLayout->addWidget(BuildBanner());
   rightLayout->addWidget(view_, 1);
+  textStrip_ = new TextStrip(folder_);
+  connect(textStrip_, &TextStrip::GlyphClicked, this, &EditorWindow::GoTo);
+  rightLayout->addWidget(textStrip_);
   rightLayout->addWidget(BuildFindings());
 
   // The list's pane widens as its edge is dragged; the view takes the rest.
@@ -425,6 +430,7 @@ void EditorWindow::GoTo(int k) {
   const QModelIndex index = pictures_->index(k);
   if (list_->currentIndex() != index) list_->setCurrentIndex(index);
   list_->scrollTo(index);
+  textStrip_->SetCurrent(k);
   ShowGlyphState();
   UpdateTitle();
 }
@@ -585,6 +591,7 @@ void EditorWindow::Changed(int k, const std::vector<GlyphPoint>& before) {
 void EditorWindow::PictureChanged(int k) {
   picturesDue_.erase(k);
   pictures_->Changed(k);
+  textStrip_->FolderChanged();
 }
 
 void EditorWindow::Copy() {

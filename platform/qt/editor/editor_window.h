@@ -40,6 +40,8 @@ class QUndoStack;
 
 namespace glyphdot {
 
+class TextStrip;
+
 class EditorWindow : public QMainWindow, public GlyphEdits, public GlyphBytesSink {
   Q_OBJECT
 
@@ -176,6 +178,7 @@ private:
   QSplitter* split_ = nullptr;
   QDialog* shortcuts_ = nullptr;
   GlyphPictures* pictures_ = nullptr;
+  TextStrip* textStrip_ = nullptr;  // the text line under the view
   QListWidget* findings_ = nullptr;
   QLabel* banner_ = nullptr;
   QWidget* reloadBar_ = nullptr;

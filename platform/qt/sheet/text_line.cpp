@@ -49,6 +49,12 @@ void Paint(QPainter& painter, const glyphexport::ExportFont& font, const TextLay
 
 }  // namespace
 
+qreal TextPixels(int units) { return Pixels(units); }
+
+void PaintText(QPainter& painter, const glyphexport::ExportFont& font, const TextLayout& layout) {
+  Paint(painter, font, layout, SheetColours::From(QGuiApplication::palette()));
+}
+
 TextLayout LayOutText(const glyphexport::ExportFont& font, const std::vector<std::string>& lines) {
   TextLayout layout;
   const int gap = std::max(font.pitch, 2);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "glyphexport/export_font.h"
 #include "platform/qt/sheet/contact_sheet.h"
+
+class QPainter;
 
 namespace glyphdot {
 
@@ -40,6 +43,13 @@ struct TextLayout {
 // The layout of `lines` (ASCII) in `font`: the margin and the gaps one pitch of the folder, at
 // least 2 units; a box as wide as two pitches and as tall as the ascent.
 TextLayout LayOutText(const glyphexport::ExportFont& font, const std::vector<std::string>& lines);
+
+// Glyph units in the window's logical pixels: 2 a unit.
+qreal TextPixels(int units);
+
+// Paints `layout` of `font` on `painter` at the window's size of a unit, paper and ink the
+// palette's, as DrawText does; the editor's text line draws through it too.
+void PaintText(QPainter& painter, const glyphexport::ExportFont& font, const TextLayout& layout);
 
 // Draws `lines` in `font` as a PNG or an SVG, `scale` times the window's size of a unit.
 // Needs a QGuiApplication.
