@@ -551,6 +551,49 @@ std::optional<std::string> GlyphDocument::SetPoint(int index, GlyphPoint to) {
   return MovePoints(at, to.x - from.x, to.y - from.y);
 }
 
+std::optional<std::string> GlyphDocument::SetPoints(std::span<const int> indices,
+                                                    std::span<const GlyphPoint> targets) {
+  (void)Points();  // held from here on, as an edit reads and checks them
+  if (auto problem = WhyNotEditable()) return problem;
+  if (indices.size() != targets.size()) {
+    return "there are " + std::to_string(indices.size()) + " points to set but " +
+           std::to_string(targets.size()) + " places for them";
+  }
+  std::vector<GlyphPoint> expected = points_;
+  std::vector<bool> given(points_.size(), false);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const int j = indices[i];
+    if (j < 0 || static_cast<std::size_t>(j) >= points_.size()) {
+      return IndexProblem(j, points_.size());
+    }
+    const auto at = static_cast<std::size_t>(j);
+    const GlyphPoint to = targets[i];
+    if (given[at] && expected[at] != to) {
+      return "point " + std::to_string(j + 1) + " is given two places";
+    }
+    if (auto problem = layout::WhyNotDrawable(to.x, to.y)) {
+      return "point " + std::to_string(j + 1) + " cannot move to (" + std::to_string(to.x) + ", " +
+             std::to_string(to.y) + "): it " + *problem;
+    }
+    given[at] = true;
+    expected[at] = to;
+  }
+  if (expected == points_) return std::nullopt;
+
+  std::optional<ByteText> before = WriteOutMissingNumbers();
+  std::vector<Replacement> replacements;
+  for (std::size_t at = 0; at < points_.size(); ++at) {
+    const GlyphPoint to = expected[at];
+    if (to.x != points_[at].x) {
+      replacements.push_back({Place(2 * at).offset, Place(2 * at).end, NumberText(to.x)});
+    }
+    if (to.y != points_[at].y) {
+      replacements.push_back({Place(2 * at + 1).offset, Place(2 * at + 1).end, NumberText(to.y)});
+    }
+  }
+  return Commit(Rewritten(bytes_, replacements), expected, std::move(before));
+}
+
 std::optional<std::string> GlyphDocument::InsertPoints(int after, std::span<const GlyphPoint> points,
                                                        std::span<const std::size_t> lifts) {
   (void)Points();  // held from here on, as an edit reads and checks them

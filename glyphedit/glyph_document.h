@@ -105,6 +105,10 @@ public:
   //    file says what it shows.
   std::optional<std::string> MovePoints(std::span<const int> indices, int dx, int dy);
   std::optional<std::string> SetPoint(int index, GlyphPoint to);
+  // Sets point indices[i] to targets[i], all at once: the numbers whose value changes are
+  // rewritten and the bytes read again once. Refused whole when one target cannot be drawn,
+  // the two differ in length, or one point is given two different targets.
+  std::optional<std::string> SetPoints(std::span<const int> indices, std::span<const GlyphPoint> targets);
   // Inserts `points` after point `after` (-1: before the first), in the file's own layout.
   // In a glyph drawn in strokes, a "pen up" line goes before each of them that `lifts` names
   // (i lifts the pen between points[i - 1] and points[i]); a glyph of dots takes no lift.

@@ -20,10 +20,10 @@ std::optional<long long> Rounded(double value) {
   }
 }
 
-std::optional<long long> OnGrid(long long v, int pitch) {
-  const auto steps = Rounded(static_cast<double>(v) / pitch);
+std::optional<long long> OnGrid(long long v, int pitch, long long origin) {
+  const auto steps = Rounded(static_cast<double>(v - origin) / pitch);
   if (!steps) return std::nullopt;
-  return *steps * pitch;
+  return origin + *steps * pitch;
 }
 
 }  // namespace
@@ -68,8 +68,8 @@ std::variant<std::vector<GlyphPoint>, std::string> Transformed(std::span<const G
         y = static_cast<long long>(p.y) + transform.dy;
         break;
       case TransformKind::RoundToGrid:
-        x = OnGrid(p.x, transform.pitch);
-        y = OnGrid(p.y, transform.pitch);
+        x = OnGrid(p.x, transform.pitch, transform.origin.x);
+        y = OnGrid(p.y, transform.pitch, transform.origin.y);
         break;
     }
     const int number = i < numbers.size() ? numbers[i] : static_cast<int>(i) + 1;
@@ -85,6 +85,35 @@ std::variant<std::vector<GlyphPoint>, std::string> Transformed(std::span<const G
     result.push_back(to);
   }
   return result;
+}
+
+std::optional<std::string> ApplyTransform(GlyphDocument& document, std::span<const int> chosen,
+                                          const Transform& transform) {
+  if (!document.Editable()) return document.SetPoints({}, {});  // says why, changes nothing
+  const std::vector<GlyphPoint>& all = document.Points();
+  std::vector<int> indices;
+  if (chosen.empty()) {
+    for (std::size_t j = 0; j < all.size(); ++j) indices.push_back(static_cast<int>(j));
+  } else {
+    indices.assign(chosen.begin(), chosen.end());
+    std::sort(indices.begin(), indices.end());
+    indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  }
+  std::vector<GlyphPoint> points;
+  std::vector<int> numbers;
+  points.reserve(indices.size());
+  numbers.reserve(indices.size());
+  for (const int j : indices) {
+    if (j < 0 || static_cast<std::size_t>(j) >= all.size()) {
+      return "there is no point " + std::to_string(j + 1) + ": the glyph has " +
+             std::to_string(all.size()) + (all.size() == 1 ? " point" : " points");
+    }
+    points.push_back(all[static_cast<std::size_t>(j)]);
+    numbers.push_back(j + 1);
+  }
+  auto result = Transformed(points, transform, BoxCentre(points), numbers);
+  if (auto* why = std::get_if<std::string>(&result)) return *why;
+  return document.SetPoints(indices, std::get<std::vector<GlyphPoint>>(result));
 }
 
 }  // namespace glyphdot

@@ -2,6 +2,7 @@
 // out in the file's units, before the document moves their numbers and nothing else.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -16,7 +17,7 @@ enum class TransformKind {
   MirrorTopBottom,  // y about the centre
   Scale,            // by `factor` about the centre
   Shift,            // by `dx`, `dy`
-  RoundToGrid,      // each coordinate to the nearest multiple of `pitch`
+  RoundToGrid,      // each coordinate to the nearest line of the grid of `pitch` through `origin`
 };
 
 struct Transform {
@@ -25,6 +26,7 @@ struct Transform {
   int dx = 0;           // Shift
   int dy = 0;
   int pitch = 1;        // RoundToGrid: at least 1
+  GlyphPoint origin{};  // RoundToGrid: a crossing of the grid's lines
 };
 
 // A place about which a mirror or a scale works, in the file's units; may fall between two.
@@ -46,5 +48,11 @@ std::variant<std::vector<GlyphPoint>, std::string> Transformed(std::span<const G
                                                                const Transform& transform,
                                                                TransformCentre centre,
                                                                std::span<const int> numbers = {});
+
+// Applies `transform` to the points `chosen` of `document` (indices into its Points(); every
+// point when none are chosen), about the middle of the box around those points, as one edit
+// that rewrites only the numbers it changes. Why not, when refused; the bytes are as they were.
+std::optional<std::string> ApplyTransform(GlyphDocument& document, std::span<const int> chosen,
+                                          const Transform& transform);
 
 }  // namespace glyphdot

@@ -55,6 +55,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {{12, 45}, {14, 45}, {18, 55}}},
         TransformCase{"ShiftDownTwo", {{10, 40}, {-5, 0}}, Shift(0, 2), {{10, 42}, {-5, 2}}},
         TransformCase{"RoundToFour", {{10, 41}, {-6, 2}, {7, -7}}, Grid(4), {{8, 40}, {-8, 0}, {8, -8}}},
+        // Lines at 2, 6, 10, ... in x and -1, 3, 7, ... in y: 4 is a half step, to even (6).
+        TransformCase{"RoundToFourThroughAnOrigin", {{4, 0}, {9, 3}},
+                      {.kind = TransformKind::RoundToGrid, .pitch = 4, .origin = {30, 71}},
+                      {{6, -1}, {10, 3}}},
         TransformCase{"NoPoints", {}, Shift(3, 3), {}},
         TransformCase{"ShiftOutOfTheArea", {{1, 1}, {1000, 1}}, Shift(100, 0), {},
                       "point 2 would go to (1100, 1): "},

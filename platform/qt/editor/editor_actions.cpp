@@ -29,6 +29,7 @@ std::vector<EditorAction> EditorWindow::Actions() {
   const QString points = Tr("&Points");
   const QString view = Tr("&View");
   const QString go = Tr("&Go");
+  const QString transform = Tr("T&ransform");
   const QString help = Tr("&Help");
   const QString inView = Tr("Glyph view");
 
@@ -115,6 +116,32 @@ std::vector<EditorAction> EditorWindow::Actions() {
                      }});
   }
   std::vector<EditorAction> rest = {
+      // On the selected points, or on the whole glyph when none are selected.
+      {.menu = transform, .name = "mirrorLeftRight", .text = Tr("Mirror &Left-Right"),
+       .tip = Tr("Mirror the selected points, or the glyph, left to right about their middle"),
+       .run = [](W& w, bool) {
+         w.TransformPoints({.kind = TransformKind::MirrorLeftRight}, Tr("Mirror left-right"));
+       }},
+      {.menu = transform, .name = "mirrorTopBottom", .text = Tr("Mirror &Top-Bottom"),
+       .tip = Tr("Mirror the selected points, or the glyph, top to bottom about their middle"),
+       .run = [](W& w, bool) {
+         w.TransformPoints({.kind = TransformKind::MirrorTopBottom}, Tr("Mirror top-bottom"));
+       }},
+      {.menu = transform, .name = "scale", .text = Tr("&Scale..."),
+       .tip = Tr("Scale the selected points, or the glyph, by a factor about their middle"),
+       .separatorBefore = true, .run = [](W& w, bool) { w.AskScale(); }},
+      {.menu = transform, .name = "shift", .text = Tr("S&hift..."),
+       .tip = Tr("Shift the selected points, or the glyph, by x and y units"),
+       .run = [](W& w, bool) { w.AskShift(); }},
+      {.menu = transform, .name = "roundToGrid", .text = Tr("&Round to Grid"),
+       .tip = Tr("Move the selected points, or the glyph's, to the nearest crossing of the grid"),
+       .separatorBefore = true,
+       .run = [](W& w, bool) {
+         const PitchGrid& grid = w.view_->Grid();
+         w.TransformPoints({.kind = TransformKind::RoundToGrid, .pitch = grid.pitch, .origin = grid.origin},
+                           Tr("Round to the grid"));
+       }},
+
       {.menu = go, .name = "nextGlyph", .text = Tr("&Next glyph"), .keys = {QKeySequence(Qt::Key_PageDown)},
        .run = [](W& w, bool) { w.GoTo((w.current_ + 1) % kGlyphCount); }, .keep = &W::next_},
       {.menu = go, .name = "previousGlyph", .text = Tr("&Previous glyph"), .keys = {QKeySequence(Qt::Key_PageUp)},

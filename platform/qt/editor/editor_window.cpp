@@ -666,6 +666,17 @@ void EditorWindow::ToggleLift() {
        [&](GlyphDocument& d) { return d.SetLift(after, lifted); });
 }
 
+void EditorWindow::TransformPoints(const Transform& transform, const QString& text) {
+  const std::vector<int> selection = view_->Selection();
+  GlyphDocument trial = Document(current_);  // a glyph the transform leaves is no step to undo
+  if (trial.Editable() && !glyphdot::ApplyTransform(trial, selection, transform) &&
+      trial.Bytes() == Document(current_).Bytes()) {
+    Refuse(tr("%1: nothing moves.").arg(text));
+    return;
+  }
+  Edit(text, [&](GlyphDocument& d) { return glyphdot::ApplyTransform(d, selection, transform); });
+}
+
 void EditorWindow::AskGoTo() {
   bool ok = false;
   const QString text = QInputDialog::getText(

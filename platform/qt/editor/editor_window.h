@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "glyphedit/edited_folder.h"
+#include "glyphedit/glyph_transform.h"
 #include "platform/qt/editor/edit_command.h"
 #include "platform/qt/editor/editor_actions.h"
 #include "platform/qt/editor/glyph_pictures.h"
@@ -102,6 +103,11 @@ public:
   void SetThumbnailPercent(int percent);
   // View > Grid...: asks for the grid's pitch and snapping, remembered for the folder.
   void AskGrid();
+  // The Transform menu: `transform` applied to the selected points, or to the whole glyph
+  // when none are selected, as one step to undo named `text`; a refusal says why.
+  void TransformPoints(const Transform& transform, const QString& text);
+  void AskScale();
+  void AskShift();
   // Draws and snaps to `grid`, and says its pitch in the status bar; remembers nothing.
   void SetGrid(const PitchGrid& grid);
 

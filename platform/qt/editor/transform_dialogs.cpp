@@ -1,0 +1,66 @@
+// Transform > Scale... and Shift...: what they ask for before the transform is applied.
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QInputDialog>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "platform/qt/editor/editor_window.h"
+
+namespace glyphdot {
+namespace {
+
+// Wider than any glyph's drawing area, so that the refusal, not the box, says what is too far.
+constexpr int kLargestShift = 4000;
+
+QSpinBox* ShiftBox(const char* name) {
+  auto* box = new QSpinBox;
+  box->setObjectName(QString::fromLatin1(name));
+  box->setRange(-kLargestShift, kLargestShift);
+  box->setSuffix(QObject::tr(" units"));
+  return box;
+}
+
+}  // namespace
+
+void EditorWindow::AskScale() {
+  QInputDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("scaleDialog"));
+  dialog.setWindowTitle(tr("Scale"));
+  dialog.setLabelText(tr("Scale by (about the middle of the points):"));
+  dialog.setInputMode(QInputDialog::DoubleInput);
+  dialog.setDoubleDecimals(3);
+  dialog.setDoubleRange(0.001, 100);
+  dialog.setDoubleValue(2);
+  if (dialog.exec() != QDialog::Accepted) return;
+  Transform scale;
+  scale.kind = TransformKind::Scale;
+  scale.factor = dialog.doubleValue();
+  TransformPoints(scale, tr("Scale by %1").arg(scale.factor));
+}
+
+void EditorWindow::AskShift() {
+  QDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("shiftDialog"));
+  dialog.setWindowTitle(tr("Shift"));
+  QSpinBox* x = ShiftBox("shiftX");
+  QSpinBox* y = ShiftBox("shiftY");
+  auto* form = new QFormLayout;
+  form->addRow(tr("&Right by:"), x);
+  form->addRow(tr("&Down by:"), y);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+  connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addLayout(form);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return;
+  Transform shift;
+  shift.kind = TransformKind::Shift;
+  shift.dx = x->value();
+  shift.dy = y->value();
+  TransformPoints(shift, tr("Shift by (%1, %2)").arg(shift.dx).arg(shift.dy));
+}
+
+}  // namespace glyphdot
