@@ -24,6 +24,7 @@
 #include "glyphedit/pitch_grid.h"
 #include "platform/qt/editor/editor_window.h"
 #include "platform/qt/editor/grid_dialog.h"
+#include "child_widget.h"
 #include "qt_test_main.h"
 #include "testkit/temp_folder.h"
 
@@ -31,26 +32,9 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::FolderBytes;
+using testkit::Child;
 using testkit::TempFolder;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-// Every file of `folder` with its bytes.
-std::map<std::string, std::string> Bytes(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = ReadBytes(entry.path());
-  return files;
-}
-
-template <class Widget>
-Widget* Child(const QObject& parent, const char* name) {
-  auto* child = parent.findChild<Widget*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("there is no %s", name);
-  return child;
-}
 
 // Answers the grid dialog with `answer`, once it is up.
 void AnswerGridDialog(std::function<void(GridDialog&)> answer) {
@@ -199,7 +183,7 @@ private slots:
   // it starts there, one on another folder does not, and no glyph file is written or made.
   void theGridIsRememberedForTheFolderOnly() {
     Folder({{65, kImported}});
-    const auto before = Bytes(folder_);
+    const auto before = FolderBytes(folder_);
     Open();
     window_.reset();
     QVERIFY2(!fs::exists(SettingsFile()), "opening wrote the settings");
@@ -210,7 +194,7 @@ private slots:
     });
     QCOMPARE(Pitch(), QStringLiteral("pitch 8, no snap"));
     window_.reset();
-    QCOMPARE(Bytes(folder_), before);
+    QCOMPARE(FolderBytes(folder_), before);
     QVERIFY(fs::exists(SettingsFile()));
     QCOMPARE(QSettings(QString::fromStdString(SettingsFile().string()), QSettings::NativeFormat)
                  .value(QStringLiteral("editor/grid/%1/pitch").arg(QString::fromStdString(GridSettingsKey(folder_))))
@@ -227,7 +211,7 @@ private slots:
     Child<QAction>(*window_, "grid")->trigger();
     QCOMPARE(Pitch(), QStringLiteral("pitch 8, no snap"));
     window_.reset();
-    QCOMPARE(Bytes(folder_), before);
+    QCOMPARE(FolderBytes(folder_), before);
 
     // Another folder with the same files starts at its notes' pitch.
     const fs::path first = folder_;

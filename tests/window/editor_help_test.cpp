@@ -25,6 +25,7 @@
 #include "platform/qt/editor/editor_window.h"
 #include "platform/qt/editor/glyph_pictures.h"
 #include "platform/qt/editor/shortcut_window.h"
+#include "child_widget.h"
 #include "qt_test_main.h"
 #include "testkit/temp_folder.h"
 
@@ -32,14 +33,8 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::Child;
 using testkit::TempFolder;
-
-template <class Widget>
-Widget* Child(const QObject& parent, const QString& name) {
-  auto* child = parent.findChild<Widget*>(name);
-  if (child == nullptr) qFatal("there is no %s", qPrintable(name));
-  return child;
-}
 
 // A menu text as read: "Cu&t" is "Cut"; what follows a tab is the keys it shows.
 QString Read(const QString& text) {

@@ -16,6 +16,7 @@
 
 #include "pixels.h"
 #include "platform/qt/editor/editor_window.h"
+#include "child_widget.h"
 #include "qt_test_main.h"
 #include "testkit/temp_folder.h"
 
@@ -23,15 +24,9 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::Child;
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
-
-template <class Widget>
-Widget* Child(const QObject& editor, const QString& name) {
-  auto* child = editor.findChild<Widget*>(name);
-  if (child == nullptr) qFatal("the editor has no %s", qPrintable(name));
-  return child;
-}
 
 struct Editor {
   testkit::TempFolder scratch;

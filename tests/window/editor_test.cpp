@@ -49,6 +49,7 @@
 #include "platform/qt/editor/editor_window.h"
 #include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/window/surface.h"
+#include "child_widget.h"
 #include "qt_test_main.h"
 #include "testkit/process_limits.h"
 #include "testkit/temp_folder.h"
@@ -58,6 +59,7 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::Child;
 using testkit::TempFolder;
 
 std::string ReadBytes(const fs::path& path) {
@@ -91,13 +93,6 @@ using testkit::FileSizeLimit;
 
 std::vector<GlyphPoint> PointsOf(const EditorWindow& editor, int k) { return editor.Document(k).Points(); }
 
-// The editor's widget of type `Widget` named `name`, as a user's tool would find it.
-template <class Widget>
-Widget* Child(const QObject& editor, const char* name) {
-  auto* child = editor.findChild<Widget*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("the editor has no %s", name);
-  return child;
-}
 GlyphView* ViewOf(const EditorWindow& editor) { return Child<GlyphView>(editor, "view"); }
 QUndoStack* StackOf(const EditorWindow& editor, int k) {
   return Child<QUndoStack>(editor, ("undo " + std::to_string(k)).c_str());

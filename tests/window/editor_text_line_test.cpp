@@ -18,6 +18,7 @@
 
 #include "platform/qt/editor/editor_window.h"
 #include "platform/qt/sheet/sheet_canvas.h"
+#include "child_widget.h"
 #include "qt_test_main.h"
 #include "testkit/temp_folder.h"
 
@@ -25,25 +26,9 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::FolderBytes;
+using testkit::Child;
 using testkit::TempFolder;
-
-std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::map<std::string, std::string> Bytes(const fs::path& folder) {
-  std::map<std::string, std::string> files;
-  for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename().string()] = ReadBytes(entry.path());
-  return files;
-}
-
-template <class Widget>
-Widget* Child(const QObject& parent, const char* name) {
-  auto* child = parent.findChild<Widget*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("there is no %s", name);
-  return child;
-}
 
 // The pixels of `image` of `colour`, and the columns they span.
 struct Spread {
@@ -119,12 +104,12 @@ private slots:
     fs::create_directory(folder_);
     testkit::WriteFile(folder_ / "65", kA);
     testkit::WriteFile(folder_ / "66", kB);
-    before_ = Bytes(folder_);
+    before_ = FolderBytes(folder_);
   }
   void cleanup() {
     window_.reset();
     // Nothing of the text line is ever written to the folder.
-    QCOMPARE(Bytes(folder_), before_);
+    QCOMPARE(FolderBytes(folder_), before_);
     fs::remove_all(settings_);
   }
 

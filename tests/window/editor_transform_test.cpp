@@ -18,6 +18,7 @@
 #include <string>
 
 #include "platform/qt/editor/editor_window.h"
+#include "child_widget.h"
 #include "qt_test_main.h"
 #include "testkit/temp_folder.h"
 
@@ -25,14 +26,8 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
+using testkit::Child;
 using testkit::TempFolder;
-
-template <class Widget>
-Widget* Child(const QObject& parent, const char* name) {
-  auto* child = parent.findChild<Widget*>(QString::fromLatin1(name));
-  if (child == nullptr) qFatal("there is no %s", name);
-  return child;
-}
 
 // Answers the modal dialog named `name` with `answer`, once it is up.
 void AnswerDialog(const char* name, std::function<void(QDialog&)> answer) {
