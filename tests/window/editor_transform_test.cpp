@@ -47,8 +47,9 @@ void AnswerDialog(const char* name, std::function<void(QDialog&)> answer) {
 const std::string kGlyph =
     "A [glyphdot strokes] [glyphdot width 24 origin 30 71]\r\n#3\r\n#10 #40 ; stem\r\n"
     "#20.0 #50\r\npen up\r\n#30 #61\r\n#9\r\n";
-std::string Glyph(const char* p1, const char* p2, const char* p3) {
-  return std::string("A [glyphdot strokes] [glyphdot width 24 origin 30 71]\r\n#3\r\n") + p1 + " ; stem\r\n" +
+std::string Glyph(const char* p1, const char* p2, const char* p3,
+                  const char* note = "[glyphdot width 24 origin 30 71]") {
+  return std::string("A [glyphdot strokes] ") + note + "\r\n#3\r\n" + p1 + " ; stem\r\n" +
          p2 + "\r\npen up\r\n" + p3 + "\r\n#9\r\n";
 }
 
@@ -128,8 +129,9 @@ private slots:
       dialog.accept();
     });
     Trigger("scale");
-    // About (20, 50.5): 40 -> 29.5 -> 30, 50 -> 49.5 -> 50 (kept), 61 -> 71.5 -> 72.
-    QCOMPARE(Bytes(), Glyph("#0 #30", "#20.0 #50", "#40 #72"));
+    // About (20, 50.5): 40 -> 29.5 -> 30, 50 -> 49.5 -> 50 (kept), 61 -> 71.5 -> 72. The whole
+    // glyph's notes scale too: the width 24 -> 48, the origin (30, 71) -> (40, 91.5 -> 92).
+    QCOMPARE(Bytes(), Glyph("#0 #30", "#20.0 #50", "#40 #72", "[glyphdot width 48 origin 40 92]"));
     Undo();
     QCOMPARE(Bytes(), kGlyph);
 
@@ -177,6 +179,12 @@ private slots:
     QCOMPARE(Bytes(), kGlyph);
     QVERIFY2(Message().contains("nothing moves"), qPrintable(Message()));
     QCOMPARE(stack.count(), 1);
+
+    // The whole glyph takes its origin note along, in the same step.
+    shift(1, -1);
+    QCOMPARE(Bytes(), Glyph("#11 #39", "#21 #49", "#31 #60", "[glyphdot width 24 origin 31 70]"));
+    Undo();
+    QCOMPARE(Bytes(), kGlyph);
   }
 };
 
