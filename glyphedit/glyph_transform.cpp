@@ -26,7 +26,54 @@ std::optional<long long> OnGrid(long long v, int pitch, long long origin) {
   return origin + *steps * pitch;
 }
 
+std::optional<long long> Fitting(long long v) {
+  if (v < INT16_MIN || v > INT16_MAX) return std::nullopt;
+  return v;
+}
+
 }  // namespace
+
+std::variant<std::vector<std::uint8_t>, std::string> MovedNotes(std::span<const std::uint8_t> bytes,
+                                                                const glyphnotes::GlyphNotes& notes,
+                                                                const Transform& transform,
+                                                                TransformCentre centre) {
+  struct Rewrite {
+    glyphnotes::NoteText text;
+    int from = 0;
+    std::optional<long long> to;
+    const char* name = "";
+  };
+  std::vector<Rewrite> rewrites;
+  const auto scaled = [&](int v, double about) { return Rounded(about + (v - about) * transform.factor); };
+  if (notes.width && notes.widthText && transform.kind == TransformKind::Scale) {
+    rewrites.push_back({*notes.widthText, *notes.width, Rounded(*notes.width * transform.factor), "width"});
+  }
+  if (notes.origin && notes.originText) {
+    const glyphnotes::NotePoint o = *notes.origin;
+    if (transform.kind == TransformKind::Shift) {
+      rewrites.push_back({notes.originText->first, o.x, Fitting(static_cast<long long>(o.x) + transform.dx), "origin's x"});
+      rewrites.push_back({notes.originText->second, o.y, Fitting(static_cast<long long>(o.y) + transform.dy), "origin's y"});
+    } else if (transform.kind == TransformKind::Scale) {
+      rewrites.push_back({notes.originText->first, o.x, scaled(o.x, centre.x), "origin's x"});
+      rewrites.push_back({notes.originText->second, o.y, scaled(o.y, centre.y), "origin's y"});
+    }
+  }
+  for (const Rewrite& r : rewrites) {
+    if (!r.to) return std::string("the note's ") + r.name + " " + std::to_string(r.from) + " would leave 16 bits";
+  }
+  // From the last number back, so that the places before it still hold.
+  std::sort(rewrites.begin(), rewrites.end(),
+            [](const Rewrite& a, const Rewrite& b) { return a.text.offset > b.text.offset; });
+  std::vector<std::uint8_t> result(bytes.begin(), bytes.end());
+  for (const Rewrite& r : rewrites) {
+    if (*r.to == r.from) continue;
+    const std::string digits = std::to_string(*r.to);
+    const auto at = result.begin() + static_cast<std::ptrdiff_t>(r.text.offset);
+    result.erase(at, at + static_cast<std::ptrdiff_t>(r.text.length));
+    result.insert(result.begin() + static_cast<std::ptrdiff_t>(r.text.offset), digits.begin(), digits.end());
+  }
+  return result;
+}
 
 TransformCentre BoxCentre(std::span<const GlyphPoint> points) {
   if (points.empty()) return {};
@@ -111,9 +158,22 @@ std::optional<std::string> ApplyTransform(GlyphDocument& document, std::span<con
     points.push_back(all[static_cast<std::size_t>(j)]);
     numbers.push_back(j + 1);
   }
-  auto result = Transformed(points, transform, BoxCentre(points), numbers);
+  const TransformCentre centre = BoxCentre(points);
+  auto result = Transformed(points, transform, centre, numbers);
   if (auto* why = std::get_if<std::string>(&result)) return *why;
-  return document.SetPoints(indices, std::get<std::vector<GlyphPoint>>(result));
+  const bool whole = chosen.empty() && !points.empty();
+  if (whole) {  // refused whole: the notes are tried before a point moves
+    const auto tried = MovedNotes(document.Bytes(), document.Notes(), transform, centre);
+    if (const auto* why = std::get_if<std::string>(&tried)) return *why;
+  }
+  if (auto why = document.SetPoints(indices, std::get<std::vector<GlyphPoint>>(result))) return why;
+  if (!whole) return std::nullopt;
+  // The count's line and the notes before it are as they were: the notes are where they stood.
+  auto moved = MovedNotes(document.Bytes(), document.Notes(), transform, centre);
+  if (auto* bytes = std::get_if<std::vector<std::uint8_t>>(&moved); bytes && *bytes != document.Bytes()) {
+    document.SetBytes(std::move(*bytes));
+  }
+  return std::nullopt;
 }
 
 }  // namespace glyphdot

@@ -2,6 +2,7 @@
 // out in the file's units, before the document moves their numbers and nothing else.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,9 +50,22 @@ std::variant<std::vector<GlyphPoint>, std::string> Transformed(std::span<const G
                                                                TransformCentre centre,
                                                                std::span<const int> numbers = {});
 
+// The bytes of a glyph file, `bytes` with its `notes` (read from them), once `transform` has
+// moved the whole glyph about `centre`: the numbers of its width and origin notes moved as the
+// transform moves the glyph, every other byte kept. A shift moves the origin by (dx, dy); a
+// scale scales the width and the origin about the centre, rounded as the points are; a mirror
+// and a round to the grid keep both (a mirror turns the glyph over inside its own box, which
+// stays where it was on the font's baseline). A number is rewritten only where its value
+// changes. Why not, when a moved note would leave 16 bits.
+std::variant<std::vector<std::uint8_t>, std::string> MovedNotes(std::span<const std::uint8_t> bytes,
+                                                                const glyphnotes::GlyphNotes& notes,
+                                                                const Transform& transform,
+                                                                TransformCentre centre);
+
 // Applies `transform` to the points `chosen` of `document` (indices into its Points(); every
 // point when none are chosen), about the middle of the box around those points, as one edit
-// that rewrites only the numbers it changes. Why not, when refused; the bytes are as they were.
+// that rewrites only the numbers it changes; with none chosen, the width and origin notes move
+// with the glyph (MovedNotes). Why not, when refused; the bytes are as they were.
 std::optional<std::string> ApplyTransform(GlyphDocument& document, std::span<const int> chosen,
                                           const Transform& transform);
 

@@ -132,7 +132,7 @@ private:
       k = end;
     }
     GlyphNotes read;
-    if (const auto why = Items(words, read)) {
+    if (const auto why = Items(words, reinterpret_cast<const char*>(bytes_.data()), read)) {
       Problem(at, "the note " + Quote(bytes_, at, close + 1) + " is not read: " + *why + kNoteForms);
       return;
     }
@@ -152,15 +152,26 @@ private:
       return;
     }
     notes_.strokes = notes_.strokes || read.strokes;
-    if (read.width) notes_.width = read.width;
-    if (read.origin) notes_.origin = read.origin;
+    if (read.width) {
+      notes_.width = read.width;
+      notes_.widthText = read.widthText;
+    }
+    if (read.origin) {
+      notes_.origin = read.origin;
+      notes_.originText = read.originText;
+    }
     if (read.ascent) notes_.ascent = read.ascent;
     if (read.descent) notes_.descent = read.descent;
     if (read.pitch) notes_.pitch = read.pitch;
   }
 
   // The items of one note into `read`; why they cannot be read, if they cannot.
-  static std::optional<std::string> Items(const std::vector<std::string_view>& words, GlyphNotes& read) {
+  // `base` is where the file's text starts, which the words stand in.
+  static std::optional<std::string> Items(const std::vector<std::string_view>& words, const char* base,
+                                          GlyphNotes& read) {
+    const auto textOf = [base](std::string_view word) {
+      return NoteText{static_cast<std::size_t>(word.data() - base), word.size()};
+    };
     bool sawStrokes = false;
     for (std::size_t k = 0; k < words.size();) {
       const std::string_view word = words[k];
@@ -195,12 +206,14 @@ private:
         *single = NoteNumber(words[k + 1]);
         if (word == "pitch" && **single <= 0) return std::string("the pitch is not above 0");
         if (word == "width" && **single < 0) return std::string("the width is below 0");
+        if (word == "width") read.widthText = textOf(words[k + 1]);
         k += 2;
         continue;
       }
       if (word == "origin") {
         if ((why = twice(read.origin.has_value())) || (why = numbers(2))) return why;
         read.origin = NotePoint{*NoteNumber(words[k + 1]), *NoteNumber(words[k + 2])};
+        read.originText = std::pair{textOf(words[k + 1]), textOf(words[k + 2])};
         k += 3;
         continue;
       }

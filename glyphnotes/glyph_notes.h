@@ -54,6 +54,13 @@ struct NoteProblem {
   std::string text;
 };
 
+// Where the text of one number of a note stands in the file: its bytes, no "#" before them.
+struct NoteText {
+  std::size_t offset = 0;
+  std::size_t length = 0;
+  friend bool operator==(const NoteText&, const NoteText&) = default;
+};
+
 struct GlyphNotes {
   bool strokes = false;
   // Each entry i, 0 < i < the number of points, ascending: the pen is lifted between point
@@ -65,6 +72,9 @@ struct GlyphNotes {
   std::optional<int> descent;  // units below it
   std::optional<int> pitch;    // the folder's: units between neighbouring pixels
   std::vector<NoteProblem> problems;  // in file order
+  // Where the numbers of the width and of the origin read above stand, to be rewritten.
+  std::optional<NoteText> widthText;
+  std::optional<std::pair<NoteText, NoteText>> originText;
 };
 
 // Whether `bytes` may hold a note at all: a quick look, so that a file with none costs little.

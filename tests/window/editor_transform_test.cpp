@@ -1,7 +1,8 @@
 // The editor's Transform menu through its real widgets: each transform on the whole glyph, or
 // on the selected points only, gives the bytes expected with only the moved numbers' text new;
 // Scale... and Shift... answered in their dialogs; one Ctrl+Z gives back the bytes; a refused
-// transform changes nothing and the status bar says why.
+// transform changes nothing and the status bar says why. Shift (whole folder)... moves every
+// glyph as one step, refused whole, and its undo leaves a glyph edited since with that edit.
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -16,6 +17,8 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/qt/editor/editor_window.h"
 #include "child_widget.h"
@@ -47,8 +50,9 @@ void AnswerDialog(const char* name, std::function<void(QDialog&)> answer) {
 const std::string kGlyph =
     "A [glyphdot strokes] [glyphdot width 24 origin 30 71]\r\n#3\r\n#10 #40 ; stem\r\n"
     "#20.0 #50\r\npen up\r\n#30 #61\r\n#9\r\n";
-std::string Glyph(const char* p1, const char* p2, const char* p3) {
-  return std::string("A [glyphdot strokes] [glyphdot width 24 origin 30 71]\r\n#3\r\n") + p1 + " ; stem\r\n" +
+std::string Glyph(const char* p1, const char* p2, const char* p3,
+                  const char* note = "[glyphdot width 24 origin 30 71]") {
+  return std::string("A [glyphdot strokes] ") + note + "\r\n#3\r\n" + p1 + " ; stem\r\n" +
          p2 + "\r\npen up\r\n" + p3 + "\r\n#9\r\n";
 }
 
@@ -60,20 +64,21 @@ class EditorTransformTest : public QObject {
   std::unique_ptr<TempFolder> place_;
   std::unique_ptr<EditorWindow> window_;
 
-  EditorWindow& Open(const std::string& bytes) {
+  EditorWindow& Open(const std::string& bytes, const std::vector<std::pair<int, std::string>>& others = {}) {
     window_.reset();
     place_ = std::make_unique<TempFolder>();
     const fs::path folder = *place_ / "GLYFS";
     fs::create_directory(folder);
     testkit::WriteFile(folder / "65", bytes);
+    for (const auto& [k, text] : others) testkit::WriteFile(folder / std::to_string(k), text);
     window_ = std::make_unique<EditorWindow>(GlyphFolder::AsGiven(folder), 65);
     window_->show();
     if (!QTest::qWaitForWindowActive(window_.get())) qFatal("the editor did not become active");
     View().SetZoom(6);
     return *window_;
   }
-  std::string Bytes() const {
-    const auto& bytes = window_->Document(65).Bytes();
+  std::string Bytes(int k = 65) const {
+    const auto& bytes = window_->Document(k).Bytes();
     return {bytes.begin(), bytes.end()};
   }
   GlyphView& View() { return *Child<GlyphView>(*window_, "view"); }
@@ -128,8 +133,9 @@ private slots:
       dialog.accept();
     });
     Trigger("scale");
-    // About (20, 50.5): 40 -> 29.5 -> 30, 50 -> 49.5 -> 50 (kept), 61 -> 71.5 -> 72.
-    QCOMPARE(Bytes(), Glyph("#0 #30", "#20.0 #50", "#40 #72"));
+    // About (20, 50.5): 40 -> 29.5 -> 30, 50 -> 49.5 -> 50 (kept), 61 -> 71.5 -> 72. The whole
+    // glyph's notes scale too: the width 24 -> 48, the origin (30, 71) -> (40, 91.5 -> 92).
+    QCOMPARE(Bytes(), Glyph("#0 #30", "#20.0 #50", "#40 #72", "[glyphdot width 48 origin 40 92]"));
     Undo();
     QCOMPARE(Bytes(), kGlyph);
 
@@ -177,6 +183,59 @@ private slots:
     QCOMPARE(Bytes(), kGlyph);
     QVERIFY2(Message().contains("nothing moves"), qPrintable(Message()));
     QCOMPARE(stack.count(), 1);
+
+    // The whole glyph takes its origin note along, in the same step.
+    shift(1, -1);
+    QCOMPARE(Bytes(), Glyph("#11 #39", "#21 #49", "#31 #60", "[glyphdot width 24 origin 31 70]"));
+    Undo();
+    QCOMPARE(Bytes(), kGlyph);
+  }
+
+  // Shift (whole folder)... moves every glyph with points by the same amount, origin notes
+  // too, as one step that one Ctrl+Z takes back; refused whole when one glyph would leave the
+  // area; a glyph edited after the step keeps its edit when the step is undone.
+  void folderShiftIsOneStepAcrossGlyphs() {
+    const std::string b = "B\n#1\n#1000 #6\n";
+    Open(kGlyph, {{66, b}, {67, "#0\n"}});
+    const auto shift = [this](int x, int y) {
+      AnswerDialog("shiftDialog", [x, y](QDialog& dialog) {
+        Child<QSpinBox>(dialog, "shiftX")->setValue(x);
+        Child<QSpinBox>(dialog, "shiftY")->setValue(y);
+        dialog.accept();
+      });
+      Trigger("shiftFolder");
+    };
+    shift(1, -1);
+    QCOMPARE(Bytes(), Glyph("#11 #39", "#21 #49", "#31 #60", "[glyphdot width 24 origin 31 70]"));
+    QCOMPARE(Bytes(66), "B\n#1\n#1001 #5\n");
+    QCOMPARE(Bytes(67), "#0\n");
+    QVERIFY(window_->Unsaved(65) && window_->Unsaved(66) && !window_->Unsaved(67));
+    Undo();
+    QCOMPARE(Bytes(), kGlyph);
+    QCOMPARE(Bytes(66), b);
+    QVERIFY(!window_->AnyUnsaved());
+
+    // Glyph 65 could go 80 right; glyph 66's point cannot: nothing changes.
+    shift(80, 0);
+    QCOMPARE(Bytes(), kGlyph);
+    QCOMPARE(Bytes(66), b);
+    QVERIFY2(Message().contains("not done, 66 B: point 1 would go to (1080, 6)"), qPrintable(Message()));
+
+    // Glyph 66 edited after the step keeps that edit when the step is undone.
+    shift(1, 0);
+    QCOMPARE(Bytes(66), "B\n#1\n#1001 #6\n");
+    Trigger("nextGlyph");
+    AnswerDialog("shiftDialog", [](QDialog& dialog) {
+      Child<QSpinBox>(dialog, "shiftY")->setValue(1);
+      dialog.accept();
+    });
+    Trigger("shift");  // glyph 66 alone
+    QCOMPARE(QString::fromStdString(Bytes(66)), QString("B\n#1\n#1001 #7\n"));
+    Trigger("previousGlyph");
+    Undo();
+    QCOMPARE(Bytes(), kGlyph);
+    QCOMPARE(QString::fromStdString(Bytes(66)), QString("B\n#1\n#1001 #7\n"));
+    QVERIFY2(Message().contains("glyph 66 was edited since and keeps its later edit"), qPrintable(Message()));
   }
 };
 

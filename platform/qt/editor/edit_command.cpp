@@ -1,5 +1,8 @@
 #include "platform/qt/editor/edit_command.h"
 
+#include <QObject>
+#include <QStringList>
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -68,6 +71,39 @@ bool EditCommand::mergeWith(const QUndoCommand* other) {
   // A drag that came back to where it started is no step at all.
   setObsolete(change_.None());
   return true;
+}
+
+FolderEditCommand::FolderEditCommand(GlyphBytesSink& sink, const QString& text, std::vector<Glyph> glyphs,
+                                     std::function<void(const QString&)> tell)
+    : sink_(sink), glyphs_(std::move(glyphs)), tell_(std::move(tell)) {
+  setText(text);
+}
+
+void FolderEditCommand::undo() { Put(true); }
+
+void FolderEditCommand::redo() {
+  if (done_) {
+    done_ = false;
+    return;
+  }
+  Put(false);
+}
+
+void FolderEditCommand::Put(bool undoing) {
+  QStringList kept;
+  for (const Glyph& glyph : glyphs_) {
+    const std::vector<std::uint8_t>& from = undoing ? glyph.after : glyph.before;
+    const std::vector<std::uint8_t>& to = undoing ? glyph.before : glyph.after;
+    if (sink_.BytesOf(glyph.k) == from) {
+      sink_.PutBytes(glyph.k, to);
+    } else {
+      kept.push_back(QString::number(glyph.k));
+    }
+  }
+  if (!kept.isEmpty() && tell_) {
+    tell_(QObject::tr("%1 %2: glyph %3 was edited since and keeps its later edit.")
+              .arg(undoing ? QObject::tr("Undo") : QObject::tr("Redo"), text(), kept.join(QStringLiteral(", "))));
+  }
 }
 
 }  // namespace glyphdot

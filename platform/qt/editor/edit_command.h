@@ -6,8 +6,11 @@
 
 #include <QUndoCommand>
 
+#include <QString>
+
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace glyphdot {
@@ -55,6 +58,33 @@ private:
   int k_;
   ByteChange change_;
   int drag_;
+  bool done_ = true;
+};
+
+// One edit of many glyphs as one step to undo: a transform of the whole folder. Each glyph's
+// bytes before and after it. Undo puts back the bytes before of each glyph that still holds
+// the bytes after, and leaves a glyph edited since with its later edit, telling `tell` which;
+// redo likewise the other way.
+class FolderEditCommand : public QUndoCommand {
+public:
+  struct Glyph {
+    int k = 0;
+    std::vector<std::uint8_t> before;
+    std::vector<std::uint8_t> after;
+  };
+  FolderEditCommand(GlyphBytesSink& sink, const QString& text, std::vector<Glyph> glyphs,
+                    std::function<void(const QString&)> tell);
+
+  void undo() override;
+  // The first redo is the edit itself, made before the command was pushed.
+  void redo() override;
+
+private:
+  void Put(bool undoing);
+
+  GlyphBytesSink& sink_;
+  std::vector<Glyph> glyphs_;
+  std::function<void(const QString&)> tell_;
   bool done_ = true;
 };
 

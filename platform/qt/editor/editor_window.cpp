@@ -677,6 +677,29 @@ void EditorWindow::TransformPoints(const Transform& transform, const QString& te
   Edit(text, [&](GlyphDocument& d) { return glyphdot::ApplyTransform(d, selection, transform); });
 }
 
+void EditorWindow::TransformFolder(const Transform& transform, const QString& text) {
+  // Tried on copies first: refused whole, before any glyph changes.
+  std::vector<FolderEditCommand::Glyph> glyphs;
+  for (int k = 0; k < kGlyphCount; ++k) {
+    const GlyphDocument& document = Document(k);
+    if (document.Editable() && document.Points().empty()) continue;
+    GlyphDocument trial = document;
+    if (const std::optional<std::string> why = glyphdot::ApplyTransform(trial, {}, transform)) {
+      Refuse(tr("%1: not done, %2: %3.").arg(text, GlyphName(k), FromUtf8(*why)));
+      return;
+    }
+    if (trial.Bytes() != document.Bytes()) glyphs.push_back({k, document.Bytes(), trial.Bytes()});
+  }
+  if (glyphs.empty()) {
+    Refuse(tr("%1: nothing moves.").arg(text));
+    return;
+  }
+  statusBar()->clearMessage();
+  for (const FolderEditCommand::Glyph& glyph : glyphs) PutBytes(glyph.k, glyph.after);
+  stacks_[static_cast<std::size_t>(current_)]->push(
+      new FolderEditCommand(*this, text, std::move(glyphs), [this](const QString& what) { Refuse(what); }));
+}
+
 void EditorWindow::AskGoTo() {
   bool ok = false;
   const QString text = QInputDialog::getText(

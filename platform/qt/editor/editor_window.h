@@ -107,7 +107,11 @@ public:
   // when none are selected, as one step to undo named `text`; a refusal says why.
   void TransformPoints(const Transform& transform, const QString& text);
   void AskScale();
-  void AskShift();
+  // Asks for x and y; shifts the selection or the glyph, or every glyph of the folder.
+  void AskShift(bool wholeFolder = false);
+  // Applies `transform` to every glyph of the folder that has points, as one step to undo;
+  // refused whole, nothing changed, when one glyph's result cannot be drawn.
+  void TransformFolder(const Transform& transform, const QString& text);
   // Draws and snaps to `grid`, and says its pitch in the status bar; remembers nothing.
   void SetGrid(const PitchGrid& grid);
 

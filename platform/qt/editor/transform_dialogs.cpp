@@ -40,7 +40,7 @@ void EditorWindow::AskScale() {
   TransformPoints(scale, tr("Scale by %1").arg(scale.factor));
 }
 
-void EditorWindow::AskShift() {
+void EditorWindow::AskShift(bool wholeFolder) {
   QDialog dialog(this);
   dialog.setObjectName(QStringLiteral("shiftDialog"));
   dialog.setWindowTitle(tr("Shift"));
@@ -60,7 +60,11 @@ void EditorWindow::AskShift() {
   shift.kind = TransformKind::Shift;
   shift.dx = x->value();
   shift.dy = y->value();
-  TransformPoints(shift, tr("Shift by (%1, %2)").arg(shift.dx).arg(shift.dy));
+  if (wholeFolder) {
+    TransformFolder(shift, tr("Shift the folder by (%1, %2)").arg(shift.dx).arg(shift.dy));
+  } else {
+    TransformPoints(shift, tr("Shift by (%1, %2)").arg(shift.dx).arg(shift.dy));
+  }
 }
 
 }  // namespace glyphdot
