@@ -2,7 +2,6 @@
 // is GlyphFileText's, the layout of the sample files, with this line before the count.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 

@@ -208,7 +208,8 @@ CommandLine TextLine(const Parser& p, CommandLine line) {
   return line;
 }
 
-// --sheet OUT, its --scale, and nothing they do not go with.
+// --sheet OUT, its --scale, and nothing they do not go with, read into `line`, whose action
+// (a sheet of the folder, or of two folders' differences) the caller has set.
 CommandLine SheetLine(const Parser& p, CommandLine line) {
   if (p.parser.isSet(p.check)) {
     return Usage(QStringLiteral("--check and --sheet do not go together (--sheet prints the check too)"));
@@ -219,7 +220,6 @@ CommandLine SheetLine(const Parser& p, CommandLine line) {
     return Usage(QStringLiteral("the sheet \"%1\" must end in .png or .svg").arg(line.sheet));
   }
   if (const auto problem = ScaleOf(p, line.scale)) return Usage(*problem);
-  if (line.action != CommandLine::Action::Diff) line.action = CommandLine::Action::Sheet;
   return line;
 }
 
@@ -399,7 +399,10 @@ CommandLine ParseCommandLine(const QStringList& arguments) {
   if (p.parser.isSet(p.size) || p.parser.isSet(p.spacing)) {
     return Usage(QStringLiteral("--size and --spacing go with --import only"));
   }
-  if (p.parser.isSet(p.sheet)) return SheetLine(p, line);
+  if (p.parser.isSet(p.sheet)) {
+    line.action = CommandLine::Action::Sheet;
+    return SheetLine(p, line);
+  }
   if (p.parser.isSet(p.scale)) return Usage(QStringLiteral("--scale goes with --sheet and --text only"));
   line.action = p.parser.isSet(p.check) ? CommandLine::Action::Check : CommandLine::Action::Window;
   return line;

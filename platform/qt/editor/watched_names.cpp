@@ -1,6 +1,5 @@
 #include "platform/qt/editor/watched_names.h"
 
-#include <optional>
 
 #include "platform/qt/files/path_names.h"
 
@@ -11,11 +10,6 @@
 
 namespace glyphdot {
 
-std::optional<QString> QtName(const std::filesystem::path& path) {
-  if (!QtCanName(path)) return std::nullopt;
-  return QtText(path);
-}
-
 WatchedNames::WatchedNames(const std::filesystem::path& folder) { Name(folder); }
 
 void WatchedNames::Name(const std::filesystem::path& folder) {
@@ -24,8 +18,8 @@ void WatchedNames::Name(const std::filesystem::path& folder) {
 #endif
   descriptor_ = -1;
   folder_.clear();
-  if (const std::optional<QString> name = QtName(folder)) {
-    folder_ = *name;
+  if (QtCanName(folder)) {
+    folder_ = QtText(folder);
     return;
   }
 #if defined(__linux__)

@@ -7,7 +7,6 @@
 #include <QString>
 
 #include <filesystem>
-#include <optional>
 
 namespace glyphdot {
 
@@ -28,8 +27,5 @@ private:
   QString folder_;
   int descriptor_ = -1;
 };
-
-// `path` as a QString naming the same file, where one can: none when its bytes are not text.
-std::optional<QString> QtName(const std::filesystem::path& path);
 
 }  // namespace glyphdot

@@ -168,11 +168,11 @@ QString SheetLabel(int k, GlyphState state) {
 namespace {
 
 // The set-up every sheet shares: the memory it needs made sure of, its canvas laid out for the
-// rows `rows`, then its cells drawn by `drawCells` (which returns what the labels are to say of
-// each glyph), the parts around them, and the picture's bytes.
+// rows `rows`, then its cells drawn by `drawCells` in the sheet's colours (it returns what the
+// labels are to say of each glyph), the parts around them, and the picture's bytes.
 SheetPicture DrawPicture(SheetFormat format, double scale, SheetRows rows, const QString& title,
                          const std::function<std::array<GlyphState, kGlyphCount>(
-                             SheetCanvas&, const SheetLayout&)>& drawCells) {
+                             SheetCanvas&, const SheetLayout&, const SheetColours&)>& drawCells) {
   SheetPicture sheet;
   // Every allocation the sheet needs is checked where Qt reports it (an image that comes out
   // null, a write into memory that fails) and caught where it throws; where Qt does neither
@@ -200,7 +200,7 @@ SheetPicture DrawPicture(SheetFormat format, double scale, SheetRows rows, const
                              QStringLiteral("%1: %2").arg(QString::fromLatin1(kProgramName), title));
     }
 
-    const std::array<GlyphState, kGlyphCount> labels = drawCells(*canvas, layout);
+    const std::array<GlyphState, kGlyphCount> labels = drawCells(*canvas, layout, colours);
     sheet.checked = true;
     canvas->EndCell();
     DrawAroundCells(*canvas, layout, labels, colours);
@@ -240,7 +240,7 @@ SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double sca
 SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale, SheetRows rows) {
   CheckResult check;
   SheetPicture sheet = DrawPicture(format, scale, rows, QString::fromStdString(folder.Shown()),
-                                   [&](SheetCanvas& canvas, const SheetLayout& layout) {
+                                   [&](SheetCanvas& canvas, const SheetLayout& layout, const SheetColours&) {
     // The loader draws on the sheet's current cell; on the whole sheet, with nothing between.
     ShownPart part(canvas);
     Canvas* drawn = rows.Whole() ? static_cast<Canvas*>(&canvas) : &part;
@@ -261,8 +261,8 @@ SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double sca
 SheetPicture DrawDifferenceSheet(const GlyphFolder& a, const GlyphFolder& b,
                                  const FolderDifference& difference, SheetFormat format, double scale) {
   const QString title = QString::fromStdString(a.Shown() + " and " + b.Shown());
-  return DrawPicture(format, scale, SheetRows{}, title, [&](SheetCanvas& canvas, const SheetLayout& layout) {
-    const SheetColours colours = SheetColours::From(QGuiApplication::palette());
+  const auto drawCells = [&](SheetCanvas& canvas, const SheetLayout& layout,
+                             const SheetColours& colours) {
     std::array<GlyphState, kGlyphCount> labels{};
     BinaryFile file;
     for (int k = 0; k < kGlyphCount; ++k) {
@@ -283,7 +283,8 @@ SheetPicture DrawDifferenceSheet(const GlyphFolder& a, const GlyphFolder& b,
     }
     canvas.SetInk(colours.ink);
     return labels;
-  });
+  };
+  return DrawPicture(format, scale, SheetRows{}, title, drawCells);
 }
 
 }  // namespace glyphdot
