@@ -92,9 +92,10 @@ void EditedFolder::Adopt(Entry& glyph, GlyphDocument read) {
 
 namespace {
 
-// Whether `read` is what `document` holds, without a digest.
+// Whether `read` is what `document` holds, without a digest. Whether each can be edited
+// follows from its bytes, read or not: neither needs reading through the loader for it.
 bool SameContent(const GlyphDocument& read, const GlyphDocument& document) {
-  return read.Exists() == document.Exists() && read.Editable() == document.Editable() &&
+  return read.Exists() == document.Exists() && read.Unreadable() == document.Unreadable() &&
          read.Bytes() == document.Bytes();
 }
 

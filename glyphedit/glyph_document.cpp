@@ -277,11 +277,10 @@ GlyphDocument GlyphDocument::Read(const GlyphFolder& folder, int k) {
     bytes.clear();
     aboutFile = {{path, error.Offset(), Severity::Error, error.Reason()}};
   }
-  GlyphDocument document(path, k, {}, exists);
+  GlyphDocument document(path, k, exists);
   document.fileFindings_ = std::move(aboutFile);
   document.unreadable_ = unreadable;
-  document.pointsHeld_ = false;  // read when first asked for
-  document.SetBytes(std::move(bytes));
+  document.bytes_ = std::move(bytes);
   return document;
 }
 
@@ -290,11 +289,30 @@ GlyphDocument::GlyphDocument(fs::path path, int k, ByteText bytes, bool exists)
   Reread();
 }
 
+GlyphDocument::GlyphDocument(fs::path path, int k, bool exists)
+    : path_(std::move(path)), k_(k), exists_(exists), pointsHeld_(false), checked_(false) {}
+
+const GlyphCheck& GlyphDocument::Check() const {
+  Checked();
+  return check_;
+}
+
+void GlyphDocument::Draw(Canvas& canvas) const {
+  if (!checked_ && !unreadable_) {
+    Reread(&canvas);
+    return;
+  }
+  BinaryFile file;
+  file.OpenBytes(path_, bytes_);
+  (void)CheckGlyph(file, k_, canvas);
+}
+
 std::vector<std::string> GlyphDocument::FindingLines(const GlyphFolder& folder) const {
-  return FormatFindings(check_.findings, folder, bytes_);
+  return FormatFindings(Check().findings, folder, bytes_);
 }
 
 std::optional<int> GlyphDocument::PointAt(std::uint64_t offset) const {
+  Checked();
   const std::size_t points = places_.Size() / 2;
   for (std::size_t j = 0; j < points; ++j) {
     const NumberPlace x = Place(2 * j);
@@ -328,7 +346,14 @@ void GlyphDocument::MovedTo(fs::path path, bool written) {
 }
 
 const std::vector<GlyphPoint>& GlyphDocument::Points() const {
-  if (!pointsHeld_) ReadPoints();
+  if (pointsHeld_) {
+    Checked();
+  } else if (checked_) {
+    ReadPoints();
+  } else {
+    pointsHeld_ = true;  // read with the check, once
+    Reread();
+  }
   return points_;
 }
 
@@ -362,7 +387,8 @@ bool GlyphDocument::LiftedAfter(int after) const {
   return after >= 0 && std::binary_search(lifts.begin(), lifts.end(), static_cast<std::size_t>(after) + 1);
 }
 
-void GlyphDocument::Reread() {
+void GlyphDocument::Reread(Canvas* canvas) const {
+  checked_ = true;
   notes_.reset();
   points_.clear();
   places_.Start();
@@ -376,8 +402,8 @@ void GlyphDocument::Reread() {
   PlaceRecorder recorder(pointsHeld_ ? &points_ : nullptr, places_);
   BinaryFile file;
   file.OpenBytes(path_, bytes_);
-  NoCanvas canvas;
-  check_ = CheckGlyph(file, k_, canvas, &recorder);
+  NoCanvas nothing;
+  check_ = CheckGlyph(file, k_, canvas != nullptr ? *canvas : nothing, &recorder);
   counted_ = recorder.counted;
   count_ = recorder.countPlace;
   countValue_ = recorder.count;

@@ -23,6 +23,7 @@
 #include "viewer/glyph_folder.h"
 #include "viewer/load_observer.h"
 #include "viewer/drawing_area.h"
+#include "viewer/form.h"
 
 namespace glyphdot {
 
@@ -54,6 +55,10 @@ public:
   // Glyph `k` of `folder` as it is on disk now, read creating nothing; a missing file is an
   // empty glyph that does not exist yet. Throws nothing: a file that cannot be read (a
   // folder in its place, say) is a document with that error and no bytes, not editable.
+  // Its bytes are read whole now; reading them through the loader and the check waits
+  // until something of that reading is first asked for (its points, findings, places or
+  // picture): an editor opened on 128 long glyphs reads those it shows. What is asked for
+  // is the same either way, as the reading depends on nothing but the bytes.
   static GlyphDocument Read(const GlyphFolder& folder, int k);
   // Glyph `k` at `path`, with `bytes` as its content; `exists` says whether the file is there.
   GlyphDocument(std::filesystem::path path, int k, std::vector<std::uint8_t> bytes, bool exists);
@@ -69,7 +74,11 @@ public:
   // 128 long glyphs holds the points of those it shows.
   const std::vector<GlyphPoint>& Points() const;
   // What the check says of Bytes(): errors and warnings, placed in Bytes().
-  const GlyphCheck& Check() const { return check_; }
+  const GlyphCheck& Check() const;
+  // Draws Bytes() on `canvas` as a press draws them (Cls before a shown glyph, then its
+  // circles), through the loader: the list's pictures. A document whose check is not read
+  // yet is checked by the same reading.
+  void Draw(Canvas& canvas) const;
   // The findings as lines, "GLYFS/65:3:5: warning: ...", line and column counted in Bytes().
   std::vector<std::string> FindingLines(const GlyphFolder& folder) const;
   // The point whose numbers stand at byte `offset` of Bytes(): from its x's "#" up to the
@@ -82,7 +91,7 @@ public:
   // Whether the pen is lifted between point `after` and the next.
   bool LiftedAfter(int after) const;
   // False while the file has an error: it is shown up to the error but not edited.
-  bool Editable() const { return check_.state != GlyphState::Failed; }
+  bool Editable() const { return Check().state != GlyphState::Failed; }
 
   // The edits. Each rewrites Bytes() and reads them again; each returns why it was refused
   // (the file has an error, a point would not be drawable, more points than a glyph holds,
@@ -139,7 +148,15 @@ public:
   void MovedTo(std::filesystem::path path, bool written);
 
 private:
-  void Reread();
+  // A document Read() from a folder, its bytes not yet read through the loader.
+  GlyphDocument(std::filesystem::path path, int k, bool exists);
+  // Reads the bytes through the loader and the check, drawing them on `canvas` when given:
+  // the check, the count and the places, and the points when they are held.
+  void Reread(Canvas* canvas = nullptr) const;
+  // Reread(), when Read() put it off and nothing has asked for it since.
+  void Checked() const {
+    if (!checked_) Reread();
+  }
   // Reads the points from the bytes, when they are not held yet.
   void ReadPoints() const;
   // Whether the press shows the glyph: there is a byte after the count.
@@ -178,15 +195,17 @@ private:
   mutable std::vector<GlyphPoint> points_;
   mutable bool pointsHeld_ = true;  // points_ holds the points; else they are read when asked
   mutable std::optional<glyphnotes::GlyphNotes> notes_;  // read when asked
-  GlyphCheck check_;
-  NumberPlace count_;               // where the count stands
-  Int16 countValue_ = 0;            // what the count says
-  bool counted_ = false;            // the loader got as far as reading a count
+  // What the reading of the bytes through the loader found, up to date while `checked_`.
+  mutable bool checked_ = true;
+  mutable GlyphCheck check_;
+  mutable NumberPlace count_;       // where the count stands
+  mutable Int16 countValue_ = 0;    // what the count says
+  mutable bool counted_ = false;    // the loader got as far as reading a count
   // Findings about the file rather than its bytes (a link to nothing, a file that cannot be
   // read), kept from Read(); `unreadable_`: the bytes could not be read at all.
   std::vector<Finding> fileFindings_;
   bool unreadable_ = false;
-  NumberPlaces places_;  // x and y of each point, 2j and 2j+1
+  mutable NumberPlaces places_;  // x and y of each point, 2j and 2j+1
 };
 
 }  // namespace glyphdot

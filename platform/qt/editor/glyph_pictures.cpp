@@ -10,7 +10,6 @@
 #include "platform/qt/sheet/contact_sheet.h"
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/window/surface.h"
-#include "platform/runtime/binary_file.h"
 #include "foldercheck/glyph_check.h"
 #include "viewer/drawing_area.h"
 
@@ -80,27 +79,30 @@ QSize GlyphPictureSize(int percent) {
 
 QSize GlyphItemSize(int percent) { return GlyphPictureSize(percent) + QSize(4, 4); }
 
-QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qreal ratio, int percent) {
-  const SheetColours colours = SheetColours::From(QGuiApplication::palette());
-  // The cell, drawn as the sheet draws its cells: the loader on the window's surface, at the
-  // window's own size (a painter does not draw smaller than a pixel ratio of 1), then made
-  // smaller as a whole.
+namespace {
+
+// The cell, drawn as the sheet draws its cells: the loader on the window's surface, at the
+// window's own size (a painter does not draw smaller than a pixel ratio of 1), to be made
+// smaller as a whole. A document not checked yet is checked by this same reading.
+QImage DrawnCell(const GlyphDocument& document, const SheetColours& colours, qreal ratio) {
   Surface cell;
   cell.Fit(QSize(layout::Pixels(layout::kClientWidth), layout::Pixels(layout::kClientHeight)),
            std::max<qreal>(1, ratio), colours.paper);
   SurfaceCanvas canvas(cell, colours.paper, colours.ink);
-  BinaryFile file;
-  file.OpenBytes(document.Path(), document.Bytes());
-  static_cast<void>(CheckGlyph(file, document.Number(), canvas));
+  document.Draw(canvas);
+  return cell.Image();
+}
 
+// The picture of `document` around its drawn cell: made smaller, labelled and marked.
+QImage FramedPicture(const QImage& drawn, const GlyphDocument& document, const PictureMarks& marks,
+                     const SheetColours& colours, qreal ratio, int percent) {
   const QSize size = GlyphPictureSize(percent);
   QImage picture(size * ratio, QImage::Format_RGB32);
   picture.setDevicePixelRatio(ratio);
   picture.fill(colours.page);
   QPainter painter(&picture);
   const QRect cellRect(QPoint(kFrame, kFrame), CellSize(percent));
-  QImage small = cell.Image().scaled(cellRect.size() * ratio, Qt::IgnoreAspectRatio,
-                                     Qt::SmoothTransformation);
+  QImage small = drawn.scaled(cellRect.size() * ratio, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   // A window pixel's outline, `ratio` device pixels wide on the surface, is made `percent`
   // smaller: below one device pixel it is too faint.
   const qreal outline = ratio * percent / 100.0;
@@ -134,6 +136,13 @@ QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qr
   return picture;
 }
 
+}  // namespace
+
+QImage GlyphPicture(const GlyphDocument& document, const PictureMarks& marks, qreal ratio, int percent) {
+  const SheetColours colours = SheetColours::From(QGuiApplication::palette());
+  return FramedPicture(DrawnCell(document, colours, ratio), document, marks, colours, ratio, percent);
+}
+
 GlyphPictures::GlyphPictures(const EditedFolder& folder, QObject* parent)
     : QAbstractListModel(parent), folder_(folder) {}
 
@@ -148,7 +157,13 @@ QVariant GlyphPictures::data(const QModelIndex& index, int role) const {
     case Qt::DecorationRole: {
       QPixmap& picture = pictures_[static_cast<std::size_t>(k)];
       if (picture.isNull()) {
-        picture = QPixmap::fromImage(GlyphPicture(folder_.Document(k), MarksOf(folder_, k), ratio_, percent_));
+        // Drawn before the marks are worked out: a glyph whose check waits is checked by its
+        // drawing, not read twice.
+        const GlyphDocument& document = folder_.Document(k);
+        const SheetColours colours = SheetColours::From(QGuiApplication::palette());
+        const QImage cell = DrawnCell(document, colours, ratio_);
+        const PictureMarks marks = MarksOf(folder_, k);
+        picture = QPixmap::fromImage(FramedPicture(cell, document, marks, colours, ratio_, percent_));
         ++drawn_;
       }
       return picture;
