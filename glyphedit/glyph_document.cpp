@@ -293,7 +293,7 @@ GlyphDocument::GlyphDocument(fs::path path, int k, bool exists)
     : path_(std::move(path)), k_(k), exists_(exists), pointsHeld_(false), checked_(false) {}
 
 const GlyphCheck& GlyphDocument::Check() const {
-  Checked();
+  ReadIfPutOff();
   return check_;
 }
 
@@ -302,6 +302,7 @@ void GlyphDocument::Draw(Canvas& canvas) const {
     Reread(&canvas);
     return;
   }
+  ReadIfPutOff();  // of a file that could not be read: its error alone, nothing to draw by
   BinaryFile file;
   file.OpenBytes(path_, bytes_);
   (void)CheckGlyph(file, k_, canvas);
@@ -312,7 +313,7 @@ std::vector<std::string> GlyphDocument::FindingLines(const GlyphFolder& folder) 
 }
 
 std::optional<int> GlyphDocument::PointAt(std::uint64_t offset) const {
-  Checked();
+  ReadIfPutOff();
   const std::size_t points = places_.Size() / 2;
   for (std::size_t j = 0; j < points; ++j) {
     const NumberPlace x = Place(2 * j);
@@ -347,7 +348,7 @@ void GlyphDocument::MovedTo(fs::path path, bool written) {
 
 const std::vector<GlyphPoint>& GlyphDocument::Points() const {
   if (pointsHeld_) {
-    Checked();
+    ReadIfPutOff();
   } else if (checked_) {
     ReadPoints();
   } else {

@@ -90,6 +90,9 @@ public:
   const glyphnotes::GlyphNotes& Notes() const;
   // Whether the pen is lifted between point `after` and the next.
   bool LiftedAfter(int after) const;
+  // Whether Bytes() have been read through the loader and the check since they were set;
+  // only a document Read() from a folder and not asked about since has not.
+  bool Checked() const { return checked_; }
   // False while the file has an error: it is shown up to the error but not edited.
   bool Editable() const { return Check().state != GlyphState::Failed; }
 
@@ -154,7 +157,7 @@ private:
   // the check, the count and the places, and the points when they are held.
   void Reread(Canvas* canvas = nullptr) const;
   // Reread(), when Read() put it off and nothing has asked for it since.
-  void Checked() const {
+  void ReadIfPutOff() const {
     if (!checked_) Reread();
   }
   // Reads the points from the bytes, when they are not held yet.

@@ -72,13 +72,26 @@ TEST_P(DiskRules, AChangeOnDiskMeans) {
   const DiskCase& c = GetParam();
   Opened o(c.before);
   if (c.edited) o.Edit();
+  // Without an edit, the file changes before its document was ever read through the loader.
+  EXPECT_EQ(o.folder->Document(65).Checked(), c.edited);
   c.change(o);
   const auto news = o.folder->LookAtDisk({65});
   const DiskNews found = news.empty() ? DiskNews::Nothing : news.front().second;
   EXPECT_EQ(found, c.news);
   EXPECT_EQ(o.folder->Unsaved(65), c.unsaved);
   EXPECT_EQ(o.folder->Conflicted(65), c.conflicted);
-  EXPECT_EQ(TextOf(o.folder->Document(65).Bytes()), c.shows);
+  const GlyphDocument& shown = o.folder->Document(65);
+  EXPECT_EQ(TextOf(shown.Bytes()), c.shows);
+  // What it shows is read as a document of those bytes read at once reads them; a file
+  // that cannot be read has its error.
+  if (shown.Unreadable()) {
+    EXPECT_FALSE(shown.Editable());
+  } else {
+    const GlyphDocument made(shown.Path(), 65, shown.Bytes(), shown.Exists());
+    EXPECT_EQ(shown.Points(), made.Points());
+    EXPECT_EQ(shown.Editable(), made.Editable());
+    EXPECT_EQ(shown.FindingLines(o.folder->Folder()), made.FindingLines(o.folder->Folder()));
+  }
   // The rest of the folder is left alone.
   EXPECT_LE(news.size(), 1u);
 }
@@ -105,6 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
                  false, kOutside},
         DiskCase{"turned_bad_without_edits_is_adopted", kOriginal, false, kWrite("#1\r\n#x\r\n"),
                  DiskNews::Adopted, false, false, "#1\r\n#x\r\n"},
+        // No bytes before and after, but it can no longer be read.
+        DiskCase{"an_empty_file_turned_into_a_folder_is_adopted", "", false,
+                 [](Opened& o) {
+                   fs::remove(o.file);
+                   fs::create_directory(o.file);
+                 },
+                 DiskNews::Adopted, false, false, ""},
         DiskCase{"rewritten_under_edits_is_a_conflict", kOriginal, true, kWrite(kOutside), DiskNews::Conflict,
                  true, true, kEdited},
         DiskCase{"rewritten_under_its_old_size_and_time_under_edits_is_a_conflict", kOriginal, true,
