@@ -75,7 +75,8 @@ enum class DiskNews {
 
 class EditedFolder {
 public:
-  // Every glyph of `folder` as it is on disk now, read creating nothing.
+  // Every glyph of `folder` as it is on disk now, read creating nothing: each file's bytes
+  // now, their reading through the loader when first asked for (GlyphDocument::Read).
   explicit EditedFolder(GlyphFolder folder);
   EditedFolder(const EditedFolder&) = delete;
   EditedFolder& operator=(const EditedFolder&) = delete;

@@ -2,7 +2,8 @@
 // draws its cells (the loader's drawing on the window's surface, at a smaller scale) and
 // labelled as the sheet labels them, marked for an error, a warning or unsaved changes.
 // Pictures are drawn when the list first shows them, and again after a change, at the size
-// the user chose: a share of the window's drawing area.
+// the user chose: a share of the window's drawing area. A glyph not read through the loader
+// yet is checked by the drawing of its picture, which its marks then come from.
 #pragma once
 
 #include <QAbstractListModel>
