@@ -389,7 +389,8 @@ bool GlyphDocument::LiftedAfter(int after) const {
 }
 
 void GlyphDocument::Reread(Canvas* canvas) const {
-  checked_ = true;
+  // Until it is done: a reading cut short (out of memory) is made again when next asked for.
+  checked_ = false;
   notes_.reset();
   points_.clear();
   places_.Start();
@@ -398,6 +399,7 @@ void GlyphDocument::Reread(Canvas* canvas) const {
     counted_ = false;
     count_ = {};
     countValue_ = 0;
+    checked_ = true;
     return;
   }
   PlaceRecorder recorder(pointsHeld_ ? &points_ : nullptr, places_);
@@ -412,6 +414,7 @@ void GlyphDocument::Reread(Canvas* canvas) const {
     check_.state = GlyphState::Missing;
   }
   check_.findings.insert(check_.findings.begin(), fileFindings_.begin(), fileFindings_.end());
+  checked_ = true;
 }
 
 bool GlyphDocument::Shown() const {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,28 @@ TEST(GlyphDocumentReadTest, ACopyReadsOnItsOwn) {
   EXPECT_EQ(copy.Check().findings[0].severity, Severity::Warning);
   EXPECT_FALSE(read.Checked());
   EXPECT_EQ(read.Points(), copy.Points());
+}
+
+// A reading cut short (a drawing that fails halfway, as one short of memory does) is made
+// again, whole, when next asked for.
+TEST(GlyphDocumentReadTest, AReadingCutShortIsMadeAgain) {
+  testkit::TempFolder scratch;
+  const GlyphFolder folder = GlyphFolder::AsGiven(scratch / "glyphs");
+  fs::create_directories(folder.path);
+  const std::string text = "#3\n#10 #40\n#-100 #40\n#20 #50\n";
+  testkit::WriteFile(folder.Glyph(65), text);
+  struct FailingCanvas final : Canvas {
+    void Cls() override {}
+    void Circle(float, float, float) override { throw std::runtime_error("no room for the circle"); }
+  } failing;
+  const GlyphDocument read = GlyphDocument::Read(folder, 65);
+  EXPECT_THROW(read.Draw(failing), std::runtime_error);
+  EXPECT_FALSE(read.Checked());
+  const GlyphDocument made(folder.Glyph(65), 65, BytesOf(text), true);
+  EXPECT_EQ(read.FindingLines(folder), made.FindingLines(folder));
+  EXPECT_EQ(read.Points(), made.Points());
+  EXPECT_EQ(read.PointAt(text.find("#20")), 2);
+  EXPECT_EQ(Drawing(read), Drawing(made));
 }
 
 }  // namespace
