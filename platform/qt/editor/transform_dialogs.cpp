@@ -28,7 +28,7 @@ QSpinBox* ShiftBox(const char* name) {
 void EditorWindow::AskScale(bool wholeFolder) {
   QInputDialog dialog(this);
   dialog.setObjectName(QStringLiteral("scaleDialog"));
-  dialog.setWindowTitle(tr("Scale"));
+  dialog.setWindowTitle(wholeFolder ? tr("Scale the Whole Folder") : tr("Scale"));
   dialog.setLabelText(wholeFolder ? tr("Scale every glyph by (about the middle of the folder's points):")
                                   : tr("Scale by (about the middle of the points):"));
   dialog.setInputMode(QInputDialog::DoubleInput);
@@ -49,7 +49,7 @@ void EditorWindow::AskScale(bool wholeFolder) {
 void EditorWindow::AskShift(bool wholeFolder) {
   QDialog dialog(this);
   dialog.setObjectName(QStringLiteral("shiftDialog"));
-  dialog.setWindowTitle(tr("Shift"));
+  dialog.setWindowTitle(wholeFolder ? tr("Shift the Whole Folder") : tr("Shift"));
   QSpinBox* x = ShiftBox("shiftX");
   QSpinBox* y = ShiftBox("shiftY");
   auto* form = new QFormLayout;
