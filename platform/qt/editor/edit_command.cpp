@@ -57,12 +57,12 @@ Bytes ByteChange::Undone(const Bytes& bytes) const { return Replaced(bytes, at, 
 Bytes ByteChange::Redone(const Bytes& bytes) const { return Replaced(bytes, at, before.size(), after); }
 
 EditCommand::EditCommand(GlyphBytesSink& sink, int k, const QString& text, const Bytes& before,
-                         const Bytes& after, int drag)
+                         const ContentDigest& beforeContent, const Bytes& after, int drag)
     : sink_(sink),
       k_(k),
       change_(ByteChange::Between(before, after)),
-      before_(ContentDigest::Of(before)),
-      after_(ContentDigest::Of(after)),
+      before_(beforeContent),
+      after_(sink.ContentOf(k)),
       drag_(drag) {
   setText(text);
   MarkDone();

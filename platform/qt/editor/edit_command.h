@@ -23,6 +23,8 @@ class GlyphBytesSink {
 public:
   virtual ~GlyphBytesSink() = default;
   virtual const std::vector<std::uint8_t>& BytesOf(int k) const = 0;
+  // BytesOf(k) as a digest.
+  virtual const ContentDigest& ContentOf(int k) const = 0;
   virtual void PutBytes(int k, const std::vector<std::uint8_t>& bytes) = 0;
 };
 
@@ -59,12 +61,13 @@ private:
 
 class EditCommand : public OrderedStep {
 public:
-  // The edit of glyph `k`, already made: `after` is what the document holds now. `drag`
+  // The edit of glyph `k`, already made: `after` is what the document holds now, `before`
+  // (whose digest is `beforeContent`) what it held. `drag`
   // names the run of moves it belongs to (0: none), a drag or arrow presses in a row: the
   // moves of one run merge into one command.
   // Only the bytes that differ are kept, so that a long glyph's many small edits cost little.
   EditCommand(GlyphBytesSink& sink, int k, const QString& text, const std::vector<std::uint8_t>& before,
-              const std::vector<std::uint8_t>& after, int drag = 0);
+              const ContentDigest& beforeContent, const std::vector<std::uint8_t>& after, int drag = 0);
 
   void undo() override;
   // The first redo is the edit itself, made before the command was pushed.

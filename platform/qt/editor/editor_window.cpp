@@ -536,6 +536,7 @@ bool EditorWindow::Edit(const QString& text, EditFn&& edit, int drag) {
     return false;
   }
   const std::vector<std::uint8_t> before = document.Bytes();
+  const ContentDigest beforeContent = ContentOf(current_);
   const std::vector<GlyphPoint> points = document.Points();
   if (const std::optional<std::string> why = folder_.Change(current_, edit)) {
     Refuse(tr("%1: not done, %2.").arg(text, FromUtf8(*why)));
@@ -543,7 +544,7 @@ bool EditorWindow::Edit(const QString& text, EditFn&& edit, int drag) {
   }
   statusBar()->clearMessage();
   stacks_[static_cast<std::size_t>(current_)]->push(
-      new EditCommand(*this, current_, text, before, document.Bytes(), drag));
+      new EditCommand(*this, current_, text, before, beforeContent, document.Bytes(), drag));
   Changed(current_, points);
   return true;
 }

@@ -142,8 +142,9 @@ private:
     OrderedStep* step = nullptr;
     QString after;  // Blocked: the folder's later step, to be undone first
   };
-  StepChoice UndoChoice() const;
-  StepChoice RedoChoice() const;
+  // `now`: the digest of the glyph's bytes as they are.
+  StepChoice UndoChoice(const ContentDigest& now) const;
+  StepChoice RedoChoice(const ContentDigest& now) const;
   // The Undo and Redo actions' texts and whether they are enabled, for the glyph shown.
   void ShowUndoSteps();
   // Glyph k's history no longer applies: the folder's steps leave it too.
@@ -167,6 +168,7 @@ private:
   template <class EditFn>
   bool Edit(const QString& text, EditFn&& edit, int drag = 0);
   const std::vector<std::uint8_t>& BytesOf(int k) const override;
+  const ContentDigest& ContentOf(int k) const override { return folder_.Content(k); }
   void PutBytes(int k, const std::vector<std::uint8_t>& bytes) override;
   void Changed(int k, const std::vector<GlyphPoint>& before);
   void ShowGlyphState();

@@ -40,7 +40,7 @@ void EditorWindow::TransformFolder(const Transform& transform, const QString& te
       new FolderEditCommand(*this, text, std::move(glyphs), [this](const QString& what) { Refuse(what); }));
 }
 
-EditorWindow::StepChoice EditorWindow::UndoChoice() const {
+EditorWindow::StepChoice EditorWindow::UndoChoice(const ContentDigest& now) const {
   StepChoice choice;
   if (current_ < 0) return choice;
   const int k = current_;
@@ -50,7 +50,7 @@ EditorWindow::StepChoice EditorWindow::UndoChoice() const {
   if (own.index() > 0) {
     // The stacks own their steps; they are handed out as const only.
     auto* step = const_cast<EditCommand*>(static_cast<const EditCommand*>(own.command(own.index() - 1)));
-    if (step->UndoesFrom(ContentDigest::Of(bytes))) {
+    if (step->UndoesFrom(now)) {
       choice = {StepChoice::Kind::Own, step, {}};
       doneAt = step->DoneAt();
     }
@@ -71,7 +71,7 @@ EditorWindow::StepChoice EditorWindow::UndoChoice() const {
   return choice;
 }
 
-EditorWindow::StepChoice EditorWindow::RedoChoice() const {
+EditorWindow::StepChoice EditorWindow::RedoChoice(const ContentDigest& now) const {
   StepChoice choice;
   if (current_ < 0) return choice;
   const int k = current_;
@@ -79,7 +79,7 @@ EditorWindow::StepChoice EditorWindow::RedoChoice() const {
   const QUndoStack& own = *stacks_[static_cast<std::size_t>(k)];
   if (own.index() < own.count()) {
     auto* step = const_cast<EditCommand*>(static_cast<const EditCommand*>(own.command(own.index())));
-    if (step->RedoesFrom(ContentDigest::Of(Document(k).Bytes()))) {
+    if (step->RedoesFrom(now)) {
       choice = {StepChoice::Kind::Own, step, {}};
       undoneAt = step->UndoneAt();
     }
@@ -93,7 +93,7 @@ EditorWindow::StepChoice EditorWindow::RedoChoice() const {
 }
 
 void EditorWindow::UndoStep() {
-  const StepChoice choice = UndoChoice();
+  const StepChoice choice = UndoChoice(ContentOf(current_));
   switch (choice.kind) {
     case StepChoice::Kind::Own: stacks_[static_cast<std::size_t>(current_)]->undo(); break;
     case StepChoice::Kind::Folder: folderSteps_->undo(); break;
@@ -105,7 +105,7 @@ void EditorWindow::UndoStep() {
 }
 
 void EditorWindow::RedoStep() {
-  const StepChoice choice = RedoChoice();
+  const StepChoice choice = RedoChoice(ContentOf(current_));
   switch (choice.kind) {
     case StepChoice::Kind::Own: stacks_[static_cast<std::size_t>(current_)]->redo(); break;
     case StepChoice::Kind::Folder: folderSteps_->redo(); break;
@@ -118,7 +118,8 @@ void EditorWindow::RedoStep() {
 
 void EditorWindow::ShowUndoSteps() {
   if (undoAction_ == nullptr || redoAction_ == nullptr || current_ < 0) return;
-  const StepChoice undo = UndoChoice();
+  const ContentDigest now = ContentOf(current_);
+  const StepChoice undo = UndoChoice(now);
   switch (undo.kind) {
     case StepChoice::Kind::None: undoAction_->setText(tr("&Undo")); break;
     case StepChoice::Kind::Own:
@@ -129,7 +130,7 @@ void EditorWindow::ShowUndoSteps() {
       break;
   }
   undoAction_->setEnabled(undo.kind != StepChoice::Kind::None && undo.kind != StepChoice::Kind::Blocked);
-  const StepChoice redo = RedoChoice();
+  const StepChoice redo = RedoChoice(now);
   redoAction_->setText(redo.step == nullptr ? tr("&Redo") : tr("&Redo %1").arg(redo.step->text()));
   redoAction_->setEnabled(redo.step != nullptr);
 }
