@@ -473,7 +473,8 @@ private slots:
     QCOMPARE(Bytes(66), "#1\n#32 #30\n");
     const QAction& undo = *Child<QAction>(*window_, "undo");
     QVERIFY(!undo.isEnabled());
-    QCOMPARE(undo.text(), QString("&Undo Shift the folder by (2, 0) (first undo Round the folder to the grid)"));
+    QCOMPARE(undo.text(), QString("&Undo Shift the folder by (2, 0) (first undo Round the folder to the grid, "
+                                  "from a glyph it changed)"));
     Undo();
     QCOMPARE(Bytes(), "#2\n#12 #10\n#22 #20\n");
     window_->GoTo(66);

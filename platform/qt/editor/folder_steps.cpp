@@ -126,7 +126,7 @@ void EditorWindow::ShowUndoSteps() {
     case StepChoice::Kind::Folder: undoAction_->setText(tr("&Undo %1").arg(undo.step->text())); break;
     case StepChoice::Kind::InGlyph: undoAction_->setText(tr("&Undo %1 in this glyph").arg(undo.step->text())); break;
     case StepChoice::Kind::Blocked:
-      undoAction_->setText(tr("&Undo %1 (first undo %2)").arg(undo.step->text(), undo.after));
+      undoAction_->setText(tr("&Undo %1 (first undo %2, from a glyph it changed)").arg(undo.step->text(), undo.after));
       break;
   }
   undoAction_->setEnabled(undo.kind != StepChoice::Kind::None && undo.kind != StepChoice::Kind::Blocked);
