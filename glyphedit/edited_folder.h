@@ -97,6 +97,8 @@ public:
   // Puts back bytes of glyph k taken from Document(k).Bytes() earlier (undo, redo).
   void Put(int k, std::vector<std::uint8_t> bytes);
 
+  // What glyph k's document holds, as a digest: worked out once after each change.
+  const ContentDigest& Content(int k) const { return Glyph(k).Current().content; }
   // Whether glyph k holds something other than the version it was edited from.
   bool Unsaved(int k) const;
   bool AnyUnsaved() const;

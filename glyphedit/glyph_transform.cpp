@@ -36,7 +36,8 @@ std::optional<long long> Fitting(long long v) {
 std::variant<std::vector<std::uint8_t>, std::string> MovedNotes(std::span<const std::uint8_t> bytes,
                                                                 const glyphnotes::GlyphNotes& notes,
                                                                 const Transform& transform,
-                                                                TransformCentre centre) {
+                                                                TransformCentre centre,
+                                                                std::optional<TransformCentre> own) {
   struct Rewrite {
     glyphnotes::NoteText text;
     int from = 0;
@@ -53,6 +54,10 @@ std::variant<std::vector<std::uint8_t>, std::string> MovedNotes(std::span<const 
     if (transform.kind == TransformKind::Shift) {
       rewrites.push_back({notes.originText->first, o.x, Fitting(static_cast<long long>(o.x) + transform.dx), "origin's x"});
       rewrites.push_back({notes.originText->second, o.y, Fitting(static_cast<long long>(o.y) + transform.dy), "origin's y"});
+    } else if (transform.kind == TransformKind::MirrorLeftRight && own) {
+      // The mirror about `centre` is the glyph's own mirror (which keeps the origin), then a
+      // shift by this much.
+      rewrites.push_back({notes.originText->first, o.x, Rounded(o.x + 2 * (centre.x - own->x)), "origin's x"});
     } else if (transform.kind == TransformKind::Scale) {
       rewrites.push_back({notes.originText->first, o.x, scaled(o.x, centre.x), "origin's x"});
       rewrites.push_back({notes.originText->second, o.y, scaled(o.y, centre.y), "origin's y"});

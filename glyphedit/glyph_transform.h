@@ -57,10 +57,16 @@ std::variant<std::vector<GlyphPoint>, std::string> Transformed(std::span<const G
 // and a round to the grid keep both (a mirror turns the glyph over inside its own box, which
 // stays where it was on the font's baseline). A number is rewritten only where its value
 // changes. Why not, when a moved note would leave 16 bits.
+// `own`, when given, is the middle of the box around the glyph's own points, for a transform
+// about another centre (the folder's, FolderTransform): a mirror left-right then moves the
+// origin's x as far as it moves that box (by 2 centre.x - 2 own.x), so that the glyph sits in
+// its advance box just as its own mirror leaves it; a mirror top-bottom keeps the origin, the
+// font's one baseline.
 std::variant<std::vector<std::uint8_t>, std::string> MovedNotes(std::span<const std::uint8_t> bytes,
                                                                 const glyphnotes::GlyphNotes& notes,
                                                                 const Transform& transform,
-                                                                TransformCentre centre);
+                                                                TransformCentre centre,
+                                                                std::optional<TransformCentre> own = std::nullopt);
 
 // Applies `transform` to the points `chosen` of `document` (indices into its Points(); every
 // point when none are chosen), about the middle of the box around those points, as one edit

@@ -24,7 +24,16 @@ Bytes Replaced(const Bytes& bytes, std::size_t at, std::size_t length, const Byt
   return result;
 }
 
+// The clock of every step: only the order matters.
+std::uint64_t Tick() {
+  static std::uint64_t now = 0;
+  return ++now;
+}
+
 }  // namespace
+
+void OrderedStep::MarkDone() { doneAt_ = Tick(); }
+void OrderedStep::MarkUndone() { undoneAt_ = Tick(); }
 
 ByteChange ByteChange::Between(const Bytes& before, const Bytes& after) {
   const std::size_t shorter = std::min(before.size(), after.size());
@@ -48,15 +57,25 @@ Bytes ByteChange::Undone(const Bytes& bytes) const { return Replaced(bytes, at, 
 Bytes ByteChange::Redone(const Bytes& bytes) const { return Replaced(bytes, at, before.size(), after); }
 
 EditCommand::EditCommand(GlyphBytesSink& sink, int k, const QString& text, const Bytes& before,
-                         const Bytes& after, int drag)
-    : sink_(sink), k_(k), change_(ByteChange::Between(before, after)), drag_(drag) {
+                         const ContentDigest& beforeContent, const Bytes& after, int drag)
+    : sink_(sink),
+      k_(k),
+      change_(ByteChange::Between(before, after)),
+      before_(beforeContent),
+      after_(sink.ContentOf(k)),
+      drag_(drag) {
   setText(text);
+  MarkDone();
 }
 
-void EditCommand::undo() { sink_.PutBytes(k_, change_.Undone(sink_.BytesOf(k_))); }
+void EditCommand::undo() {
+  MarkUndone();
+  sink_.PutBytes(k_, change_.Undone(sink_.BytesOf(k_)));
+}
 
 void EditCommand::redo() {
   if (std::exchange(done_, false)) return;
+  MarkDone();
   sink_.PutBytes(k_, change_.Redone(sink_.BytesOf(k_)));
 }
 
@@ -68,6 +87,8 @@ bool EditCommand::mergeWith(const QUndoCommand* other) {
   // The document holds what `next` made of what this made of the bytes before.
   const Bytes& now = sink_.BytesOf(k_);
   change_ = ByteChange::Between(change_.Undone(next->change_.Undone(now)), now);
+  after_ = next->after_;
+  MarkDone();
   // A drag that came back to where it started is no step at all.
   setObsolete(change_.None());
   return true;
@@ -75,26 +96,60 @@ bool EditCommand::mergeWith(const QUndoCommand* other) {
 
 FolderEditCommand::FolderEditCommand(GlyphBytesSink& sink, const QString& text, std::vector<Glyph> glyphs,
                                      std::function<void(const QString&)> tell)
-    : sink_(sink), glyphs_(std::move(glyphs)), tell_(std::move(tell)) {
+    : sink_(sink), tell_(std::move(tell)) {
   setText(text);
+  for (Glyph& glyph : glyphs) parts_.push_back({std::move(glyph)});
+  MarkDone();
 }
 
-void FolderEditCommand::undo() { Put(true); }
+void FolderEditCommand::undo() {
+  MarkUndone();
+  Put(true);
+}
 
 void FolderEditCommand::redo() {
   if (done_) {
     done_ = false;
     return;
   }
+  MarkDone();
   Put(false);
+}
+
+const FolderEditCommand::Part* FolderEditCommand::Find(int k) const {
+  for (const Part& part : parts_) {
+    if (part.glyph.k == k) return &part;
+  }
+  return nullptr;
+}
+
+bool FolderEditCommand::UndoesIn(int k, const std::vector<std::uint8_t>& bytes) const {
+  const Part* part = Find(k);
+  return part != nullptr && part->applied && bytes == part->glyph.after;
+}
+
+void FolderEditCommand::UndoIn(int k) {
+  auto* part = const_cast<Part*>(Find(k));
+  if (part == nullptr || !UndoesIn(k, sink_.BytesOf(k))) return;
+  part->applied = false;
+  MarkUndone();
+  sink_.PutBytes(k, part->glyph.before);
+}
+
+void FolderEditCommand::Forget(int k) {
+  std::erase_if(parts_, [k](const Part& part) { return part.glyph.k == k; });
 }
 
 void FolderEditCommand::Put(bool undoing) {
   QStringList kept;
-  for (const Glyph& glyph : glyphs_) {
+  for (Part& part : parts_) {
+    // Undone, a step no longer in effect in a glyph leaves it; redone, one in effect does.
+    if (part.applied != undoing) continue;
+    const Glyph& glyph = part.glyph;
     const std::vector<std::uint8_t>& from = undoing ? glyph.after : glyph.before;
     const std::vector<std::uint8_t>& to = undoing ? glyph.before : glyph.after;
     if (sink_.BytesOf(glyph.k) == from) {
+      part.applied = !undoing;
       sink_.PutBytes(glyph.k, to);
     } else {
       kept.push_back(QString::number(glyph.k));

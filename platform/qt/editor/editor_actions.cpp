@@ -44,10 +44,12 @@ std::vector<EditorAction> EditorWindow::Actions() {
        .keys = {Ctrl(Qt::Key_W), Ctrl(Qt::Key_Q)},
        .separatorBefore = true, .run = [](W& w, bool) { w.close(); }},
 
+      // Their texts name the step they would take (ShowUndoSteps): the glyph's own or the
+      // folder's, whichever changed the glyph shown last.
       {.menu = edit, .name = "undo", .text = Tr("&Undo"), .keys = {Ctrl(Qt::Key_Z)},
-       .make = [](W& w) { return w.undo_->createUndoAction(&w, Tr("&Undo")); }, .keep = &W::undoAction_},
+       .run = [](W& w, bool) { w.UndoStep(); }, .keep = &W::undoAction_},
       {.menu = edit, .name = "redo", .text = Tr("&Redo"), .keys = {CtrlShift(Qt::Key_Z), Ctrl(Qt::Key_Y)},
-       .make = [](W& w) { return w.undo_->createRedoAction(&w, Tr("&Redo")); }, .keep = &W::redoAction_},
+       .run = [](W& w, bool) { w.RedoStep(); }, .keep = &W::redoAction_},
       {.menu = edit, .name = "cut", .text = Tr("Cu&t"), .keys = {Ctrl(Qt::Key_X)}, .separatorBefore = true,
        .run = [](W& w, bool) { w.Cut(); }},
       {.menu = edit, .name = "copy", .text = Tr("&Copy"), .keys = {Ctrl(Qt::Key_C)},
@@ -115,6 +117,7 @@ std::vector<EditorAction> EditorWindow::Actions() {
                        if (on) w.SetThumbnailPercent(percent);
                      }});
   }
+  const QString folder = transform + QStringLiteral("/") + Tr("&Whole Folder");
   std::vector<EditorAction> rest = {
       // On the selected points, or on the whole glyph when none are selected.
       {.menu = transform, .name = "mirrorLeftRight", .text = Tr("Mirror &Left-Right"),
@@ -133,9 +136,6 @@ std::vector<EditorAction> EditorWindow::Actions() {
       {.menu = transform, .name = "shift", .text = Tr("S&hift..."),
        .tip = Tr("Shift the selected points, or the glyph, by x and y units"),
        .run = [](W& w, bool) { w.AskShift(); }},
-      {.menu = transform, .name = "shiftFolder", .text = Tr("Shift (&whole folder)..."),
-       .tip = Tr("Shift every glyph of the folder by the same x and y units, notes' origins too"),
-       .run = [](W& w, bool) { w.AskShift(true); }},
       {.menu = transform, .name = "roundToGrid", .text = Tr("&Round to Grid"),
        .tip = Tr("Move the selected points, or the glyph's, to the nearest crossing of the grid"),
        .separatorBefore = true,
@@ -143,6 +143,31 @@ std::vector<EditorAction> EditorWindow::Actions() {
          const PitchGrid& grid = w.view_->Grid();
          w.TransformPoints({.kind = TransformKind::RoundToGrid, .pitch = grid.pitch, .origin = grid.origin},
                            Tr("Round to the grid"));
+       }},
+      // The same on every glyph of the folder, about one centre, one step to undo from any of them.
+      {.menu = folder, .name = "mirrorLeftRightFolder", .text = Tr("Mirror &Left-Right"),
+       .tip = Tr("Mirror every glyph of the folder left to right about the middle of all its points"),
+       .run = [](W& w, bool) {
+         w.TransformFolder({.kind = TransformKind::MirrorLeftRight}, Tr("Mirror the folder left-right"));
+       }},
+      {.menu = folder, .name = "mirrorTopBottomFolder", .text = Tr("Mirror &Top-Bottom"),
+       .tip = Tr("Mirror every glyph of the folder top to bottom about the middle of all its points"),
+       .run = [](W& w, bool) {
+         w.TransformFolder({.kind = TransformKind::MirrorTopBottom}, Tr("Mirror the folder top-bottom"));
+       }},
+      {.menu = folder, .name = "scaleFolder", .text = Tr("&Scale..."),
+       .tip = Tr("Scale every glyph of the folder, widths and origins too, about the middle of all its points"),
+       .separatorBefore = true, .run = [](W& w, bool) { w.AskScale(true); }},
+      {.menu = folder, .name = "shiftFolder", .text = Tr("S&hift..."),
+       .tip = Tr("Shift every glyph of the folder by the same x and y units, notes' origins too"),
+       .run = [](W& w, bool) { w.AskShift(true); }},
+      {.menu = folder, .name = "roundToGridFolder", .text = Tr("&Round to Grid"),
+       .tip = Tr("Move every point of the folder to the nearest crossing of the grid"),
+       .separatorBefore = true,
+       .run = [](W& w, bool) {
+         const PitchGrid& grid = w.view_->Grid();
+         w.TransformFolder({.kind = TransformKind::RoundToGrid, .pitch = grid.pitch, .origin = grid.origin},
+                           Tr("Round the folder to the grid"));
        }},
 
       {.menu = go, .name = "nextGlyph", .text = Tr("&Next glyph"), .keys = {QKeySequence(Qt::Key_PageDown)},

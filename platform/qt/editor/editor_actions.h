@@ -39,8 +39,8 @@ struct EditorAction {
   bool exclusive = false;
   // What it does: given the window and, for a checkable action, whether it is now on.
   std::function<void(EditorWindow&, bool)> run{};
-  // Makes the QAction where the plain one will not do (undo and redo come from the undo
-  // group, whose texts follow the steps); the table's text is then the action's own.
+  // Makes the QAction where the plain one will not do; the table's text is then the action's
+  // own.
   std::function<QAction*(EditorWindow&)> make{};
   // Where the window keeps the action, for the tool bar and the actions that change it.
   QAction* EditorWindow::*keep = nullptr;

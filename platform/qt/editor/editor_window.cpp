@@ -138,10 +138,13 @@ EditorWindow::EditorWindow(GlyphFolder folder, std::optional<int> glyph, const f
 EditorWindow::~EditorWindow() {
   // The stacks go first, unheard: by the time the window's children go, the members their
   // handlers use are gone.
+  disconnect(undo_, nullptr, this, nullptr);
   for (QUndoStack*& stack : stacks_) {
     disconnect(stack, nullptr, this, nullptr);
     delete std::exchange(stack, nullptr);
   }
+  disconnect(folderSteps_, nullptr, this, nullptr);
+  delete std::exchange(folderSteps_, nullptr);
 }
 
 void EditorWindow::BuildUndoStacks() {
@@ -152,6 +155,11 @@ void EditorWindow::BuildUndoStacks() {
     stack->setObjectName(QStringLiteral("undo %1").arg(k));
     stacks_[static_cast<std::size_t>(k)] = stack;
   }
+  folderSteps_ = new QUndoStack(this);
+  folderSteps_->setObjectName(QStringLiteral("undo folder"));
+  connect(undo_, &QUndoGroup::indexChanged, this, &EditorWindow::ShowUndoSteps);
+  connect(undo_, &QUndoGroup::activeStackChanged, this, &EditorWindow::ShowUndoSteps);
+  connect(folderSteps_, &QUndoStack::indexChanged, this, &EditorWindow::ShowUndoSteps);
 }
 
 QWidget* EditorWindow::BuildGlyphList() {
@@ -528,6 +536,7 @@ bool EditorWindow::Edit(const QString& text, EditFn&& edit, int drag) {
     return false;
   }
   const std::vector<std::uint8_t> before = document.Bytes();
+  const ContentDigest beforeContent = ContentOf(current_);
   const std::vector<GlyphPoint> points = document.Points();
   if (const std::optional<std::string> why = folder_.Change(current_, edit)) {
     Refuse(tr("%1: not done, %2.").arg(text, FromUtf8(*why)));
@@ -535,7 +544,7 @@ bool EditorWindow::Edit(const QString& text, EditFn&& edit, int drag) {
   }
   statusBar()->clearMessage();
   stacks_[static_cast<std::size_t>(current_)]->push(
-      new EditCommand(*this, current_, text, before, document.Bytes(), drag));
+      new EditCommand(*this, current_, text, before, beforeContent, document.Bytes(), drag));
   Changed(current_, points);
   return true;
 }
@@ -570,6 +579,7 @@ void EditorWindow::Changed(int k, const std::vector<GlyphPoint>& before) {
   if (k == current_) {
     view_->PointsChanged(before, Document(k).Editable());
     ShowGlyphState();
+    ShowUndoSteps();
   }
   picturesDue_.insert(k);
   pictureTimer_.start();
@@ -675,29 +685,6 @@ void EditorWindow::TransformPoints(const Transform& transform, const QString& te
     return;
   }
   Edit(text, [&](GlyphDocument& d) { return glyphdot::ApplyTransform(d, selection, transform); });
-}
-
-void EditorWindow::TransformFolder(const Transform& transform, const QString& text) {
-  // Tried on copies first: refused whole, before any glyph changes.
-  std::vector<FolderEditCommand::Glyph> glyphs;
-  for (int k = 0; k < kGlyphCount; ++k) {
-    const GlyphDocument& document = Document(k);
-    if (document.Editable() && document.Points().empty()) continue;
-    GlyphDocument trial = document;
-    if (const std::optional<std::string> why = glyphdot::ApplyTransform(trial, {}, transform)) {
-      Refuse(tr("%1: not done, %2: %3.").arg(text, GlyphName(k), FromUtf8(*why)));
-      return;
-    }
-    if (trial.Bytes() != document.Bytes()) glyphs.push_back({k, document.Bytes(), trial.Bytes()});
-  }
-  if (glyphs.empty()) {
-    Refuse(tr("%1: nothing moves.").arg(text));
-    return;
-  }
-  statusBar()->clearMessage();
-  for (const FolderEditCommand::Glyph& glyph : glyphs) PutBytes(glyph.k, glyph.after);
-  stacks_[static_cast<std::size_t>(current_)]->push(
-      new FolderEditCommand(*this, text, std::move(glyphs), [this](const QString& what) { Refuse(what); }));
 }
 
 void EditorWindow::AskGoTo() {
@@ -954,6 +941,7 @@ void EditorWindow::Follow(const std::vector<std::pair<int, DiskNews>>& news,
 // Glyph k is its file's version now: its history no longer applies.
 void EditorWindow::FilesVersionTaken(int k, const std::vector<GlyphPoint>& before) {
   stacks_[static_cast<std::size_t>(k)]->clear();
+  ForgetSteps(k);
   if (k == current_) {
     view_->PointsChanged(before, Document(k).Editable());
     ShowGlyphState();

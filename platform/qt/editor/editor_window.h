@@ -106,12 +106,18 @@ public:
   // The Transform menu: `transform` applied to the selected points, or to the whole glyph
   // when none are selected, as one step to undo named `text`; a refusal says why.
   void TransformPoints(const Transform& transform, const QString& text);
-  void AskScale();
-  // Asks for x and y; shifts the selection or the glyph, or every glyph of the folder.
+  // Ask for the factor, or for x and y; scale or shift the selection or the glyph, or every
+  // glyph of the folder.
+  void AskScale(bool wholeFolder = false);
   void AskShift(bool wholeFolder = false);
-  // Applies `transform` to every glyph of the folder that has points, as one step to undo;
-  // refused whole, nothing changed, when one glyph's result cannot be drawn.
+  // Applies `transform` to every glyph of the folder about one centre (FolderTransform), as
+  // one step to undo on the folder's stack; refused whole, nothing changed, when one glyph's
+  // result cannot be drawn or a note would leave 16 bits, the glyph and the reason said.
   void TransformFolder(const Transform& transform, const QString& text);
+  // Edit > Undo and Redo on the glyph shown: of the glyph's own steps and the folder's that
+  // changed it, the one done last (undone last), undone (redone) wherever it reaches.
+  void UndoStep();
+  void RedoStep();
   // Draws and snaps to `grid`, and says its pitch in the status bar; remembers nothing.
   void SetGrid(const PitchGrid& grid);
 
@@ -122,6 +128,27 @@ protected:
 private:
   // What the author chose for glyphs changed on disk under their edits.
   enum class ConflictAnswer { KeepMine, TakeFiles, Cancel };
+
+  // What Undo or Redo would take on the glyph shown (undo_steps.cpp).
+  struct StepChoice {
+    enum class Kind {
+      None,
+      Own,      // the glyph's own step, on its stack
+      Folder,   // the folder's step, last on the folder's stack: undone in every glyph
+      InGlyph,  // the folder's step, undone before but kept here under an edit since undone
+      Blocked,  // the folder's step, under a later one of the folder's that left this glyph
+    };
+    Kind kind = Kind::None;
+    OrderedStep* step = nullptr;
+    QString after;  // Blocked: the folder's later step, to be undone first
+  };
+  // `now`: the digest of the glyph's bytes as they are.
+  StepChoice UndoChoice(const ContentDigest& now) const;
+  StepChoice RedoChoice(const ContentDigest& now) const;
+  // The Undo and Redo actions' texts and whether they are enabled, for the glyph shown.
+  void ShowUndoSteps();
+  // Glyph k's history no longer applies: the folder's steps leave it too.
+  void ForgetSteps(int k);
 
   // The layout, piece by piece.
   void BuildUndoStacks();
@@ -141,6 +168,7 @@ private:
   template <class EditFn>
   bool Edit(const QString& text, EditFn&& edit, int drag = 0);
   const std::vector<std::uint8_t>& BytesOf(int k) const override;
+  const ContentDigest& ContentOf(int k) const override { return folder_.Content(k); }
   void PutBytes(int k, const std::vector<std::uint8_t>& bytes) override;
   void Changed(int k, const std::vector<GlyphPoint>& before);
   void ShowGlyphState();
@@ -182,6 +210,7 @@ private:
   int current_ = -1;
   QUndoGroup* undo_ = nullptr;
   std::array<QUndoStack*, kGlyphCount> stacks_{};
+  QUndoStack* folderSteps_ = nullptr;  // the steps that changed many glyphs at once
 
   GlyphView* view_ = nullptr;
   QListView* list_ = nullptr;

@@ -1,4 +1,5 @@
-// Transform > Scale... and Shift...: what they ask for before the transform is applied.
+// Transform > Scale... and Shift..., of the glyph or of the whole folder: what they ask for
+// before the transform is applied.
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -24,11 +25,12 @@ QSpinBox* ShiftBox(const char* name) {
 
 }  // namespace
 
-void EditorWindow::AskScale() {
+void EditorWindow::AskScale(bool wholeFolder) {
   QInputDialog dialog(this);
   dialog.setObjectName(QStringLiteral("scaleDialog"));
-  dialog.setWindowTitle(tr("Scale"));
-  dialog.setLabelText(tr("Scale by (about the middle of the points):"));
+  dialog.setWindowTitle(wholeFolder ? tr("Scale the Whole Folder") : tr("Scale"));
+  dialog.setLabelText(wholeFolder ? tr("Scale every glyph by (about the middle of the folder's points):")
+                                  : tr("Scale by (about the middle of the points):"));
   dialog.setInputMode(QInputDialog::DoubleInput);
   dialog.setDoubleDecimals(3);
   dialog.setDoubleRange(0.001, 100);
@@ -37,13 +39,17 @@ void EditorWindow::AskScale() {
   Transform scale;
   scale.kind = TransformKind::Scale;
   scale.factor = dialog.doubleValue();
-  TransformPoints(scale, tr("Scale by %1").arg(scale.factor));
+  if (wholeFolder) {
+    TransformFolder(scale, tr("Scale the folder by %1").arg(scale.factor));
+  } else {
+    TransformPoints(scale, tr("Scale by %1").arg(scale.factor));
+  }
 }
 
 void EditorWindow::AskShift(bool wholeFolder) {
   QDialog dialog(this);
   dialog.setObjectName(QStringLiteral("shiftDialog"));
-  dialog.setWindowTitle(tr("Shift"));
+  dialog.setWindowTitle(wholeFolder ? tr("Shift the Whole Folder") : tr("Shift"));
   QSpinBox* x = ShiftBox("shiftX");
   QSpinBox* y = ShiftBox("shiftY");
   auto* form = new QFormLayout;
