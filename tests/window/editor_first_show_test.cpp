@@ -3,11 +3,11 @@
 // that way after opening (shown, its picture drawn first or after its tooltip, edited before
 // it was ever shown, changed on disk before it was ever read) shows exactly what a glyph
 // read at once shows: its points, its findings, its picture to the pixel and its marks.
+#include <QAction>
 #include <QLabel>
 #include <QListView>
 #include <QListWidget>
 #include <QPixmap>
-#include <QUndoStack>
 #include <QtTest>
 
 #include <filesystem>
@@ -153,7 +153,8 @@ private slots:
     QCOMPARE(e.Findings(), e.FindingsReadAtOnce(kWarned));
     QCOMPARE(e.Summary(), QStringLiteral("0 errors, 1 warning"));
 
-    Child<QUndoStack>(editor, QStringLiteral("undo 65"))->undo();
+    // The step is the folder's: Edit > Undo takes it from any glyph it changed.
+    Child<QAction>(editor, QStringLiteral("undo"))->trigger();
     QCOMPARE(Text(editor.Document(kPlain).Bytes()), std::string(kOnePoint));
     QCOMPARE(Text(editor.Document(kWarned).Bytes()), std::string(kOutside));
     QCOMPARE(Text(editor.Document(65).Bytes()), std::string(kOpened));
