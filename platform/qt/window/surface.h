@@ -69,7 +69,7 @@ private:
     float x, y, radius;
   };
   // The most circles noted before they are drawn.
-  static constexpr std::size_t kMostNoted = 4096;
+  static constexpr std::size_t kMostNoted = 2048;
 
   // Draws the circles noted, in order, and forgets them.
   void DrawNoted() const;
