@@ -274,13 +274,16 @@ private slots:
     cleared.push_back(Noted(800, 700, 50));
     QTest::newRow("cleared between") << cleared;
     QTest::newRow("looked at between")
-        << std::vector<Step>{Noted(800, 700, 50), Looked(), Noted(810, 700, 50), Noted(1100, 1000, 50)};
+        << std::vector<Step>{Noted(800, 700, 50), Looked(), Noted(810, 700, 50),
+                             Noted(1100, 1000, 50)};
     QTest::newRow("cut by the right edge, then the surface grows")
         << std::vector<Step>{Noted(4670, 1500, 150), Noted(1500, 3190, 150),
-                             Fitted(QSize(400, 300), qApp->devicePixelRatio()), Noted(4670, 1700, 150)};
-    QTest::newRow("then another pixel ratio")
+                             Fitted(QSize(400, 300), qApp->devicePixelRatio()),
+                             Noted(4670, 1700, 150)};
+    QTest::newRow("another pixel ratio between")
         << std::vector<Step>{Noted(1500, 1500, 150), Noted(800, 700, 50),
-                             Fitted(QSize(312, 213), 2 * qApp->devicePixelRatio()), Noted(1100, 1000, 50)};
+                             Fitted(QSize(312, 213), 2 * qApp->devicePixelRatio()),
+                             Noted(1100, 1000, 50)};
     QTest::newRow("more than are kept noted") << Spiral(9000, true);
     QTest::newRow("off the surface, among others")
         << std::vector<Step>{Noted(800, 700, 50), Noted(6000, 100, 50), Noted(1100, 1000, 50)};

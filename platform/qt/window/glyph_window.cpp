@@ -166,9 +166,9 @@ void GlyphWindow::Cls() {
 
 void GlyphWindow::Circle(float x, float y, float radius) {
   FitSurface();
-  // Noted, and drawn with the others of its frame when the window repaints: one painter for
-  // them all, rather than one a point between event passes, each driving the other's work
-  // out of the caches.
+  // Noted, and drawn with the others noted since when the window repaints (or when enough
+  // wait): one painter for them all, rather than one a point between event passes, the two
+  // driving each other's work out of the caches.
   pacer_.Changed(surface_.NoteCircle(x, y, radius, palette().color(QPalette::WindowText)));
 }
 

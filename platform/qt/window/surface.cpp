@@ -102,7 +102,9 @@ void Surface::DrawNoted() const {
   if (noted_.empty()) return;
   QPainter painter(&image_);
   UseCirclePen(painter, notedColor_);
-  for (const NotedCircle& circle : noted_) DrawCircleOutline(painter, circle.x, circle.y, circle.radius);
+  for (const NotedCircle& circle : noted_) {
+    DrawCircleOutline(painter, circle.x, circle.y, circle.radius);
+  }
   noted_.clear();
 }
 

@@ -49,9 +49,9 @@ public:
 
   // The circle Circle draws, drawn later: with the circles noted since the last drawing, by
   // one painter, before the image is next looked at or changed in any other way (Image,
-  // Paint, Fit, Circle), or when a circle of another colour is noted; Clear forgets them.
-  // The pixels are Circle's. Returns the area Circle would, and notes nothing for a circle
-  // that misses the image.
+  // Paint, Fit, Circle), when a circle of another colour is noted, or when kMostNoted are
+  // waiting; Clear forgets them. The pixels are Circle's. Returns the area Circle would, and
+  // notes nothing for a circle that misses the image.
   QRect NoteCircle(float x, float y, float radius, const QColor& color);
 
   // Copies the logical area `rect` of the image to `painter`.
@@ -68,7 +68,8 @@ private:
   struct NotedCircle {
     float x, y, radius;
   };
-  // The most circles noted before they are drawn.
+  // The most circles noted before they are drawn: few enough that drawing them holds up the
+  // window's event passes no longer than a few milliseconds.
   static constexpr std::size_t kMostNoted = 2048;
 
   // Draws the circles noted, in order, and forgets them.
