@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "pixels.h"
@@ -51,6 +52,70 @@ public:
   }
   QRegion area;
 };
+
+// One step of a drawing on a bare surface: a circle drawn now or noted for later, in
+// `colour`, a Clear, a Fit to `size` at `ratio`, or a look at the image.
+struct Step {
+  enum Kind { kCircle, kNote, kClear, kFit, kLook } kind;
+  float x = 0, y = 0, radius = 0;
+  QColor colour = Qt::black;
+  QSize size;
+  qreal ratio = 1.0;
+};
+
+Step Drawn(float x, float y, float radius, QColor colour = Qt::black) {
+  return {Step::kCircle, x, y, radius, colour, QSize(), 1.0};
+}
+Step Noted(float x, float y, float radius, QColor colour = Qt::black) {
+  return {Step::kNote, x, y, radius, colour, QSize(), 1.0};
+}
+Step Cleared() { return {Step::kClear, 0, 0, 0, Qt::black, QSize(), 1.0}; }
+Step Fitted(QSize size, qreal ratio) { return {Step::kFit, 0, 0, 0, Qt::black, size, ratio}; }
+Step Looked() { return {Step::kLook, 0, 0, 0, Qt::black, QSize(), 1.0}; }
+
+// `count` circles in a spiral from (1500, 1500) twips, overlapping one another; turned by
+// `turn` radians.
+std::vector<Step> Spiral(int count, bool noted, QColor colour = Qt::black, float turn = 0) {
+  std::vector<Step> steps;
+  for (int k = 0; k < count; ++k) {
+    const float along = static_cast<float>(k) / static_cast<float>(count);
+    const float x = 1500 + 1400 * std::cos(0.37f * static_cast<float>(k) + turn) * along;
+    const float y = 1500 + 1400 * std::sin(0.37f * static_cast<float>(k) + turn) * along;
+    steps.push_back(noted ? Noted(std::round(x), std::round(y), 50, colour)
+                          : Drawn(std::round(x), std::round(y), 50, colour));
+  }
+  return steps;
+}
+
+// Runs `steps` on a bare surface, every circle drawn at once where `noted` is false; the
+// image at the end and the area each circle step returned.
+std::pair<QImage, std::vector<QRect>> Run(const std::vector<Step>& steps, bool noted) {
+  Surface surface = BlankSurface();
+  std::vector<QRect> areas;
+  for (const Step& step : steps) {
+    switch (step.kind) {
+      case Step::kNote:
+        if (noted) {
+          areas.push_back(surface.NoteCircle(step.x, step.y, step.radius, step.colour));
+          break;
+        }
+        [[fallthrough]];
+      case Step::kCircle:
+        areas.push_back(surface.Circle(step.x, step.y, step.radius, step.colour));
+        break;
+      case Step::kClear:
+        surface.Clear(Qt::white);
+        break;
+      case Step::kFit:
+        surface.Fit(step.size, step.ratio, Qt::white);
+        break;
+      case Step::kLook:
+        (void)surface.Image();
+        break;
+    }
+  }
+  return {surface.Image(), areas};
+}
 
 void AddCircleColumns() {
   QTest::addColumn<float>("x");
@@ -186,6 +251,62 @@ private slots:
       QVERIFY(skipped > 0);
       QVERIFY(reaching > 0);
     }
+  }
+
+  // Circles noted and drawn later, together, leave the pixels they would have left drawn one
+  // by one at once, whatever comes between: another colour over them, circles drawn at once
+  // among them, a Clear, a look at the image, a larger surface (a circle cut by the old edge
+  // stays cut), another pixel ratio, more circles than are kept noted.
+  void notedCirclesLeaveThePixelsOfCirclesDrawnAtOnce_data() {
+    QTest::addColumn<std::vector<Step>>("steps");
+    QTest::newRow("one") << std::vector<Step>{Noted(1500, 1500, 150)};
+    QTest::newRow("a spiral") << Spiral(300, true);
+    std::vector<Step> colours = Spiral(100, true);
+    for (const Step& step : Spiral(100, true, Qt::red)) colours.push_back(step);
+    colours.push_back(Noted(1500, 1500, 600));
+    QTest::newRow("another colour over them, and back") << colours;
+    std::vector<Step> mixed = Spiral(50, true);
+    for (const Step& step : Spiral(50, false, Qt::red)) mixed.push_back(step);
+    for (const Step& step : Spiral(50, true, Qt::black, 0.2f)) mixed.push_back(step);
+    QTest::newRow("drawn at once among them, in another colour") << mixed;
+    std::vector<Step> cleared = Spiral(80, true);
+    cleared.push_back(Cleared());
+    cleared.push_back(Noted(800, 700, 50));
+    QTest::newRow("cleared between") << cleared;
+    QTest::newRow("looked at between")
+        << std::vector<Step>{Noted(800, 700, 50), Looked(), Noted(810, 700, 50),
+                             Noted(1100, 1000, 50)};
+    QTest::newRow("cut by the right edge, then the surface grows")
+        << std::vector<Step>{Noted(4670, 1500, 150), Noted(1500, 3190, 150),
+                             Fitted(QSize(400, 300), qApp->devicePixelRatio()),
+                             Noted(4670, 1700, 150)};
+    QTest::newRow("another pixel ratio between")
+        << std::vector<Step>{Noted(1500, 1500, 150), Noted(800, 700, 50),
+                             Fitted(QSize(312, 213), 2 * qApp->devicePixelRatio()),
+                             Noted(1100, 1000, 50)};
+    QTest::newRow("more than are kept noted") << Spiral(9000, true);
+    QTest::newRow("off the surface, among others")
+        << std::vector<Step>{Noted(800, 700, 50), Noted(6000, 100, 50), Noted(1100, 1000, 50)};
+  }
+
+  void notedCirclesLeaveThePixelsOfCirclesDrawnAtOnce() {
+    QFETCH(std::vector<Step>, steps);
+    const auto [atOnce, atOnceAreas] = Run(steps, false);
+    const auto [noted, notedAreas] = Run(steps, true);
+    QCOMPARE(notedAreas, atOnceAreas);
+    QCOMPARE(noted.size(), atOnce.size());
+    QVERIFY(CountColor(atOnce, atOnce.rect(), Qt::white) < atOnce.width() * atOnce.height());
+    QCOMPARE(noted, atOnce);
+  }
+
+  // The window's backing image holds every circle drawn, before the window has repainted.
+  void theBackingImageHoldsEveryCircleBeforeARepaint() {
+    Shown s;
+    s.window.Yield();
+    s.window.Circle(1500, 1500, 150);
+    s.window.Circle(800, 700, 50);
+    QVERIFY(HasCircle(s.Backing(), QPointF(100, 100), 10, Ink(s.window)));
+    QVERIFY(HasCircle(s.Backing(), QPointF(800 / 15.0, 700 / 15.0), 50 / 15.0, Ink(s.window)));
   }
 
   // Each point of a glyph repaints only around its circle, not the whole window.

@@ -166,7 +166,10 @@ void GlyphWindow::Cls() {
 
 void GlyphWindow::Circle(float x, float y, float radius) {
   FitSurface();
-  pacer_.Changed(surface_.Circle(x, y, radius, palette().color(QPalette::WindowText)));
+  // Noted, and drawn with the others noted since when the window repaints (or when enough
+  // wait): one painter for them all, rather than one a point between event passes, the two
+  // driving each other's work out of the caches.
+  pacer_.Changed(surface_.NoteCircle(x, y, radius, palette().color(QPalette::WindowText)));
 }
 
 bool GlyphWindow::Yield() {

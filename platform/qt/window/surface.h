@@ -7,7 +7,9 @@
 #include <QRect>
 #include <QSize>
 
+#include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "viewer/form.h"
 
@@ -45,15 +47,39 @@ public:
   // empty when the circle misses the image altogether.
   QRect Circle(float x, float y, float radius, const QColor& color);
 
+  // The circle Circle draws, drawn later: with the circles noted since the last drawing, by
+  // one painter, before the image is next looked at or changed in any other way (Image,
+  // Paint, Fit, Circle), when a circle of another colour is noted, or when kMostNoted are
+  // waiting; Clear forgets them. The pixels are Circle's. Returns the area Circle would, and
+  // notes nothing for a circle that misses the image.
+  QRect NoteCircle(float x, float y, float radius, const QColor& color);
+
   // Copies the logical area `rect` of the image to `painter`.
   void Paint(QPainter& painter, const QRect& rect) const;
 
-  const QImage& Image() const { return image_; }
+  const QImage& Image() const {
+    DrawNoted();
+    return image_;
+  }
   QSize Size() const { return size_; }
   qreal Ratio() const { return ratio_; }
 
 private:
-  QImage image_;
+  struct NotedCircle {
+    float x, y, radius;
+  };
+  // The most circles noted before they are drawn: few enough that drawing them holds up the
+  // window's event passes no longer than a few milliseconds.
+  static constexpr std::size_t kMostNoted = 2048;
+
+  // Draws the circles noted, in order, and forgets them.
+  void DrawNoted() const;
+
+  // The circles noted and not drawn yet belong to the image already: whoever looks at it
+  // has them drawn first, so the two change together even where the surface is const.
+  mutable QImage image_;
+  mutable std::vector<NotedCircle> noted_;
+  QColor notedColor_;  // of every circle noted
   QSize size_;  // logical pixels
   qreal ratio_ = 1.0;
 };
