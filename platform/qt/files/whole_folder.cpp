@@ -11,8 +11,10 @@
 #include "platform/qt/files/path_names.h"
 
 #ifndef _WIN32
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -122,8 +124,8 @@ bool SyncAt(const fs::path& path, int flags) {
 }
 
 // Each file's data is sent on its way as soon as it is written (on Linux), without waiting
-// for it; once all are written, each is synced, which by then mostly waits for what is under
-// way, and the folder once. One sync of the whole file system (syncfs) would wait for every
+// for it; once all are written, the files and the folder are synced, which by then mostly
+// waits for what is under way. One sync of the whole file system (syncfs) would wait for every
 // other program's writes too (docs/benchmarks.md has the measures).
 void StartWriteBack([[maybe_unused]] int fd) {
 #ifdef __linux__
@@ -131,12 +133,69 @@ void StartWriteBack([[maybe_unused]] int fd) {
 #endif
 }
 
-bool MakeDurable(const Scratch& scratch) {
-  for (const std::string& name : scratch.made) {
-    if (!SyncAt(scratch.File(name), O_NOFOLLOW)) return false;
+// The syncs of the files and of the folder, shared out among a few threads: a sync waits
+// for the disk, and one that comes while another waits is mostly carried by the same
+// commit of the file system's journal, where one after another would each wait for a flush
+// of its own. The first failure is kept; once one fails, no more are started.
+class Syncs {
+ public:
+  // The paths are made here, so that the helpers allocate nothing (a thread's first
+  // allocation would set up an arena of its own).
+  explicit Syncs(const Scratch& scratch) : folder_(scratch.path) {
+    files_.reserve(scratch.made.size());
+    for (const std::string& name : scratch.made) files_.push_back(scratch.File(name));
   }
-  return SyncAt(scratch.path, O_DIRECTORY | O_NOFOLLOW);
-}
+
+  // Syncs everything, in a few threads where they can be made and in this one in any case;
+  // false with errno set.
+  bool Run() {
+    std::vector<pthread_t> helpers;
+    pthread_attr_t attributes;
+    const bool attributed = pthread_attr_init(&attributes) == 0;
+    if (attributed) pthread_attr_setstacksize(&attributes, kHelperStack);
+    for (int made = 0; made < kHelpers && next_.load() < Count(); ++made) {
+      pthread_t helper;
+      if (pthread_create(&helper, attributed ? &attributes : nullptr, &Syncs::Help, this) != 0) break;
+      helpers.push_back(helper);
+    }
+    if (attributed) pthread_attr_destroy(&attributes);
+    Work();
+    for (const pthread_t helper : helpers) pthread_join(helper, nullptr);
+    errno = error_.load();
+    return errno == 0;
+  }
+
+ private:
+  static constexpr int kHelpers = 7;                 // with this thread, 8 syncs under way at most
+  static constexpr std::size_t kHelperStack = 1 << 18;  // an open, a sync and a close need little
+
+  static void* Help(void* syncs) {
+    static_cast<Syncs*>(syncs)->Work();
+    return nullptr;
+  }
+
+  // The files, then the folder itself as one more.
+  int Count() const { return static_cast<int>(files_.size()) + 1; }
+
+  void Work() {
+    for (int item; error_.load() == 0 && (item = next_.fetch_add(1)) < Count();) {
+      const auto index = static_cast<std::size_t>(item);
+      const bool synced = index == files_.size() ? SyncAt(folder_, O_DIRECTORY | O_NOFOLLOW)
+                                                 : SyncAt(files_[index], O_NOFOLLOW);
+      if (!synced) {
+        int none = 0;
+        error_.compare_exchange_strong(none, errno != 0 ? errno : EIO);
+      }
+    }
+  }
+
+  const fs::path folder_;
+  std::vector<fs::path> files_;
+  std::atomic<int> next_{0};
+  std::atomic<int> error_{0};
+};
+
+bool MakeDurable(const Scratch& scratch) { return Syncs(scratch).Run(); }
 
 mode_t NewFolderMode(const fs::path& named) {
   struct stat status {};
