@@ -107,7 +107,11 @@ std::string GridSettingsKey(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(folder, error);
   if (error) absolute = folder;
-  absolute = absolute.lexically_normal();
+  // The links resolved as far as the path exists, so that a folder reached through a link, or
+  // through ".." after one, is the folder itself; beyond that, and where the path cannot be
+  // looked at (a folder on the way that may not be searched), it is taken as written.
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+  absolute = error ? absolute.lexically_normal() : resolved.lexically_normal();
   // "/a/b/" and "/a/b" are one folder.
   if (!absolute.has_filename() && absolute.has_parent_path() && absolute != absolute.root_path()) {
     absolute = absolute.parent_path();

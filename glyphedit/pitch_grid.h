@@ -60,9 +60,11 @@ GlyphPoint Snapped(GlyphPoint p, const PitchGrid& grid);
 // past `v` as one: `v` + steps pitches for a `v` on a line. Not limited to 16 bits.
 int StepOnPitch(int v, int steps, int pitch, int origin);
 
-// The name the program's settings keep a folder's grid under: its absolute path, lexically
-// normal, each byte but letters, digits, "-", "." and "_" as %XX, so that any name (even
-// one in bytes that are not text) is one key and never a path of groups.
+// The name the program's settings keep a folder's grid under: its absolute path with its
+// links resolved as far as it exists (the rest, or all where it cannot be looked at, lexically
+// normal), each byte but letters, digits, "-", "." and "_" as %XX, so that a folder reached
+// through a link or ".." is the one key of the folder, and any name (even one in bytes that
+// are not text) is one key and never a path of groups.
 std::string GridSettingsKey(const std::filesystem::path& folder);
 
 }  // namespace glyphdot

@@ -182,5 +182,38 @@ TEST(GridSettingsKey, IsTheAbsolutePathOneKey) {
 #endif
 }
 
+// One folder is one key however it is reached: through a link to it or to a folder above it,
+// and through ".." after a link, which goes up from where the link leads, not from the link.
+TEST(GridSettingsKey, IsTheFolderWithItsLinksResolved) {
+  testkit::TempFolder scratch;
+  const std::filesystem::path real = scratch / "real";
+  std::filesystem::create_directories(real / "GLYFS");
+  std::filesystem::create_directories(real / "inner");
+  std::filesystem::create_directories(scratch / "GLYFS");
+  std::error_code error;
+  std::filesystem::create_directory_symlink(real / "GLYFS", scratch / "to-glyfs", error);
+  if (error) GTEST_SKIP() << "no links here: " << error.message();
+  std::filesystem::create_directory_symlink(real, scratch / "to-real");
+  std::filesystem::create_directory_symlink(real / "inner", scratch / "to-inner");
+  const std::string key = GridSettingsKey(real / "GLYFS");
+  EXPECT_EQ(GridSettingsKey(scratch / "to-glyfs"), key);
+  EXPECT_EQ(GridSettingsKey(scratch / "to-glyfs/"), key);
+  EXPECT_EQ(GridSettingsKey(scratch / "to-real" / "GLYFS"), key);
+  EXPECT_EQ(GridSettingsKey(scratch / "to-inner" / ".." / "GLYFS"), key);
+  EXPECT_EQ(GridSettingsKey(real / "inner" / ".." / "GLYFS" / "."), key);
+  EXPECT_NE(GridSettingsKey(scratch / "GLYFS"), key);
+  // Where the folder is not there (yet), the part that is has its links resolved and the
+  // rest is taken as written.
+  EXPECT_EQ(GridSettingsKey(scratch / "to-real" / "new" / ".." / "NEW"), GridSettingsKey(real / "NEW"));
+#ifndef _WIN32
+  // A name in bytes that are not text is resolved as any other.
+  const std::filesystem::path bytes = scratch / std::string("g\xff");
+  std::filesystem::create_directory(bytes);
+  std::filesystem::create_directory_symlink(bytes, scratch / "to-bytes");
+  EXPECT_EQ(GridSettingsKey(scratch / "to-bytes"), GridSettingsKey(bytes));
+  EXPECT_EQ(GridSettingsKey(bytes).substr(GridSettingsKey(bytes).size() - 4), "g%FF");
+#endif
+}
+
 }  // namespace
 }  // namespace glyphdot

@@ -222,6 +222,38 @@ private slots:
     QCOMPARE(Pitch(), QStringLiteral("pitch 4"));
   }
 
+  // The folder opened through a link, or through ".." after one, is the folder: its grid is
+  // the one chosen for it however it was reached.
+  void theGridIsRememberedThroughALink() {
+    Folder({{65, kImported}});
+    std::error_code error;
+    fs::create_directory_symlink(folder_, *place_ / "link", error);
+    if (error) QSKIP("no links here");
+    fs::create_directory(*place_ / "deep");
+    fs::create_directory(*place_ / "deep" / "inner");
+    fs::create_directory_symlink(*place_ / "deep" / "inner", *place_ / "hop");
+    const fs::path real = folder_;
+    folder_ = *place_ / "link";
+    Open();
+    ChooseGrid([](GridDialog& dialog) { Child<QSpinBox>(dialog, "pitch")->setValue(8); });
+    window_.reset();
+    folder_ = real;
+    Open();
+    QCOMPARE(Pitch(), QStringLiteral("pitch 8"));
+    ChooseGrid([](GridDialog& dialog) { Child<QSpinBox>(dialog, "pitch")->setValue(6); });
+    window_.reset();
+    // hop/.. is deep, where no such folder is: the lexical place/GLYFS is not what it names.
+    fs::create_directory(*place_ / "deep" / "GLYFS");
+    testkit::WriteFile(*place_ / "deep" / "GLYFS" / "65", kImported);
+    folder_ = *place_ / "hop" / ".." / "GLYFS";
+    Open();
+    QCOMPARE(Pitch(), QStringLiteral("pitch 4"));
+    window_.reset();
+    folder_ = *place_ / "link" / ".." / "link";
+    Open();
+    QCOMPARE(Pitch(), QStringLiteral("pitch 6"));
+  }
+
   // Without notes the grid starts at every unit; the dialog offers the folder's lattice, and
   // the grid at it runs through the folder's first point.
   void theDialogOffersTheLattice() {
