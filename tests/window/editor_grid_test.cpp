@@ -159,6 +159,28 @@ private slots:
     QCOMPARE(Points(), (std::vector<GlyphPoint>{{39, 52}, {46, 60}}));
   }
 
+  // Insert adds a point a pitch right of the selected one's crossing, on the grid, as a click
+  // there lands; at the drawing area's right edge a pitch left of it.
+  void insertAddsAPointAPitchAway() {
+    Folder({{65, kImported}});
+    Open();
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Insert);
+    QCOMPARE(Points(), (std::vector<GlyphPoint>{{39, 52}, {43, 52}, {35, 56}}));
+    Child<QAction>(*window_, "insertPoint")->trigger();
+    QCOMPARE(Points(), (std::vector<GlyphPoint>{{39, 52}, {43, 52}, {47, 52}, {35, 56}}));
+
+    Folder({{64, kImported}, {65, "#2\r\n#40 #53\r\n#1074 #60\r\n"}});
+    Open();
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Insert);
+    QCOMPARE(Points()[1], (GlyphPoint{43, 52}));
+    // 1075 is the last x drawn: 1074 is on the line at 1075, and a pitch right of it would not be.
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Insert);
+    QCOMPARE(Points(), (std::vector<GlyphPoint>{{40, 53}, {43, 52}, {1074, 60}, {1071, 60}}));
+  }
+
   // With snapping off, clicks land on the unit and arrows move a unit; the grid still says
   // its pitch.
   void snappingOffGivesUnits() {
@@ -166,6 +188,10 @@ private slots:
     Open();
     ChooseGrid([](GridDialog& dialog) { Child<QCheckBox>(dialog, "snap")->setChecked(false); });
     QCOMPARE(Pitch(), QStringLiteral("pitch 4, no snap"));
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Insert);
+    QCOMPARE(Points()[1], (GlyphPoint{40, 52}));
+    Key(Qt::Key_Delete);
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, At({40, 61}));
     QCOMPARE(Points().back(), (GlyphPoint{40, 61}));
     Key(Qt::Key_Right);
