@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QtTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/editor/editor_actions.h"
 #include "platform/qt/editor/editor_window.h"
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "child_widget.h"
@@ -165,6 +167,11 @@ private slots:
     QCOMPARE(window_->Current(), 66);
     QTest::mouseClick(&Line(), Qt::LeftButton, {}, QPoint((a.left + a.right) / 2, Line().height() / 2));
     QCOMPARE(window_->Current(), 65);
+    // Help > Keyboard Shortcuts and the man page, made from the one table, say so.
+    const std::vector<EditorAction> actions = EditorWindow::Actions();
+    QVERIFY(std::any_of(actions.begin(), actions.end(), [](const EditorAction& action) {
+      return action.place == QStringLiteral("Text line") && action.keysTaken == QStringLiteral("Click a letter");
+    }));
   }
 
   // A glyph with no point is a blank, not the box of a glyph that is not there: "A A" has
