@@ -280,6 +280,29 @@ private slots:
     QCOMPARE(Pitch(), QStringLiteral("pitch 6"));
   }
 
+  // The folder saved as another goes on with the grid chosen for it, there too; a folder
+  // whose grid was never chosen gives the copy none.
+  void theGridGoesWithSaveFolderAs() {
+    Folder({{65, kImported}});
+    Open();
+    ChooseGrid([](GridDialog& dialog) { Child<QSpinBox>(dialog, "pitch")->setValue(8); });
+    const fs::path copy = *place_ / "copy";
+    QVERIFY(window_->SaveFolderTo(copy));
+    QCOMPARE(Pitch(), QStringLiteral("pitch 8"));
+    window_.reset();
+    folder_ = copy;
+    Open();
+    QCOMPARE(Pitch(), QStringLiteral("pitch 8"));
+    window_.reset();
+
+    fs::remove_all(settings_);
+    Folder({{65, kImported}});
+    Open();
+    QVERIFY(window_->SaveFolderTo(*place_ / "copy"));
+    window_.reset();
+    QVERIFY2(!fs::exists(SettingsFile()), "a grid never chosen was written to the settings");
+  }
+
   // Without notes the grid starts at every unit; the dialog offers the folder's lattice, and
   // the grid at it runs through the folder's first point.
   void theDialogOffersTheLattice() {

@@ -37,5 +37,7 @@ private:
 PitchGrid RememberedGrid(const std::filesystem::path& folder, PitchGrid start);
 // Remembers `grid`'s pitch and snapping for `folder`.
 void RememberGrid(const std::filesystem::path& folder, const PitchGrid& grid);
+// Whether the settings hold a grid chosen for `folder`. Reading creates nothing.
+bool GridRemembered(const std::filesystem::path& folder);
 
 }  // namespace glyphdot

@@ -15,6 +15,8 @@
 
 #include "foldercheck/finding_text.h"
 #include "platform/qt/editor/editor_window.h"
+#include "platform/qt/editor/glyph_view.h"
+#include "platform/qt/editor/grid_dialog.h"
 #include "platform/qt/files/path_names.h"
 #include "platform/qt/files/whole_folder.h"
 #include "platform/qt/window/glyph_window.h"
@@ -143,9 +145,12 @@ bool EditorWindow::SaveFolderTo(const fs::path& target) {
     return false;
   }
 
-  // The copy is the folder now: its files are followed, the old ones no longer.
+  // The copy is the folder now: its files are followed, the old ones no longer; a grid
+  // chosen for the old one goes with it.
   const std::vector<GlyphPoint> before = current_ >= 0 ? Document(current_).Points() : std::vector<GlyphPoint>{};
+  const bool gridChosen = GridRemembered(Folder().path);
   folder_.MovedTo(GlyphFolder::AsGiven(target));
+  if (gridChosen) RememberGrid(target, view_->Grid());
   installedSamples_ = false;
   for (QUndoStack* stack : stacks_) stack->setClean();
   diskTimer_.stop();
