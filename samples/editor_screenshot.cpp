@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QWindow>
 
@@ -57,6 +58,8 @@ int main(int argc, char** argv) {
   QMouseEvent move(QEvent::MouseMove, at, view.viewport()->mapToGlobal(at), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(view.viewport(), &move);
+  // The fields of the status bar shown, the pitch among them, rather than the first hint.
+  editor.statusBar()->clearMessage();
   Settle(1000, [] { return true; });
 
   const QRect frame = editor.frameGeometry();
