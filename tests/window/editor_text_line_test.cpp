@@ -148,6 +148,12 @@ private slots:
     // Undone, it is drawn as it was.
     window_->findChild<QAction*>(QStringLiteral("undo"))->trigger();
     QTRY_COMPARE(Shot(), before);
+    // A glyph made wider widens the line, so that none of it is cut off.
+    const int width = Line().minimumWidth();
+    view.Select({2});
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(window_->Document(65).Points()[2], (GlyphPoint{32, 40}));
+    QTRY_VERIFY(Line().minimumWidth() > width);
   }
 
   // The glyph being edited is framed where it stands, and only it; a click on a letter goes

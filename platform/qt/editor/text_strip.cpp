@@ -7,6 +7,7 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtMath>
 #include <QVBoxLayout>
@@ -170,8 +171,15 @@ TextStrip::TextStrip(const EditedFolder& folder, QWidget* parent) : QWidget(pare
 
 void TextStrip::FolderChanged() {
   font_.reset();
-  Resize();
   line_->update();
+  // Once for many changes at a time (every glyph of a folder saved as another): the font is
+  // made again for it.
+  if (resizeDue_) return;
+  resizeDue_ = true;
+  QTimer::singleShot(0, this, [this] {
+    resizeDue_ = false;
+    Resize();
+  });
 }
 
 void TextStrip::SetCurrent(int k) {

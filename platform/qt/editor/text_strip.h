@@ -53,6 +53,7 @@ private:
   QScrollArea* scroll_ = nullptr;
   Line* line_ = nullptr;
   std::optional<glyphexport::ExportFont> font_;  // made again after a change
+  bool resizeDue_ = false;                        // the line's width to be worked out again
 };
 
 }  // namespace glyphdot
