@@ -90,10 +90,32 @@ int SnapToPitch(int v, int pitch, int origin) {
   return snapped;
 }
 
+namespace {
+
+// `v` on its nearest line, or on the line before it where `v` can be drawn on `axis` and that
+// line cannot; a pitch is far smaller than the area.
+int SnapOnArea(int v, int pitch, int origin, layout::Axis axis) {
+  const layout::AxisRange& area = layout::Drawable(axis);
+  const int snapped = SnapToPitch(v, pitch, origin);
+  if (!area.Holds(v) || area.Holds(snapped)) return snapped;
+  return snapped > area.max ? snapped - pitch : snapped + pitch;
+}
+
+}  // namespace
+
 GlyphPoint Snapped(GlyphPoint p, const PitchGrid& grid) {
   if (!grid.snap) return p;
-  return {static_cast<Int16>(SnapToPitch(p.x, grid.pitch, grid.origin.x)),
-          static_cast<Int16>(SnapToPitch(p.y, grid.pitch, grid.origin.y))};
+  return {static_cast<Int16>(SnapOnArea(p.x, grid.pitch, grid.origin.x, layout::Axis::X)),
+          static_cast<Int16>(SnapOnArea(p.y, grid.pitch, grid.origin.y, layout::Axis::Y))};
+}
+
+GlyphPoint StepBeside(GlyphPoint from, const PitchGrid& grid) {
+  const bool onGrid = grid.snap && grid.pitch > 1;
+  const GlyphPoint start = onGrid ? Snapped(from, grid) : from;
+  const int step = onGrid ? grid.pitch : 1;
+  const int right = start.x + step;
+  const int x = layout::kDrawableX.Holds(right) ? right : start.x - step;
+  return {static_cast<Int16>(x), start.y};
 }
 
 int StepOnPitch(int v, int steps, int pitch, int origin) {
@@ -107,7 +129,11 @@ std::string GridSettingsKey(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::absolute(folder, error);
   if (error) absolute = folder;
-  absolute = absolute.lexically_normal();
+  // The links resolved as far as the path exists, so that a folder reached through a link, or
+  // through ".." after one, is the folder itself; beyond that, and where the path cannot be
+  // looked at (a folder on the way that may not be searched), it is taken as written.
+  std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+  absolute = error ? absolute.lexically_normal() : resolved.lexically_normal();
   // "/a/b/" and "/a/b" are one folder.
   if (!absolute.has_filename() && absolute.has_parent_path() && absolute != absolute.root_path()) {
     absolute = absolute.parent_path();

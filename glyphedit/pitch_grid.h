@@ -54,15 +54,23 @@ int FolderLattice(const EditedFolder& folder);
 // taken modulo the pitch into 0 to pitch - 1). A line beyond what 16 bits hold gives the one
 // before it.
 int SnapToPitch(int v, int pitch, int origin);
-// `p` on the grid's nearest crossing; `p` itself while snapping is off.
+// `p` on the grid's nearest crossing; `p` itself while snapping is off. A coordinate that can
+// be drawn (layout::Drawable) whose nearest line cannot takes the line before it, on the
+// drawing area's side, so that a click on the area near its edge is never refused for the snap.
 GlyphPoint Snapped(GlyphPoint p, const PitchGrid& grid);
+// Where Insert adds a point beside `from`: while snapping, a pitch right of `from`'s crossing
+// (Snapped), on the grid, as a click there would land; else a unit right of `from`. Where that
+// cannot be drawn, as far left instead.
+GlyphPoint StepBeside(GlyphPoint from, const PitchGrid& grid);
 // The line `steps` lines from `v` (right or down for steps > 0), counting the first line
 // past `v` as one: `v` + steps pitches for a `v` on a line. Not limited to 16 bits.
 int StepOnPitch(int v, int steps, int pitch, int origin);
 
-// The name the program's settings keep a folder's grid under: its absolute path, lexically
-// normal, each byte but letters, digits, "-", "." and "_" as %XX, so that any name (even
-// one in bytes that are not text) is one key and never a path of groups.
+// The name the program's settings keep a folder's grid under: its absolute path with its
+// links resolved as far as it exists (the rest, or all where it cannot be looked at, lexically
+// normal), each byte but letters, digits, "-", "." and "_" as %XX, so that a folder reached
+// through a link or ".." is the one key of the folder, and any name (even one in bytes that
+// are not text) is one key and never a path of groups.
 std::string GridSettingsKey(const std::filesystem::path& folder);
 
 }  // namespace glyphdot

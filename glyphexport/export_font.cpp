@@ -74,7 +74,10 @@ ExportFont FontOfFiles(std::string name, std::span<const GlyphFile> files) {
       continue;
     }
     // An empty glyph is left out, but for one whose notes give its width (a space).
-    if (read.points.empty() && !read.notes.width) continue;
+    if (read.points.empty() && !read.notes.width) {
+      if (!file.bytes.empty()) font.blank.push_back(file.code);
+      continue;
+    }
     ExportGlyph glyph;
     glyph.code = file.code;
     glyph.points = std::move(read.points);

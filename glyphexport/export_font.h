@@ -46,6 +46,10 @@ struct ExportFont {
   // width (a space); missing and other empty glyphs are left out.
   std::vector<ExportGlyph> glyphs;
   std::vector<int> failed;          // the glyphs left out for an error
+  // The glyphs left out that load with no point and no width note from a file that holds
+  // something ("#0", a space drawn as nothing), ascending; a file of no byte at all, as a
+  // press leaves for a glyph never drawn, is left out as a missing one is.
+  std::vector<int> blank;
   int pitch = 1;       // the pitch note's, else the lattice's, at least kLeastPitch
   int lattice = 1;     // the largest step dividing every coordinate difference
   NotePoint reference;  // a point on the lattice: the origin where noted, else the first point

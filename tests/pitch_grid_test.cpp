@@ -73,6 +73,50 @@ TEST(Snapped, LeavesThePointWhileSnappingIsOff) {
   EXPECT_EQ(Snapped({40, 90}, off), (GlyphPoint{40, 90}));
 }
 
+// A coordinate that can be drawn stays drawable when its nearest line cannot be: it takes the
+// line before, on the area's side. One that cannot be drawn is snapped as ever (and refused
+// where it is added).
+TEST(Snapped, KeepsADrawablePointOnTheArea) {
+  const PitchGrid tens{10, {0, 0}, true};
+  EXPECT_EQ(Snapped({1075, 1092}, tens), (GlyphPoint{1070, 1090}));
+  EXPECT_EQ(Snapped({-1092, -1075}, tens), (GlyphPoint{-1090, -1070}));
+  EXPECT_EQ(Snapped({1074, 1086}, tens), (GlyphPoint{1070, 1090}));
+  EXPECT_EQ(Snapped({1200, -1200}, tens), (GlyphPoint{1200, -1200}));
+}
+
+struct BesideCase {
+  const char* name;
+  GlyphPoint from;
+  PitchGrid grid;
+  GlyphPoint to;
+};
+
+class StepBesideTest : public ::testing::TestWithParam<BesideCase> {};
+
+TEST_P(StepBesideTest, IsOneStepRightOnTheGrid) {
+  const BesideCase& c = GetParam();
+  EXPECT_EQ(StepBeside(c.from, c.grid), c.to);
+}
+
+constexpr PitchGrid kNoSnap{4, {31, 88}, false};
+constexpr PitchGrid kFours{4, {31, 88}, true};
+constexpr PitchGrid kZeroFours{4, {0, 0}, true};
+constexpr PitchGrid kFives{5, {0, 0}, true};
+constexpr PitchGrid kTens{10, {0, 0}, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StepBesideTest,
+    ::testing::Values(BesideCase{"no snap, a unit right", {40, 53}, kNoSnap, {41, 53}},
+                      BesideCase{"no snap, at the right edge a unit left", {1075, 5}, kNoSnap, {1074, 5}},
+                      BesideCase{"a pitch right of a crossing", {39, 52}, kFours, {43, 52}},
+                      BesideCase{"off the grid, a pitch right of its crossing", {40, 53}, kFours, {43, 52}},
+                      BesideCase{"at the right edge a pitch left", {1072, 0}, kZeroFours, {1068, 0}},
+                      BesideCase{"its crossing past the edge: the line before, a pitch left", {1075, 0}, kTens, {1060, 0}},
+                      BesideCase{"its y's line past the bottom: the line above", {0, 1091}, kFives, {5, 1090}},
+                      BesideCase{"at the left edge, right", {-1092, 0}, kZeroFours, {-1088, 0}},
+                      BesideCase{"a pitch of one is a unit", {10, 10}, PitchGrid{1, {0, 0}, true}, {11, 10}}),
+    CaseName);
+
 struct StepCase {
   const char* name;
   int v, steps, pitch, origin;
@@ -179,6 +223,39 @@ TEST(GridSettingsKey, IsTheAbsolutePathOneKey) {
   // A POSIX name is its bytes, whatever they are; on Windows "/home" is on the current drive.
   EXPECT_EQ(GridSettingsKey("/home/a b/GLYFS"), "%2Fhome%2Fa%20b%2FGLYFS");
   EXPECT_EQ(GridSettingsKey(std::string("/g\xff")), "%2Fg%FF");
+#endif
+}
+
+// One folder is one key however it is reached: through a link to it or to a folder above it,
+// and through ".." after a link, which goes up from where the link leads, not from the link.
+TEST(GridSettingsKey, IsTheFolderWithItsLinksResolved) {
+  testkit::TempFolder scratch;
+  const std::filesystem::path real = scratch / "real";
+  std::filesystem::create_directories(real / "GLYFS");
+  std::filesystem::create_directories(real / "inner");
+  std::filesystem::create_directories(scratch / "GLYFS");
+  std::error_code error;
+  std::filesystem::create_directory_symlink(real / "GLYFS", scratch / "to-glyfs", error);
+  if (error) GTEST_SKIP() << "no links here: " << error.message();
+  std::filesystem::create_directory_symlink(real, scratch / "to-real");
+  std::filesystem::create_directory_symlink(real / "inner", scratch / "to-inner");
+  const std::string key = GridSettingsKey(real / "GLYFS");
+  EXPECT_EQ(GridSettingsKey(scratch / "to-glyfs"), key);
+  EXPECT_EQ(GridSettingsKey(scratch / "to-glyfs/"), key);
+  EXPECT_EQ(GridSettingsKey(scratch / "to-real" / "GLYFS"), key);
+  EXPECT_EQ(GridSettingsKey(scratch / "to-inner" / ".." / "GLYFS"), key);
+  EXPECT_EQ(GridSettingsKey(real / "inner" / ".." / "GLYFS" / "."), key);
+  EXPECT_NE(GridSettingsKey(scratch / "GLYFS"), key);
+  // Where the folder is not there (yet), the part that is has its links resolved and the
+  // rest is taken as written.
+  EXPECT_EQ(GridSettingsKey(scratch / "to-real" / "new" / ".." / "NEW"), GridSettingsKey(real / "NEW"));
+#ifndef _WIN32
+  // A name in bytes that are not text is resolved as any other.
+  const std::filesystem::path bytes = scratch / std::string("g\xff");
+  std::filesystem::create_directory(bytes);
+  std::filesystem::create_directory_symlink(bytes, scratch / "to-bytes");
+  EXPECT_EQ(GridSettingsKey(scratch / "to-bytes"), GridSettingsKey(bytes));
+  EXPECT_EQ(GridSettingsKey(bytes).substr(GridSettingsKey(bytes).size() - 4), "g%FF");
 #endif
 }
 

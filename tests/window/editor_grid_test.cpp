@@ -159,6 +159,28 @@ private slots:
     QCOMPARE(Points(), (std::vector<GlyphPoint>{{39, 52}, {46, 60}}));
   }
 
+  // Insert adds a point a pitch right of the selected one's crossing, on the grid, as a click
+  // there lands; at the drawing area's right edge a pitch left of it.
+  void insertAddsAPointAPitchAway() {
+    Folder({{65, kImported}});
+    Open();
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Insert);
+    QCOMPARE(Points(), (std::vector<GlyphPoint>{{39, 52}, {43, 52}, {35, 56}}));
+    Child<QAction>(*window_, "insertPoint")->trigger();
+    QCOMPARE(Points(), (std::vector<GlyphPoint>{{39, 52}, {43, 52}, {47, 52}, {35, 56}}));
+
+    Folder({{64, kImported}, {65, "#2\r\n#40 #53\r\n#1074 #60\r\n"}});
+    Open();
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Insert);
+    QCOMPARE(Points()[1], (GlyphPoint{43, 52}));
+    // 1075 is the last x drawn: 1074 is on the line at 1075, and a pitch right of it would not be.
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Insert);
+    QCOMPARE(Points(), (std::vector<GlyphPoint>{{40, 53}, {43, 52}, {1074, 60}, {1071, 60}}));
+  }
+
   // With snapping off, clicks land on the unit and arrows move a unit; the grid still says
   // its pitch.
   void snappingOffGivesUnits() {
@@ -166,6 +188,10 @@ private slots:
     Open();
     ChooseGrid([](GridDialog& dialog) { Child<QCheckBox>(dialog, "snap")->setChecked(false); });
     QCOMPARE(Pitch(), QStringLiteral("pitch 4, no snap"));
+    Key(Qt::Key_Tab);
+    Key(Qt::Key_Insert);
+    QCOMPARE(Points()[1], (GlyphPoint{40, 52}));
+    Key(Qt::Key_Delete);
     QTest::mouseClick(Viewport(), Qt::LeftButton, {}, At({40, 61}));
     QCOMPARE(Points().back(), (GlyphPoint{40, 61}));
     Key(Qt::Key_Right);
@@ -220,6 +246,61 @@ private slots:
     QVERIFY(folder_ != first);
     Open();
     QCOMPARE(Pitch(), QStringLiteral("pitch 4"));
+  }
+
+  // The folder opened through a link, or through ".." after one, is the folder: its grid is
+  // the one chosen for it however it was reached.
+  void theGridIsRememberedThroughALink() {
+    Folder({{65, kImported}});
+    std::error_code error;
+    fs::create_directory_symlink(folder_, *place_ / "link", error);
+    if (error) QSKIP("no links here");
+    fs::create_directory(*place_ / "deep");
+    fs::create_directory(*place_ / "deep" / "inner");
+    fs::create_directory_symlink(*place_ / "deep" / "inner", *place_ / "hop");
+    const fs::path real = folder_;
+    folder_ = *place_ / "link";
+    Open();
+    ChooseGrid([](GridDialog& dialog) { Child<QSpinBox>(dialog, "pitch")->setValue(8); });
+    window_.reset();
+    folder_ = real;
+    Open();
+    QCOMPARE(Pitch(), QStringLiteral("pitch 8"));
+    ChooseGrid([](GridDialog& dialog) { Child<QSpinBox>(dialog, "pitch")->setValue(6); });
+    window_.reset();
+    // hop/.. is deep, where no such folder is: the lexical place/GLYFS is not what it names.
+    fs::create_directory(*place_ / "deep" / "GLYFS");
+    testkit::WriteFile(*place_ / "deep" / "GLYFS" / "65", kImported);
+    folder_ = *place_ / "hop" / ".." / "GLYFS";
+    Open();
+    QCOMPARE(Pitch(), QStringLiteral("pitch 4"));
+    window_.reset();
+    folder_ = *place_ / "link" / ".." / "link";
+    Open();
+    QCOMPARE(Pitch(), QStringLiteral("pitch 6"));
+  }
+
+  // The folder saved as another goes on with the grid chosen for it, there too; a folder
+  // whose grid was never chosen gives the copy none.
+  void theGridGoesWithSaveFolderAs() {
+    Folder({{65, kImported}});
+    Open();
+    ChooseGrid([](GridDialog& dialog) { Child<QSpinBox>(dialog, "pitch")->setValue(8); });
+    const fs::path copy = *place_ / "copy";
+    QVERIFY(window_->SaveFolderTo(copy));
+    QCOMPARE(Pitch(), QStringLiteral("pitch 8"));
+    window_.reset();
+    folder_ = copy;
+    Open();
+    QCOMPARE(Pitch(), QStringLiteral("pitch 8"));
+    window_.reset();
+
+    fs::remove_all(settings_);
+    Folder({{65, kImported}});
+    Open();
+    QVERIFY(window_->SaveFolderTo(*place_ / "copy"));
+    window_.reset();
+    QVERIFY2(!fs::exists(SettingsFile()), "a grid never chosen was written to the settings");
   }
 
   // Without notes the grid starts at every unit; the dialog offers the folder's lattice, and

@@ -588,12 +588,9 @@ private slots:
     QString many;
     for (int i = 0; i < 6; ++i) many += saving + QStringLiteral("; ");
     const QList<QLabel*> fields = {Child<QLabel>(editor, "cursor"), Child<QLabel>(editor, "count"), Child<QLabel>(editor, "findingsSummary")};
-    for (const QString& message : {QStringLiteral("Saved 1 glyph."), saving, many}) {
-      bar->showMessage(message, 60000);
-      QCoreApplication::processEvents();
-      QCOMPARE(bar->currentMessage(), message);
-      QCOMPARE(bar->toolTip(), message);
-      // The room left of the fields still shown, inside the bar's margins.
+    // Whether `message` is shown whole in the room left of the fields still shown, inside the
+    // bar's margins.
+    const auto shownWhole = [&](const QString& message) {
       int right = bar->width();
       for (QLabel* field : fields) {
         if (field->isVisible()) right = std::min(right, field->mapTo(bar, QPoint()).x());
@@ -605,9 +602,27 @@ private slots:
       QVERIFY2(oneLine || needed <= bar->height() - 8,
                qPrintable(QStringLiteral("%1 px of text in %2 px beside the fields, %3 of %4 px high")
                               .arg(metrics.horizontalAdvance(message)).arg(room).arg(needed).arg(bar->height())));
+    };
+    for (const QString& message : {QStringLiteral("Saved 1 glyph."), saving, many}) {
+      bar->showMessage(message, 60000);
+      QCoreApplication::processEvents();
+      QCOMPARE(bar->currentMessage(), message);
+      QCOMPARE(bar->toolTip(), message);
+      shownWhole(message);
       QVERIFY(bar->geometry().bottom() < editor.height());
       if (message == "Saved 1 glyph.") QVERIFY(Child<QLabel>(editor, "count")->isVisible());
     }
+    // A field that grows while a message shows (the mouse moved, a point selected) leaves it
+    // whole too.
+    const QString hint = QStringLiteral("Saved 1 glyph.");
+    bar->showMessage(hint, 60000);
+    QCoreApplication::processEvents();
+    QVERIFY(fields.front()->isVisible());
+    QString wide;
+    while (bar->fontMetrics().horizontalAdvance(wide) < bar->width() - 100) wide += QStringLiteral("x ");
+    fields.front()->setText(wide);
+    QCoreApplication::processEvents();
+    shownWhole(hint);
     bar->clearMessage();
     QCoreApplication::processEvents();
     for (QLabel* field : fields) QVERIFY(field->isVisible());

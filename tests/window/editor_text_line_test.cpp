@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QSettings>
 #include <QtTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +20,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/qt/editor/editor_actions.h"
 #include "platform/qt/editor/editor_window.h"
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "child_widget.h"
@@ -63,9 +68,10 @@ int InkPixels(const QImage& image, QColor ink, QColor paper, QColor frame) {
   return count;
 }
 
-// Two glyphs of dots, A a caret and B a bar.
+// Two glyphs of dots, A a caret and B a bar, and a space that has no point.
 constexpr char kA[] = "#3\r\n#10 #40\r\n#16 #10\r\n#22 #40\r\n";
 constexpr char kB[] = "#3\r\n#10 #10\r\n#10 #25\r\n#10 #40\r\n";
+constexpr char kSpace[] = "#0\r\n";
 
 }  // namespace
 
@@ -104,6 +110,7 @@ private slots:
     fs::create_directory(folder_);
     testkit::WriteFile(folder_ / "65", kA);
     testkit::WriteFile(folder_ / "66", kB);
+    testkit::WriteFile(folder_ / "32", kSpace);
     before_ = FolderBytes(folder_);
   }
   void cleanup() {
@@ -141,6 +148,12 @@ private slots:
     // Undone, it is drawn as it was.
     window_->findChild<QAction*>(QStringLiteral("undo"))->trigger();
     QTRY_COMPARE(Shot(), before);
+    // A glyph made wider widens the line, so that none of it is cut off.
+    const int width = Line().minimumWidth();
+    view.Select({2});
+    QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(window_->Document(65).Points()[2], (GlyphPoint{32, 40}));
+    QTRY_VERIFY(Line().minimumWidth() > width);
   }
 
   // The glyph being edited is framed where it stands, and only it; a click on a letter goes
@@ -160,6 +173,61 @@ private slots:
     QCOMPARE(window_->Current(), 66);
     QTest::mouseClick(&Line(), Qt::LeftButton, {}, QPoint((a.left + a.right) / 2, Line().height() / 2));
     QCOMPARE(window_->Current(), 65);
+    // Help > Keyboard Shortcuts and the man page, made from the one table, say so.
+    const std::vector<EditorAction> actions = EditorWindow::Actions();
+    QVERIFY(std::any_of(actions.begin(), actions.end(), [](const EditorAction& action) {
+      return action.place == QStringLiteral("Text line") && action.keysTaken == QStringLiteral("Click a letter");
+    }));
+  }
+
+  // A glyph with no point is a blank, not the box of a glyph that is not there: "A A" has
+  // the ink of "AA", and "A C", C missing, the ink of a box more.
+  void aGlyphWithNoPointIsABlank() {
+    Open();
+    Type(QStringLiteral("AA"));
+    const int two = Ink();
+    Type(QStringLiteral("A"));
+    const int one = Ink();
+    Type(QStringLiteral("A A"));
+    const int blank = Ink();
+    Type(QStringLiteral("A C"));
+    const int box = Ink();
+    QVERIFY2(std::abs(blank - two) <= one / 4, qPrintable(QStringLiteral("%1 and %2").arg(blank).arg(two)));
+    QVERIFY2(box > two + one / 2, qPrintable(QStringLiteral("%1 and %2").arg(box).arg(two)));
+  }
+
+  // A line longer than the strip scrolls: typing keeps the caret in sight, and going to a
+  // glyph brings its letter into sight; none of the line is cut off.
+  void aLongLineScrollsToWhatIsTypedAndEdited() {
+    Open();
+    auto& scroll = *Child<QScrollArea>(*window_, "textScroll");
+    QScrollBar& bar = *scroll.horizontalScrollBar();
+    Type(QStringLiteral("AB"));
+    QCOMPARE(bar.maximum(), 0);
+    const int ab = Ink();
+    Type(QString(60, QChar('A')) + QStringLiteral("B"));
+    QVERIFY(Line().width() > scroll.viewport()->width());
+    QVERIFY(bar.maximum() > 0);
+    QCOMPARE(bar.value(), bar.maximum());
+    // The whole line is drawn, the last letter too.
+    QVERIFY(Ink() > 30 * ab);
+    QTest::keyClick(&Field(), Qt::Key_Home);
+    QCOMPARE(bar.value(), 0);
+    // The B at the end is framed and brought into sight once B is edited.
+    window_->GoTo(66);
+    QVERIFY(bar.value() > bar.maximum() / 2);
+    const QImage seen = scroll.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QVERIFY(Pixels(seen, Frame()).count > 0);
+    // A and its letters in sight stay where they are.
+    QTest::keyClick(&Field(), Qt::Key_End);
+    const int end = bar.value();
+    window_->GoTo(65);
+    QCOMPARE(bar.value(), end);
+    // The wheel scrolls it sideways.
+    QWheelEvent wheel(QPointF(10, 10), scroll.viewport()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(scroll.viewport(), &wheel);
+    QVERIFY(bar.value() < end);
   }
 
   // The text is remembered for the next editor, in the program's settings.

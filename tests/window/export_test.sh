@@ -229,6 +229,33 @@ printf '%s\n' "$out" | grep -q "^one/66: warning: the text's character 66 'B' ha
   fail "--text names no missing glyph: $out"
 grep -q '<rect' "$work/one.svg" || fail "one.svg has no box"
 
+# boxes SVG: the boxes of a --text picture, its paper left out.
+boxes() { grep '<rect' "$work/$1" | grep -cv '<rect x="0" y="0"'; }
+[ "$(boxes one.svg)" -eq 1 ] || fail "one.svg has $(boxes one.svg) boxes, not 1"
+# A glyph whose file loads with no point and no width note (a space of "#0") is a blank as
+# wide as the folder's usual advance, the middle of its glyphs' widths (A 20, E 30, I 24):
+# no box and no warning. A missing file, an empty one (as a press leaves for a glyph never
+# drawn) and one that fails to load are each a box, with a warning.
+mkdir "$work/gaps"
+for glyph in 65:20 69:30 73:24; do
+  printf '[glyphdot width %s]\n#1\n#10 #60\n' "${glyph#*:}" >"$work/gaps/${glyph%:*}"
+done
+printf '#0\n' >"$work/gaps/32"
+: >"$work/gaps/67"
+printf '#1\n#x #1\n' >"$work/gaps/68"
+run --text 'A A' gaps.svg gaps
+[ "$status" -eq 1 ] || fail "--text of a blank: status $status (68 fails to load)"
+case "$out" in *"gaps/32:"*) fail "--text warns about the blank: $out" ;; esac
+[ "$(boxes gaps.svg)" -eq 0 ] || fail "gaps.svg draws the blank as a box"
+xs=$(sed -n 's/.*<circle cx="\([-0-9.]*\)".*/\1/p' "$work/gaps.svg" | tr '\n' ' ')
+[ "$xs" = "12 100 " ] || fail "the A after the blank is not 20 + 24 units on: circles at $xs"
+run --text 'ABCD' gaps.svg gaps
+for k in 66 67 68; do
+  printf '%s\n' "$out" | grep -q "^gaps/$k: warning: the text's character $k '.' has no glyph to draw: a box stands in its place$" ||
+    fail "--text names no box for $k: $out"
+done
+[ "$(boxes gaps.svg)" -eq 3 ] || fail "gaps.svg has $(boxes gaps.svg) boxes, not 3"
+
 # refused CASE ERR ARGS...: status 2, one line on stderr, OUT not touched.
 refused() {
   case_name=$1 expected=$2

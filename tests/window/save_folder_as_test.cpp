@@ -5,7 +5,9 @@
 // offering it.
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -150,6 +152,40 @@ private slots:
     QCOMPARE(Listing(e.scratch.Path()), (Files{{"GLYFS", "(folder)"}, {"new", "(folder)"}}));
     QCOMPARE(Listing(e.folder), kFolder);
     QCOMPARE(editor.Folder().path, target);
+  }
+
+  // In the folder dialog, a new folder's name typed where the dialog is, and chosen with its
+  // button, is that folder; a name in a folder that is not there is not taken.
+  void aNameTypedInTheDialogIsTheNewFolder() {
+    Editor e;
+    EditorWindow& editor = e.Open();
+    e.MoveFirstPoint();
+    bool usable = false;
+    bool refusedElsewhere = false;
+    AnswerNext<QFileDialog>([&](QFileDialog& dialog) {
+      dialog.setDirectory(QString::fromStdString(e.scratch.Path().string()));
+      auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      QPushButton* choose = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open);
+      // Once the dialog has read the folder and put its name in the field, as it does.
+      QTest::qWait(200);
+      name->clear();
+      QTest::keyClicks(name, QStringLiteral("nowhere/new"));
+      refusedElsewhere = !choose->isEnabled();
+      name->clear();
+      QTest::keyClicks(name, QStringLiteral("new"));
+      usable = choose->isEnabled();
+      QTest::mouseClick(choose, Qt::LeftButton);
+      // Where the button did nothing, the dialog is given up, so that the test goes on.
+      if (dialog.isVisible()) dialog.reject();
+    });
+    QTest::keyClick(ViewOf(editor), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(refusedElsewhere);
+    QVERIFY(usable);
+    const fs::path target = e.scratch / "new";
+    QVERIFY(fs::is_directory(target));
+    QCOMPARE(Listing(target), (Files{{"65", kTwoPointsMoved}, {"66", kOnePoint}}));
+    QCOMPARE(editor.Folder().path, target);
+    QCOMPARE(Listing(e.folder), kFolder);
   }
 
   // A folder that will not do is refused, in words that say why, before anything is written.

@@ -178,6 +178,8 @@ std::vector<EditorAction> EditorWindow::Actions() {
        .run = [](W& w, bool) { w.AskGoTo(); }},
       {.place = Tr("Glyph list"), .text = Tr("Show the glyph clicked"), .keysTaken = Tr("Click")},
       {.place = Tr("Findings"), .text = Tr("Select the point the finding is about"), .keysTaken = Tr("Click")},
+      {.place = Tr("Text line"), .text = Tr("Go to the glyph of the letter clicked"), .keysTaken = Tr("Click a letter")},
+      {.place = Tr("Text line"), .text = Tr("Scroll a long line sideways"), .keysTaken = Tr("Wheel")},
 
       {.place = inView, .text = Tr("Add a point there, after the selected point"),
        .keysTaken = Tr("Click an empty place")},

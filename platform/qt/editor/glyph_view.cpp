@@ -583,11 +583,9 @@ void GlyphView::InsertRightOfSelection() {
   if (!CanEdit()) return;
   const std::vector<GlyphPoint>& points = Points();
   const int after = selection_.empty() ? static_cast<int>(points.size()) - 1 : selection_.back();
-  GlyphPoint p;
-  if (after >= 0) {
-    p = points[static_cast<std::size_t>(after)];
-    p.x = static_cast<Int16>(p.x + 1);
-  }
+  // A pitch right of the point, on the grid while snapping; the first of a glyph where a click
+  // at 0, 0 would land.
+  const GlyphPoint p = after >= 0 ? StepBeside(points[static_cast<std::size_t>(after)], grid_) : Snapped({}, grid_);
   if (edits_.InsertPoints(after, {p})) SetSelection({after + 1});
 }
 

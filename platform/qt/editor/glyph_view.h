@@ -71,6 +71,8 @@ public:
   // By dx, dy steps: pitches, the first selected point going to the grid's lines, while
   // snapping; else units.
   void MoveSelection(int dx, int dy);
+  // Adds a point after the last selected one (or at the end), beside it as StepBeside puts it:
+  // a pitch right on the grid while snapping, else a unit right; left of it at the area's edge.
   void InsertRightOfSelection();
   void DeleteSelection();
 

@@ -93,6 +93,10 @@ PitchGrid RememberedGrid(const std::filesystem::path& folder, PitchGrid start) {
   return start;
 }
 
+bool GridRemembered(const std::filesystem::path& folder) {
+  return ProgramSettings()->contains(GridGroup(folder) + QStringLiteral("/pitch"));
+}
+
 void RememberGrid(const std::filesystem::path& folder, const PitchGrid& grid) {
   const std::unique_ptr<QSettings> settings = ProgramSettings();
   const QString group = GridGroup(folder);

@@ -1,8 +1,8 @@
 // View > Grid...: the pitch of the editor's grid, 1 to 50 units, and whether clicks, drags
 // and arrows snap to it. It says what the folder's notes give and offers the folder's
 // lattice. The choice is remembered for the folder in the program's settings, keyed by the
-// folder's absolute path, and never written into a glyph file. Its widgets are "pitch",
-// "snap" and "useLattice".
+// folder's path with its links resolved (GridSettingsKey), and never written into a glyph
+// file. Its widgets are "pitch", "snap" and "useLattice".
 #pragma once
 
 #include <QDialog>
@@ -37,5 +37,7 @@ private:
 PitchGrid RememberedGrid(const std::filesystem::path& folder, PitchGrid start);
 // Remembers `grid`'s pitch and snapping for `folder`.
 void RememberGrid(const std::filesystem::path& folder, const PitchGrid& grid);
+// Whether the settings hold a grid chosen for `folder`. Reading creates nothing.
+bool GridRemembered(const std::filesystem::path& folder);
 
 }  // namespace glyphdot

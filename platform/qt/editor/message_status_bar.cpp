@@ -1,5 +1,6 @@
 #include "platform/qt/editor/message_status_bar.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -67,6 +68,13 @@ void MessageStatusBar::Arrange() {
   }
   update();
   arranging_ = false;
+}
+
+bool MessageStatusBar::event(QEvent* event) {
+  const bool handled = QStatusBar::event(event);
+  // A field's text changed its size: the message may no longer fit beside the fields.
+  if (event->type() == QEvent::LayoutRequest && !currentMessage().isEmpty()) Arrange();
+  return handled;
 }
 
 void MessageStatusBar::resizeEvent(QResizeEvent* event) {

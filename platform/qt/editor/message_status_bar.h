@@ -1,7 +1,8 @@
 // A status bar that shows every message whole. A message that fits beside the fields on the
 // right (the cursor, the count, the zoom) is shown there; a longer one hides the fields
 // while it shows, and one longer than the whole bar wraps onto as many lines as it needs,
-// the bar growing for it. The message is the bar's tooltip too.
+// the bar growing for it; a field that grows while a message shows (the cursor's place, the
+// selection) is given the same look. The message is the bar's tooltip too.
 #pragma once
 
 #include <QStatusBar>
@@ -23,6 +24,7 @@ public:
   bool Wrapped() const { return wrapped_; }
 
 protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -1,6 +1,10 @@
 // File > Save Folder As: the folder's glyph files, with the unsaved edits, written whole as a
 // new or empty folder, which the editor then works on; the old folder is left as it was.
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
@@ -11,6 +15,8 @@
 
 #include "foldercheck/finding_text.h"
 #include "platform/qt/editor/editor_window.h"
+#include "platform/qt/editor/glyph_view.h"
+#include "platform/qt/editor/grid_dialog.h"
 #include "platform/qt/files/path_names.h"
 #include "platform/qt/files/whole_folder.h"
 #include "platform/qt/window/glyph_window.h"
@@ -24,14 +30,64 @@ constexpr int kMessageTime = 8000;
 
 QString FromUtf8(const std::string& text) { return QString::fromStdString(text); }
 
+// The folder dialog of Save Folder As. Qt's own dialog for a folder takes only one that is
+// there; this one also takes the name of a new one typed in a folder that is there, which the
+// save then makes, as a Save As dialog takes a new file's name. Where the platform shows its
+// own dialog instead, that one is used as it is.
+class NewFolderDialog final : public QFileDialog {
+public:
+  NewFolderDialog(QWidget* parent, const QString& title, const QString& start) : QFileDialog(parent, title, start) {
+    setFileMode(QFileDialog::Directory);
+    setOption(QFileDialog::ShowDirsOnly);
+    // After the dialog's own look at the name, which finds a new one not there and turns the
+    // button off.
+    if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+      connect(name, &QLineEdit::textChanged, this, [this] {
+        if (NewName().isEmpty()) return;
+        if (auto* buttons = findChild<QDialogButtonBox*>()) {
+          if (QPushButton* choose = buttons->button(QDialogButtonBox::Open)) choose->setEnabled(true);
+        }
+      });
+    }
+  }
+
+  // The folder picked, or the new one named; empty when the dialog was cancelled.
+  QString Chosen() const {
+    if (result() != QDialog::Accepted) return {};
+    return !named_.isEmpty() ? named_ : selectedFiles().value(0);
+  }
+
+  void accept() override {
+    named_ = NewName();
+    if (named_.isEmpty()) {
+      QFileDialog::accept();
+    } else {
+      QDialog::accept();
+    }
+  }
+
+private:
+  // The name typed, where nothing has it yet and the folder it would be in is there.
+  QString NewName() const {
+    const auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (name == nullptr || name->text().isEmpty()) return {};
+    const QFileInfo info(directory().absoluteFilePath(name->text()));
+    if (info.exists() || info.isSymLink() || !info.dir().exists()) return {};
+    return info.absoluteFilePath();
+  }
+
+  QString named_;
+};
+
 }  // namespace
 
 bool EditorWindow::SaveFolderAs() {
   std::error_code ec;
   const fs::path here = fs::absolute(Folder().path, ec).parent_path();
   const QString start = !ec && QtCanName(here) ? QtText(here) : QString();
-  const QString chosen = QFileDialog::getExistingDirectory(
-      this, tr("Save Folder As: pick a new or empty folder"), start, QFileDialog::ShowDirsOnly);
+  NewFolderDialog dialog(this, tr("Save Folder As: pick a new or empty folder, or name a new one"), start);
+  dialog.exec();
+  const QString chosen = dialog.Chosen();
   activateWindow();
   if (chosen.isEmpty()) {
     statusBar()->showMessage(tr("Nothing saved."), kMessageTime);
@@ -89,9 +145,12 @@ bool EditorWindow::SaveFolderTo(const fs::path& target) {
     return false;
   }
 
-  // The copy is the folder now: its files are followed, the old ones no longer.
+  // The copy is the folder now: its files are followed, the old ones no longer; a grid
+  // chosen for the old one goes with it.
   const std::vector<GlyphPoint> before = current_ >= 0 ? Document(current_).Points() : std::vector<GlyphPoint>{};
+  const bool gridChosen = GridRemembered(Folder().path);
   folder_.MovedTo(GlyphFolder::AsGiven(target));
+  if (gridChosen) RememberGrid(target, view_->Grid());
   installedSamples_ = false;
   for (QUndoStack* stack : stacks_) stack->setClean();
   diskTimer_.stop();

@@ -7,6 +7,8 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/window/surface.h"
@@ -29,10 +31,25 @@ int BoxHeight(const glyphexport::ExportFont& font) {
 }
 int BoxWidth(const glyphexport::ExportFont& font) { return std::max(2 * font.pitch, BoxHeight(font) / 2); }
 
+// The advance of a blank: the middle width of the glyphs with points, the lower of two
+// middles, so that a space of "#0" in a font of even cells is one cell; `box` where no glyph
+// has points.
+int BlankAdvance(const glyphexport::ExportFont& font, int box) {
+  std::vector<int> widths;
+  for (const glyphexport::ExportGlyph& glyph : font.glyphs) {
+    if (!glyph.points.empty()) widths.push_back(glyph.width);
+  }
+  if (widths.empty()) return box;
+  const auto middle = widths.begin() + static_cast<std::ptrdiff_t>((widths.size() - 1) / 2);
+  std::nth_element(widths.begin(), middle, widths.end());
+  return *middle;
+}
+
 void Paint(QPainter& painter, const glyphexport::ExportFont& font, const TextLayout& layout,
            const SheetColours& colours) {
   painter.fillRect(QRectF(0, 0, Pixels(layout.width), Pixels(layout.height)), colours.paper);
   for (const TextLayout::Placed& placed : layout.placed) {
+    if (placed.blank) continue;
     if (placed.glyph == nullptr) {
       painter.setPen(QPen(colours.ink, 0));
       painter.setBrush(Qt::NoBrush);
@@ -60,6 +77,8 @@ TextLayout LayOutText(const glyphexport::ExportFont& font, const std::vector<std
   const int gap = std::max(font.pitch, 2);
   layout.margin = gap + 2;  // and a circle's reach, 1.7 units
   layout.lineHeight = std::max(font.ascent + font.descent, BoxHeight(font)) + gap;
+  const int boxAdvance = BoxWidth(font) + gap;
+  const int blankAdvance = BlankAdvance(font, boxAdvance);
   int widest = 0;
   for (std::size_t row = 0; row < lines.size(); ++row) {
     const int baseline =
@@ -71,7 +90,9 @@ TextLayout LayOutText(const glyphexport::ExportFont& font, const std::vector<std
       placed.glyph = font.Glyph(placed.code);
       placed.x = pen;
       placed.baseline = baseline;
-      placed.advance = placed.glyph != nullptr ? placed.glyph->width : BoxWidth(font) + gap;
+      placed.blank = placed.glyph == nullptr &&
+                     std::binary_search(font.blank.begin(), font.blank.end(), placed.code);
+      placed.advance = placed.glyph != nullptr ? placed.glyph->width : placed.blank ? blankAdvance : boxAdvance;
       pen += placed.advance;
       layout.placed.push_back(placed);
     }
@@ -87,7 +108,7 @@ TextPicture DrawText(const glyphexport::ExportFont& font, const std::vector<std:
   TextPicture picture;
   const TextLayout layout = LayOutText(font, lines);
   for (const TextLayout::Placed& placed : layout.placed) {
-    if (placed.glyph == nullptr &&
+    if (placed.glyph == nullptr && !placed.blank &&
         std::find(picture.missing.begin(), picture.missing.end(), placed.code) == picture.missing.end()) {
       picture.missing.push_back(placed.code);
     }

@@ -1,6 +1,8 @@
 // A line of text set in a folder's glyphs, as --text draws it: each glyph drawn as the sheet
 // draws its cells, by the window's own circle, advanced by its width, all on the folder's one
-// baseline, the lines a line height apart; a character with no glyph a thin empty box.
+// baseline, the lines a line height apart; a glyph that loads with no point and no width
+// note a blank as wide as the folder's usual advance; a character with no glyph to draw (no
+// file, a file of no byte, one that fails to load) a thin empty box.
 #pragma once
 
 #include <QString>
@@ -35,13 +37,16 @@ struct TextLayout {
     int x = 0;         // the glyph's origin
     int baseline = 0;  // its line's baseline
     int advance = 0;
-    const glyphexport::ExportGlyph* glyph = nullptr;  // none: a box
+    const glyphexport::ExportGlyph* glyph = nullptr;  // none: a blank or a box
+    bool blank = false;  // no glyph, but a blank: nothing is drawn
   };
   std::vector<Placed> placed;
 };
 
 // The layout of `lines` (ASCII) in `font`: the margin and the gaps one pitch of the folder, at
-// least 2 units; a box as wide as two pitches and as tall as the ascent.
+// least 2 units; a box as wide as two pitches and as tall as the ascent; a blank as wide as
+// the folder's usual advance, the middle of the widths of its glyphs with points (the lower
+// of two middles), or a box's advance where none has points.
 TextLayout LayOutText(const glyphexport::ExportFont& font, const std::vector<std::string>& lines);
 
 // Glyph units in the window's logical pixels: 2 a unit.
