@@ -255,7 +255,7 @@ Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenSt
 
 }  // namespace
 
-Token TokenStream::ReadRow() {
+bool TokenStream::ReadRow() {
   next_ = last_ = row_;
   const std::span<const std::uint8_t> bytes = file_.Buffered();
   const Row row = kernel_ == Kernel::Native ? ReadAhead<Kernel::Native>(bytes, file_.Overread(), row_)
@@ -263,13 +263,14 @@ Token TokenStream::ReadRow() {
   if (row.count == 0) {
     // Filler is passed over just as ReadToken would pass it; the next token is its.
     file_.Skip(static_cast<std::size_t>(row.filler - bytes.data()));
-    return ReadToken(file_, lastPath_);
+    rare_ = ReadToken(file_, lastPath_);
+    return false;
   }
   last_ = row_ + row.count;
   addressToOffset_ = file_.Position() - static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(bytes.data()));
   generation_ = file_.BufferGeneration();
   lastPath_ = ReadPath::Row;
-  return Take();
+  return true;
 }
 
 }  // namespace glyphdot::FileInput
