@@ -157,9 +157,10 @@ struct WindowlessEventPass {
 // The n points of entry i, read, stored and drawn one after the other: the point loop of a
 // load. Made twice, for a load that tells an observer of each point and one that does not, so
 // that the latter keeps each token in registers: handing tokens over by reference puts them
-// in memory (docs/hot-path.md); and twice again for the event pass.
+// in memory (docs/hot-path.md); and twice again for the event pass. The form is a copy, so
+// that its canvas is not fetched again from the view after every call.
 template <bool kHeard, class Events>
-PointsRead ReadPoints(const Form& form, Events events, GlyphTable& table, Int16 i, BinaryFile& f,
+PointsRead ReadPoints(Form form, Events events, GlyphTable& table, Int16 i, BinaryFile& f,
                       TokenStream& tokens, Int16 n, LoadObserver* observer) {
   Int16 inFile = n;  // until the file runs out
   // The entry's values, held here rather than looked up for every number. Only a nested load
