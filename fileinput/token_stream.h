@@ -51,7 +51,7 @@ public:
     const std::uint8_t* hash;
     const std::uint8_t* after;
   };
-  static constexpr int kRow = 64;  // most tokens read ahead at once
+  static constexpr int kRow = 128;  // most tokens read ahead at once
 
 private:
   // True when a token is read ahead and the file stands where the last one taken left it (the
