@@ -21,8 +21,10 @@ class TokenStream {
 public:
   // Reads `file`, which must outlive the stream. While the stream reads it, the file may be
   // read otherwise too (or rewound): the stream then drops what it read ahead.
-  // `kernel` classifies the bytes of a row and converts its numbers (see Kernel).
-  explicit TokenStream(BinaryFile& file, Kernel kernel = Kernel::Native) : file_(file), kernel_(kernel) {}
+  // `kernel` classifies the bytes of a row and converts its numbers (see Kernel); AVX2's only
+  // where the processor runs it, Native otherwise.
+  explicit TokenStream(BinaryFile& file, Kernel kernel = BestKernel())
+      : file_(file), kernel_(kernel == Kernel::Avx2 && !HaveAvx2() ? Kernel::Native : kernel) {}
   TokenStream(const TokenStream&) = delete;
   TokenStream& operator=(const TokenStream&) = delete;
 
