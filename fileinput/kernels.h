@@ -14,6 +14,20 @@
 
 #include "platform/runtime/sse2.h"
 
+// Whether the build holds a classifier for AVX2 beside the SSE2 one, for the processors that
+// have it, chosen at run time (HaveAvx2): GCC and clang on x86-64, but not for Windows, where
+// GCC does not align the stack that AVX's registers may be spilled to.
+#if GLYPHDOT_HAVE_SSE2 && (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__) && !defined(_WIN32)
+#include <immintrin.h>
+#define GLYPHDOT_HAVE_AVX2 1
+// Code built for AVX2; a function with it inlines every call it makes (flatten), as the
+// kernel's own functions cannot be inlined into code built without it.
+#define GLYPHDOT_AVX2_TARGET __attribute__((target("avx2")))
+#define GLYPHDOT_AVX2_FLATTEN __attribute__((target("avx2"), flatten))
+#else
+#define GLYPHDOT_HAVE_AVX2 0
+#endif
+
 // The kernels are short and sit in the readers' inner loops: a call would
 // cost more than they do.
 #if defined(__GNUC__) || defined(__clang__)
@@ -27,8 +41,14 @@
 namespace glyphdot::FileInput {
 
 // Which kernel: the vector one where the build has it (else the portable one), or the
-// portable one on every target, so that tests and fuzzers hold the two to each other.
-enum class Kernel { Native, Portable };
+// portable one on every target, so that tests and fuzzers hold the two to each other; or
+// AVX2's, only where GLYPHDOT_HAVE_AVX2 and HaveAvx2(), and only in code built for it.
+enum class Kernel { Native, Portable, Avx2 };
+
+// True when the build has the AVX2 kernel and the processor runs it.
+bool HaveAvx2();
+// The widest kernel this processor runs: AVX2's where HaveAvx2(), else Native.
+inline Kernel BestKernel() { return HaveAvx2() ? Kernel::Avx2 : Kernel::Native; }
 
 inline constexpr std::size_t kBlockBytes = 64;
 
@@ -202,8 +222,56 @@ using NativeKernel = Sse2Kernel;
 using NativeKernel = PortableKernel;
 #endif
 
+#if GLYPHDOT_HAVE_AVX2
+// Thirty-two bytes at a time, as the SSE2 kernel does sixteen; the conversion is SSE2's.
+struct Avx2Kernel : Sse2Kernel {
+  struct Masks32 {
+    std::uint32_t hashes, numbers, minus, points, letters;
+  };
+  GLYPHDOT_AVX2_TARGET static std::uint32_t Mask(__m256i bytes) {
+    return static_cast<std::uint32_t>(_mm256_movemask_epi8(bytes));
+  }
+  GLYPHDOT_AVX2_TARGET static __m256i Within(__m256i bytes, char low, char span) {
+    const __m256i from = _mm256_sub_epi8(bytes, _mm256_set1_epi8(low));
+    return _mm256_cmpeq_epi8(_mm256_min_epu8(from, _mm256_set1_epi8(span)), from);
+  }
+  GLYPHDOT_AVX2_TARGET static Masks32 Classify32(const std::uint8_t* p) {
+    const __m256i bytes = _mm256_loadu_si256(static_cast<const __m256i*>(static_cast<const void*>(p)));
+    const __m256i digit = Within(bytes, '0', 9);
+    const __m256i minus = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('-'));
+    const __m256i point = _mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('.'));
+    const __m256i letters = Within(_mm256_or_si256(bytes, _mm256_set1_epi8(0x20)), 'a', 25);
+    return {Mask(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8('#'))),
+            Mask(_mm256_or_si256(digit, _mm256_or_si256(minus, point))), Mask(minus), Mask(point), Mask(letters)};
+  }
+  GLYPHDOT_AVX2_TARGET static ByteBlock Classify(const std::uint8_t* p) {
+    const Masks32 low = Classify32(p);
+    const Masks32 high = Classify32(p + 32);
+    ByteBlock block;
+    block.hashes = std::uint64_t{low.hashes} | std::uint64_t{high.hashes} << 32;
+    block.numbers = std::uint64_t{low.numbers} | std::uint64_t{high.numbers} << 32;
+    block.minus = std::uint64_t{low.minus} | std::uint64_t{high.minus} << 32;
+    block.points = std::uint64_t{low.points} | std::uint64_t{high.points} << 32;
+    block.letters = std::uint64_t{low.letters} | std::uint64_t{high.letters} << 32;
+    return block;
+  }
+};
+// Classify with the AVX2 kernel, called rather than inlined: for the tests, built without it.
+ByteBlock ClassifyAvx2(const std::uint8_t* p);
+#endif
+
 template <Kernel kernel>
-using KernelOf = std::conditional_t<kernel == Kernel::Native, NativeKernel, PortableKernel>;
+struct KernelFor {
+  using Type = std::conditional_t<kernel == Kernel::Native, NativeKernel, PortableKernel>;
+};
+#if GLYPHDOT_HAVE_AVX2
+template <>
+struct KernelFor<Kernel::Avx2> {
+  using Type = Avx2Kernel;
+};
+#endif
+template <Kernel kernel>
+using KernelOf = typename KernelFor<kernel>::Type;
 
 }  // namespace detail
 

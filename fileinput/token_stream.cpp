@@ -213,7 +213,7 @@ GLYPHDOT_ALWAYS_INLINE BlockEnd ReadBlock(const ByteBlock& kinds, std::uint64_t 
 // loadable) up to the first that is not a short plain decimal lying well inside them, at
 // most TokenStream::kRow of them.
 template <Kernel kernel>
-Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenStream::Ahead* row) {
+inline Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenStream::Ahead* row) {
   const std::uint8_t* const end = bytes.data() + bytes.size();
   const std::uint8_t* const reach = end + overread;
   const std::uint8_t* at = bytes.data();  // where the next "#" is looked for
@@ -221,7 +221,7 @@ Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenSt
   TokenStream::Ahead* const full = row + TokenStream::kRow;
   while (at < end && reach - at >= static_cast<std::ptrdiff_t>(kBlockReach)) {
     const std::uint8_t* const block = at;
-    const ByteBlock kinds = Classify<kernel>(block);
+    const ByteBlock kinds = detail::KernelOf<kernel>::Classify(block);
     // The "#"s from `at` on; those past kLastHash are the next block's.
     const std::uint64_t hashes = kinds.hashes & ((std::uint64_t{2} << kLastHash) - 1);
     // A plain block, as nearly all are: every "#" is followed by a number byte and none
@@ -253,23 +253,56 @@ Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenSt
   return {static_cast<int>(next - row), std::min(at, end)};  // a block may reach past the end
 }
 
+Row ReadAheadNative(std::span<const std::uint8_t> bytes, std::size_t overread, TokenStream::Ahead* row) {
+  return ReadAhead<Kernel::Native>(bytes, overread, row);
+}
+Row ReadAheadPortable(std::span<const std::uint8_t> bytes, std::size_t overread, TokenStream::Ahead* row) {
+  return ReadAhead<Kernel::Portable>(bytes, overread, row);
+}
+#if GLYPHDOT_HAVE_AVX2
+GLYPHDOT_AVX2_FLATTEN Row ReadAheadAvx2(std::span<const std::uint8_t> bytes, std::size_t overread,
+                                       TokenStream::Ahead* row) {
+  return ReadAhead<Kernel::Avx2>(bytes, overread, row);
+}
+#endif
+
 }  // namespace
 
-Token TokenStream::ReadRow() {
+bool HaveAvx2() {
+#if GLYPHDOT_HAVE_AVX2
+  static const bool have = __builtin_cpu_supports("avx2");
+  return have;
+#else
+  return false;
+#endif
+}
+
+#if GLYPHDOT_HAVE_AVX2
+GLYPHDOT_AVX2_FLATTEN ByteBlock detail::ClassifyAvx2(const std::uint8_t* p) { return Avx2Kernel::Classify(p); }
+#endif
+
+bool TokenStream::ReadRow() {
   next_ = last_ = row_;
   const std::span<const std::uint8_t> bytes = file_.Buffered();
-  const Row row = kernel_ == Kernel::Native ? ReadAhead<Kernel::Native>(bytes, file_.Overread(), row_)
-                                            : ReadAhead<Kernel::Portable>(bytes, file_.Overread(), row_);
+#if GLYPHDOT_HAVE_AVX2
+  const Row row = kernel_ == Kernel::Avx2   ? ReadAheadAvx2(bytes, file_.Overread(), row_)
+                  : kernel_ == Kernel::Native ? ReadAheadNative(bytes, file_.Overread(), row_)
+                                              : ReadAheadPortable(bytes, file_.Overread(), row_);
+#else
+  const Row row = kernel_ == Kernel::Native ? ReadAheadNative(bytes, file_.Overread(), row_)
+                                            : ReadAheadPortable(bytes, file_.Overread(), row_);
+#endif
   if (row.count == 0) {
     // Filler is passed over just as ReadToken would pass it; the next token is its.
     file_.Skip(static_cast<std::size_t>(row.filler - bytes.data()));
-    return ReadToken(file_, lastPath_);
+    rare_ = ReadToken(file_, lastPath_);
+    return false;
   }
   last_ = row_ + row.count;
   addressToOffset_ = file_.Position() - static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(bytes.data()));
   generation_ = file_.BufferGeneration();
   lastPath_ = ReadPath::Row;
-  return Take();
+  return true;
 }
 
 }  // namespace glyphdot::FileInput

@@ -21,23 +21,25 @@ class TokenStream {
 public:
   // Reads `file`, which must outlive the stream. While the stream reads it, the file may be
   // read otherwise too (or rewound): the stream then drops what it read ahead.
-  // `kernel` classifies the bytes of a row and converts its numbers (see Kernel).
-  explicit TokenStream(BinaryFile& file, Kernel kernel = Kernel::Native) : file_(file), kernel_(kernel) {}
+  // `kernel` classifies the bytes of a row and converts its numbers (see Kernel); AVX2's only
+  // where the processor runs it, Native otherwise.
+  explicit TokenStream(BinaryFile& file, Kernel kernel = BestKernel())
+      : file_(file), kernel_(kernel == Kernel::Avx2 && !HaveAvx2() ? Kernel::Native : kernel) {}
   TokenStream(const TokenStream&) = delete;
   TokenStream& operator=(const TokenStream&) = delete;
 
   // The next number, as ReadToken(file) would read it; the file then stands just as after
   // ReadToken. Throws what ReadToken throws.
   Token Next() {
-    if (StandsWhereLeft()) [[likely]] return Take();
-    return ReadRow();
+    if (!StandsWhereLeft() && !ReadRow()) [[unlikely]] return Rare();
+    return Take();
   }
   // The same, called right after Next with nothing read from the file in between (as for
   // the y that follows a point's x): the file then stands where the last token left it, and
   // only whether the row holds another is asked.
   Token NextRightAfter() {
-    if (next_ != last_) [[likely]] return Take();
-    return ReadRow();
+    if (next_ == last_ && !ReadRow()) [[unlikely]] return Rare();
+    return Take();
   }
   // Which way the last token was read (or the last call failed): ReadPath::Row when it came
   // from a row, else the way ReadToken took. For tests, which make sure their cases reach
@@ -51,7 +53,7 @@ public:
     const std::uint8_t* hash;
     const std::uint8_t* after;
   };
-  static constexpr int kRow = 64;  // most tokens read ahead at once
+  static constexpr int kRow = 128;  // most tokens read ahead at once
 
 private:
   // True when a token is read ahead and the file stands where the last one taken left it (the
@@ -66,11 +68,16 @@ private:
     file_.SkipTo(ahead.after);
     return {ahead.value, OffsetOf(ahead.hash), true, OffsetOf(ahead.after) - 1};
   }
+  // rare_, field by field: a copy of the whole would keep the caller's token in memory.
+  Token Rare() const { return {rare_.value, rare_.offset, rare_.found, rare_.end}; }
   // The file offset of a byte of the row's buffer: one addition to its address.
   std::uint64_t OffsetOf(const std::uint8_t* p) const {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)) + addressToOffset_;
   }
-  Token ReadRow();
+  // Reads the next row from where the file stands: true when it holds a token to take; else
+  // the next token was read by ReadToken, and is rare_. The token is handed out by the caller
+  // in either case, so that a token taken from the row is never copied through memory.
+  bool ReadRow();
 
   BinaryFile& file_;
   Kernel kernel_;
@@ -80,6 +87,7 @@ private:
   std::uint64_t generation_ = 0;         // the file's BufferGeneration() then
   const Ahead* next_ = nullptr;  // the next token of the row to take
   const Ahead* last_ = nullptr;  // just past the row's last token
+  Token rare_;  // the last token ReadRow read by ReadToken
   Ahead row_[kRow];
 };
 

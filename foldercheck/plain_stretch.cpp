@@ -74,11 +74,24 @@ std::size_t ByBlocks(std::span<const std::uint8_t> bytes) {
   return breaks != 0 ? at + static_cast<std::size_t>(std::countr_zero(breaks)) : bytes.size();
 }
 
+#if GLYPHDOT_HAVE_AVX2
+// ByBlocks with AVX2's kernel, built for it (docs/hot-path.md).
+GLYPHDOT_AVX2_FLATTEN std::size_t ByBlocksAvx2(std::span<const std::uint8_t> bytes) {
+  return ByBlocks<Kernel::Avx2>(bytes);
+}
+#endif
+
 }  // namespace
 
-std::size_t PlainStretch(std::span<const std::uint8_t> bytes) { return ByBlocks<Kernel::Native>(bytes); }
+std::size_t PlainStretch(std::span<const std::uint8_t> bytes) {
+#if GLYPHDOT_HAVE_AVX2
+  if (FileInput::HaveAvx2()) return ByBlocksAvx2(bytes);
+#endif
+  return ByBlocks<Kernel::Native>(bytes);
+}
 
 namespace detail {
+std::size_t PlainStretchNative(std::span<const std::uint8_t> bytes) { return ByBlocks<Kernel::Native>(bytes); }
 std::size_t PlainStretchPortable(std::span<const std::uint8_t> bytes) { return ByBlocks<Kernel::Portable>(bytes); }
 std::size_t PlainStretchByBytes(std::span<const std::uint8_t> bytes) { return ByBytes(bytes); }
 }  // namespace detail

@@ -21,9 +21,12 @@ constexpr bool IsAsciiLetter(std::uint8_t b) { return (b >= 'A' && b <= 'Z') || 
 // or all of them. Within that many bytes, every number is "#" and its run of number bytes, and
 // what lies from the byte that ends one to the next "#" is one to three bytes, the first no
 // letter and none a number byte: no typing slip (TypoWatch) can lie there.
+// Found with the widest kernel the processor runs (AVX2's where it can).
 std::size_t PlainStretch(std::span<const std::uint8_t> bytes);
 
 namespace detail {
+// The same with the build's own vector kernel (SSE2 on x86-64), for tests to compare.
+std::size_t PlainStretchNative(std::span<const std::uint8_t> bytes);
 // The same with the portable kernel, on every target, for tests to compare.
 std::size_t PlainStretchPortable(std::span<const std::uint8_t> bytes);
 // The same one byte at a time: the rule as written above.

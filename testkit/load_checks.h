@@ -360,10 +360,10 @@ private:
 
 // Reads every number of `path`, which holds `bytes`, with FileInput::ReadToken and with the
 // reference, and aborts at the first difference: value, place, where its text ends, error,
-// position or end of file. The token stream reads it too, with either scan, each from a file
-// of its own (the native one taking every second number with NextRightAfter, as the loader
-// takes a point's y), and must give just what ReadToken gives at every call, its error
-// included.
+// position or end of file. The token stream reads it too, with each scan (the native, the
+// portable and the widest the processor runs), each from a file of its own (the native and
+// the widest taking every second number with NextRightAfter, as the loader takes a point's
+// y), and must give just what ReadToken gives at every call, its error included.
 // Stops after the first error, and after a few reads past the end. The files read ahead
 // `blockSize` bytes at a time, so that a short file can have many edges.
 inline void CompareTokens(const fs::path& path, std::string_view bytes,
@@ -374,8 +374,12 @@ inline void CompareTokens(const fs::path& path, std::string_view bytes,
   nativeFile.Open(path);
   BinaryFile portableFile(blockSize);
   portableFile.Open(path);
+  BinaryFile bestFile(blockSize);
+  bestFile.Open(path);
   FileInput::TokenStream native(nativeFile, FileInput::Kernel::Native);
   FileInput::TokenStream portable(portableFile, FileInput::Kernel::Portable);
+  // The widest kernel the processor runs, as the loader reads with: AVX2's where it can.
+  FileInput::TokenStream best(bestFile, FileInput::BestKernel());
   ReferenceReader reference(bytes);
   for (int pastTheEnd = 0, calls = 0; pastTheEnd < 2; ++calls) {
     const ReferenceToken expected = reference.Next();
@@ -386,11 +390,15 @@ inline void CompareTokens(const fs::path& path, std::string_view bytes,
         StreamOutcome(nativeFile, native, [&] {
           return calls % 2 == 1 ? native.NextRightAfter() : native.Next();  // as a point's x, y
         }),
-        StreamOutcome(portableFile, portable, [&] { return portable.Next(); })};
-    for (const TokenOutcome& stream : streams) {
-      if (!SameOutcome(stream, plain)) {
-        Fail(std::string("the token stream (") + (&stream == streams ? "native" : "portable") + " scan) reads " +
-             DescribeOutcome(stream) + " where ReadToken reads " + DescribeOutcome(plain) + at);
+        StreamOutcome(portableFile, portable, [&] { return portable.Next(); }),
+        StreamOutcome(bestFile, best, [&] {
+          return calls % 2 == 1 ? best.NextRightAfter() : best.Next();
+        })};
+    const char* const kScans[] = {"native", "portable", "widest"};
+    for (std::size_t k = 0; k < std::size(streams); ++k) {
+      if (!SameOutcome(streams[k], plain)) {
+        Fail(std::string("the token stream (") + kScans[k] + " scan) reads " + DescribeOutcome(streams[k]) +
+             " where ReadToken reads " + DescribeOutcome(plain) + at);
       }
     }
     const std::optional<FileInput::Token>& got = plain.token;

@@ -43,11 +43,17 @@ ByteBlock Expected(const std::uint8_t* p) {
                                        << expected.letters;
 }
 
-// Both kernels on the 64 bytes at `p`, which need not be aligned.
+// Every kernel on the 64 bytes at `p`, which need not be aligned (AVX2's where the processor
+// runs it).
 void ExpectKernelsAgree(const std::uint8_t* p, const std::string& what) {
   const ByteBlock expected = Expected(p);
   EXPECT_TRUE(SameBlock(Classify<Kernel::Portable>(p), expected)) << "portable, " << what;
   EXPECT_TRUE(SameBlock(Classify<Kernel::Native>(p), expected)) << "native, " << what;
+#if GLYPHDOT_HAVE_AVX2
+  if (HaveAvx2()) {
+    EXPECT_TRUE(SameBlock(detail::ClassifyAvx2(p), expected)) << "AVX2, " << what;
+  }
+#endif
 }
 
 // Every byte value at every place of the block, among neighbours of every kind: a carry or

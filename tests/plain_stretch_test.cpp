@@ -17,17 +17,18 @@ std::span<const std::uint8_t> Bytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// All three on the first `size` bytes of `text`, in an allocation of their exact size, so
+// All four on the first `size` bytes of `text`, in an allocation of their exact size, so
 // that the sanitizer sees a read past them.
 ::testing::AssertionResult ScansAgree(const std::string& text, std::size_t size) {
   const std::vector<std::uint8_t> exact(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size));
   const std::span<const std::uint8_t> bytes(exact);
   const std::size_t rule = detail::PlainStretchByBytes(bytes);
   const std::size_t portable = detail::PlainStretchPortable(bytes);
-  const std::size_t native = PlainStretch(bytes);
-  if (rule == portable && rule == native) return ::testing::AssertionSuccess();
+  const std::size_t native = detail::PlainStretchNative(bytes);
+  const std::size_t widest = PlainStretch(bytes);
+  if (rule == portable && rule == native && rule == widest) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "byte by byte " << rule << ", portable " << portable
-                                       << ", native " << native << " of " << size;
+                                       << ", native " << native << ", widest " << widest << " of " << size;
 }
 
 struct StretchCase {
@@ -51,6 +52,7 @@ TEST_P(PlainStretchRule, EndsAtTheFirstByteThatMayBeASlip) {
   ASSERT_EQ(detail::PlainStretchByBytes(Bytes(blocks)), blocks.size());
   const std::string later = blocks + c.text + std::string(64, 'x');
   EXPECT_EQ(PlainStretch(Bytes(later)), blocks.size() + c.plain);
+  EXPECT_EQ(detail::PlainStretchNative(Bytes(later)), blocks.size() + c.plain);
   EXPECT_EQ(detail::PlainStretchPortable(Bytes(later)), blocks.size() + c.plain);
   EXPECT_EQ(detail::PlainStretchByBytes(Bytes(later)), blocks.size() + c.plain);
 }

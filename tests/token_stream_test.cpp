@@ -147,7 +147,7 @@ std::vector<PathCase> PathCases() {
       // dropped the token after a full row shows here.
       ManyTokens("ThirtyTwoTokens", 32),
       ManyTokens("ThirtyThreeTokens", 33),
-      ManyTokens("ManyRows", 100),
+      ManyTokens("ManyRows", 2 * TokenStream::kRow + 37),  // full rows, and one not
   };
 }
 

@@ -8,6 +8,8 @@
 namespace glyphdot {
 
 // A surface the loader draws its glyphs on: the window's, a contact sheet's cell, the editor's.
+// Drawing never reads the glyph file being loaded: the loader takes the numbers it read ahead
+// as if nothing had moved the file since (docs/hot-path.md).
 class Canvas {
 public:
   virtual ~Canvas() = default;

@@ -1,12 +1,14 @@
 #include "viewer/gview.h"
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "fileinput/file_input.h"
 #include "fileinput/token_stream.h"
 #include "platform/runtime/file_error.h"
 #include "viewer/drawing_area.h"
+#include "viewer/headless_form.h"
 
 namespace glyphdot {
 namespace {
@@ -131,12 +133,34 @@ struct PointsRead {
   bool closed = false;
 };
 
+// The event pass as the point loop calls it after every point: through its interface, or, on
+// the window-less form itself (not a form made from it, which may yield otherwise), by its
+// own Yield called directly, so that it is inlined: a test of its hook and of its flag rather
+// than a call (docs/hot-path.md). Yield also says in `ran` whether anything may have run in it
+// that could have read the glyph's file: a window's event pass may run anything, the
+// window-less one only its hook.
+struct AnyEventPass {
+  EventPass& events;
+  bool Yield(bool& ran) const {
+    ran = true;
+    return events.Yield();
+  }
+};
+struct WindowlessEventPass {
+  HeadlessForm& form;
+  bool Yield(bool& ran) const {
+    ran = static_cast<bool>(form.onYield);
+    return form.HeadlessForm::Yield();
+  }
+};
+
 // The n points of entry i, read, stored and drawn one after the other: the point loop of a
 // load. Made twice, for a load that tells an observer of each point and one that does not, so
 // that the latter keeps each token in registers: handing tokens over by reference puts them
-// in memory (docs/hot-path.md).
-template <bool kHeard>
-PointsRead ReadPoints(const Form& form, GlyphTable& table, Int16 i, BinaryFile& f,
+// in memory (docs/hot-path.md); and twice again for the event pass. The form is a copy, so
+// that its canvas is not fetched again from the view after every call.
+template <bool kHeard, class Events>
+PointsRead ReadPoints(Form form, Events events, GlyphTable& table, Int16 i, BinaryFile& f,
                       TokenStream& tokens, Int16 n, LoadObserver* observer) {
   Int16 inFile = n;  // until the file runs out
   // The entry's values, held here rather than looked up for every number. Only a nested load
@@ -144,6 +168,9 @@ PointsRead ReadPoints(const Form& form, GlyphTable& table, Int16 i, BinaryFile& 
   std::vector<Int16>& coords = table.at(static_cast<std::size_t>(i)).Coords;
   Int16* values = coords.data();
   std::size_t size = coords.size();
+  // Whether anything but this loop may have read the file since the last token: the canvas and
+  // the observer never do, so only a box or an event pass with something to do.
+  bool others = true;
   // The count is at most kMostPoints (the entry could not be sized otherwise), so j, 2j + 1
   // and 2j + 2 stay in 16 bits: the checked steps cannot fail here and are left out.
   for (Int16 j = 0; j < n; ++j) {
@@ -153,7 +180,7 @@ PointsRead ReadPoints(const Form& form, GlyphTable& table, Int16 i, BinaryFile& 
     if (static_cast<std::size_t>(xIndex) >= size) [[unlikely]] {
       ThrowOutside(f, f.Position(), i, xIndex, size);
     }
-    const Token xToken = tokens.Next();
+    const Token xToken = others ? tokens.Next() : tokens.NextRightAfter();
     const Int16 x = RoundCoordinate(xToken, f, j, "x");
     values[xIndex] = x;
     if (static_cast<std::size_t>(yIndex) >= size) [[unlikely]] {
@@ -178,11 +205,24 @@ PointsRead ReadPoints(const Form& form, GlyphTable& table, Int16 i, BinaryFile& 
                        static_cast<float>(cy + layout::kOriginY),
                        static_cast<float>(layout::kCircleRadius));
 
-    if (form.events.Yield()) return {inFile, true};  // the window is being closed
+    if (events.Yield(others)) return {inFile, true};  // the window is being closed
     values = coords.data();
     size = coords.size();
   }
   return {inFile, false};
+}
+
+// ReadPoints made for the observer and the event pass at hand.
+PointsRead ReadAllPoints(const Form& form, GlyphTable& table, Int16 i, BinaryFile& f,
+                         TokenStream& tokens, Int16 n, LoadObserver* observer) {
+  if (typeid(form.events) == typeid(HeadlessForm)) {
+    const WindowlessEventPass events{static_cast<HeadlessForm&>(form.events)};
+    return observer != nullptr ? ReadPoints<true>(form, events, table, i, f, tokens, n, observer)
+                               : ReadPoints<false>(form, events, table, i, f, tokens, n, nullptr);
+  }
+  const AnyEventPass events{form.events};
+  return observer != nullptr ? ReadPoints<true>(form, events, table, i, f, tokens, n, observer)
+                             : ReadPoints<false>(form, events, table, i, f, tokens, n, nullptr);
 }
 
 }  // namespace
@@ -235,9 +275,7 @@ GlyphReport GView::LoadGlyphSteps(GlyphTable& table, Int16 i, BinaryFile& f,
     return report;
   }
   Cls();
-  const PointsRead read = observer != nullptr
-                             ? ReadPoints<true>(form_, table, i, f, tokens, count.n, observer)
-                             : ReadPoints<false>(form_, table, i, f, tokens, count.n, nullptr);
+  const PointsRead read = ReadAllPoints(form_, table, i, f, tokens, count.n, observer);
   report.pointsInFile = read.inFile;
   report.closed = read.closed;
   // Nothing but the tokens moves the file (a nested load reads its own), so where it stands

@@ -24,6 +24,8 @@ constexpr NumberPlace PlaceOf(const FileInput::Token& token) {
   return {token.offset, token.end, token.found};
 }
 
+// An observer may look at the file's bytes but never moves the file: the loader takes the
+// numbers it read ahead as if nothing had moved it since (docs/hot-path.md).
 class LoadObserver {
 public:
   virtual ~LoadObserver() = default;

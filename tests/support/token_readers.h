@@ -23,8 +23,9 @@ namespace glyphdot::testkit {
 
 // RowsNative and RowsPortable: a stream with the native kernel, and with the portable one.
 // RowsInPairs: the native stream, every second number taken with NextRightAfter, as the
-// loader takes a point's y.
-enum class Reader { Plain, RowsNative, RowsPortable, RowsInPairs };
+// loader takes a point's y. RowsWidest: the same with the widest kernel the processor runs,
+// as the loader reads (AVX2's where it can, else the native one again).
+enum class Reader { Plain, RowsNative, RowsPortable, RowsInPairs, RowsWidest };
 
 inline const char* ReaderName(Reader reader) {
   switch (reader) {
@@ -32,12 +33,14 @@ inline const char* ReaderName(Reader reader) {
     case Reader::RowsNative: return "RowsNative";
     case Reader::RowsPortable: return "RowsPortable";
     case Reader::RowsInPairs: return "RowsInPairs";
+    case Reader::RowsWidest: return "RowsWidest";
   }
   return "?";
 }
 
-constexpr Reader kReaders[] = {Reader::Plain, Reader::RowsNative, Reader::RowsPortable, Reader::RowsInPairs};
-constexpr Reader kStreams[] = {Reader::RowsNative, Reader::RowsPortable, Reader::RowsInPairs};
+constexpr Reader kReaders[] = {Reader::Plain, Reader::RowsNative, Reader::RowsPortable, Reader::RowsInPairs,
+                               Reader::RowsWidest};
+constexpr Reader kStreams[] = {Reader::RowsNative, Reader::RowsPortable, Reader::RowsInPairs, Reader::RowsWidest};
 
 using Outcome = TokenOutcome;
 
@@ -48,7 +51,8 @@ public:
     if (reader == Reader::RowsNative) stream_.emplace(file, FileInput::Kernel::Native);
     if (reader == Reader::RowsPortable) stream_.emplace(file, FileInput::Kernel::Portable);
     if (reader == Reader::RowsInPairs) stream_.emplace(file, FileInput::Kernel::Native);
-    inPairs_ = reader == Reader::RowsInPairs;
+    if (reader == Reader::RowsWidest) stream_.emplace(file, FileInput::BestKernel());
+    inPairs_ = reader == Reader::RowsInPairs || reader == Reader::RowsWidest;
   }
   Outcome NextOutcome() {
     if (!stream_) {
