@@ -257,6 +257,14 @@ Row ReadAhead(std::span<const std::uint8_t> bytes, std::size_t overread, TokenSt
 
 Token TokenStream::ReadRow() {
   next_ = last_ = row_;
+  if (file_.Eof()) [[unlikely]] {
+    // Past the end every number is one not found, where the file stands, as ReadToken reads
+    // it byte-wise: a count that promises thousands of points the file does not hold costs
+    // one test for each of their numbers.
+    lastPath_ = ReadPath::ByteWise;
+    const std::uint64_t end = file_.Position();
+    return Token{0, end, false, end};
+  }
   const std::span<const std::uint8_t> bytes = file_.Buffered();
   const Row row = kernel_ == Kernel::Native ? ReadAhead<Kernel::Native>(bytes, file_.Overread(), row_)
                                             : ReadAhead<Kernel::Portable>(bytes, file_.Overread(), row_);
