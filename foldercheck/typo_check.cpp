@@ -228,7 +228,8 @@ private:
   // "#1O", "#12a", "#1,5": the letter or comma ends the number, a digit after it is lost.
   void NoteGlued(const NumberPlace& place, std::uint8_t ending, const Quoted* lost) {
     const Quoted number = NumberText(file_, place);
-    const char byte[] = {static_cast<char>(ending), '\0'};
+    const char endingChar = static_cast<char>(ending);
+    const std::string_view byte(&endingChar, 1);
     std::string text;
     text.reserve(kTextRoom);
     number.AppendQuoted(text, byte, lost);
