@@ -283,6 +283,14 @@ GLYPHDOT_AVX2_FLATTEN ByteBlock detail::ClassifyAvx2(const std::uint8_t* p) { re
 
 bool TokenStream::ReadRow() {
   next_ = last_ = row_;
+  if (file_.Eof()) [[unlikely]] {
+    // Past the end every number is one not found, where the file stands, as ReadToken reads
+    // it byte-wise: a count that promises thousands of points the file does not hold costs
+    // one test for each of their numbers.
+    lastPath_ = ReadPath::ByteWise;
+    const std::uint64_t end = file_.Position();
+    return Token{0, end, false, end};
+  }
   const std::span<const std::uint8_t> bytes = file_.Buffered();
 #if GLYPHDOT_HAVE_AVX2
   const Row row = kernel_ == Kernel::Avx2   ? ReadAheadAvx2(bytes, file_.Overread(), row_)

@@ -23,26 +23,29 @@ std::string Counted(long n, const char* one, const char* many) {
 
 namespace {
 
-// The finding's line, its position found by `place` from its offset.
+// The finding's line, after `shown`, its file as shown; its position found by `place` from
+// its offset.
 template <class Place>
-std::string Formatted(const Finding& finding, const GlyphFolder& folder, Place place) {
-  std::string text = folder.Shown(finding.file);
+std::string Formatted(const Finding& finding, const std::string& shown, Place place) {
+  std::string text;
+  text.reserve(shown.size() + finding.text.size() + 40);
+  text += shown;
   std::string note;
   if (finding.offset) {
     if (const std::optional<TextPosition> at = place(*finding.offset)) {
-      text += ":" + std::to_string(at->line) + ":" + std::to_string(at->column);
+      text.append(":").append(std::to_string(at->line)).append(":").append(std::to_string(at->column));
     } else {
       note = " (at " + PlaceText(std::nullopt, *finding.offset) + ")";
     }
   }
   text += finding.severity == Severity::Error ? ": error: " : ": warning: ";
-  return text + finding.text + note;
+  return text.append(finding.text).append(note);
 }
 
 }  // namespace
 
 std::string FormatFinding(const Finding& finding, const GlyphFolder& folder) {
-  return Formatted(finding, folder, [&](std::uint64_t offset) {
+  return Formatted(finding, folder.Shown(finding.file), [&](std::uint64_t offset) {
     return FindTextPosition(finding.file, offset);
   });
 }
@@ -59,8 +62,16 @@ std::vector<std::string> FormatFindings(std::span<const Finding> findings, const
   BinaryFile file;
   file.OpenBytes(findings.front().file, bytes);
   TextPositionWalk walk(file);  // the findings come in file order: one pass for them all
+  // They are all about one file, as a rule: its name is worded once for them.
+  const std::filesystem::path* named = nullptr;
+  std::string shown;
+  lines.reserve(findings.size());
   for (const Finding& finding : findings) {
-    lines.push_back(Formatted(finding, folder, [&](std::uint64_t offset) { return walk.At(offset); }));
+    if (named == nullptr || finding.file.native() != named->native()) {
+      named = &finding.file;
+      shown = folder.Shown(finding.file);
+    }
+    lines.push_back(Formatted(finding, shown, [&](std::uint64_t offset) { return walk.At(offset); }));
   }
   return lines;
 }
@@ -95,7 +106,8 @@ void PrintFindings(const CheckResult& result, const GlyphFolder& folder, std::os
     return walk->At(offset);
   };
   for (const Finding& finding : result.findings) {
-    out << Formatted(finding, folder, [&](std::uint64_t offset) { return place(finding, offset); })
+    out << Formatted(finding, folder.Shown(finding.file),
+                     [&](std::uint64_t offset) { return place(finding, offset); })
         << '\n';
   }
   out << FormatSummary(result, folder) << '\n';

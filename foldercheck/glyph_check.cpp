@@ -212,8 +212,7 @@ private:
     } catch (const FileError&) {
       // The file can no longer be read again: its typos go unnamed, its other findings stand.
     }
-    std::stable_sort(result_.findings.begin(), result_.findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
+    OrderByPlace(result_.findings);
   }
 
   // The stroke, lift and width notes that are not read as they look, among the findings.
@@ -227,8 +226,7 @@ private:
     } catch (const FileError&) {
       return;  // the file can no longer be read again
     }
-    std::stable_sort(result_.findings.begin(), result_.findings.end(),
-                     [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
+    OrderByPlace(result_.findings);
   }
 
   // The slips a press passes over silently: a glyph never shown, points the file does not
@@ -314,6 +312,19 @@ GlyphFolder CreatingNothing(GlyphFolder folder) {
 }
 
 }  // namespace
+
+void OrderByPlace(std::vector<Finding>& findings) {
+  const auto before = [](const Finding& a, const Finding& b) { return a.offset < b.offset; };
+  const auto rest = std::is_sorted_until(findings.begin(), findings.end(), before);
+  if (rest == findings.end()) return;
+  // Most often two runs in order, the findings of one look after another's: merged, which
+  // keeps the order of those at one place just as the sort does.
+  if (std::is_sorted(rest, findings.end(), before)) {
+    std::inplace_merge(findings.begin(), rest, findings.end(), before);
+  } else {
+    std::stable_sort(findings.begin(), findings.end(), before);
+  }
+}
 
 GlyphCheck CheckGlyph(BinaryFile& file, int k, Canvas& canvas, LoadObserver* also) {
   return GlyphChecker(file, k, canvas, also).Run();

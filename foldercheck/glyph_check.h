@@ -71,6 +71,13 @@ GlyphCheck CheckGlyphFile(const GlyphFolder& folder, int k, BinaryFile& file, Ca
 CheckResult CheckGlyphs(const GlyphFolder& folder, Canvas* draw = nullptr,
                         const std::function<void(int)>& beforeGlyph = {});
 
+// Puts `findings` in the order of their places, those at one place in the order they came.
+// Findings nearly always come in that order already, or as two runs in order (one look's
+// after another's), and are then left as they are or merged: a glyph with a slip at every
+// point has tens of thousands of findings, which a sort would move about every time the
+// glyph is read.
+void OrderByPlace(std::vector<Finding>& findings);
+
 // Why `folder` cannot be checked at all (it does not exist, or is no folder); none when it can.
 std::optional<std::string> FolderProblem(const GlyphFolder& folder);
 

@@ -18,14 +18,30 @@ namespace glyphdot {
 namespace {
 
 namespace fs = std::filesystem;
-using FileInput::IsNumberChar;
 
 constexpr bool IsDigit(std::uint8_t b) { return b >= '0' && b <= '9'; }
 // What may stand between numbers as mere separation: blanks, line ends, "," and ";".
-bool IsSeparator(std::uint8_t b) {
+constexpr bool IsSeparatorByte(std::uint8_t b) {
   return b == ' ' || b == '\t' || b == '\r' || b == '\n' || b == '\v' || b == '\f' || b == ',' ||
          b == ';';
 }
+
+// What each byte is to the full look, one table for them all: it asks of every byte after a
+// slip, and a glyph may have one at each of its points.
+enum ByteKind : std::uint8_t { kSeparator = 1, kNumberByte = 2, kLetter = 4 };
+constexpr std::array<std::uint8_t, 256> kKinds = [] {
+  std::array<std::uint8_t, 256> kinds{};
+  for (unsigned b = 0; b < 256; ++b) {
+    const auto byte = static_cast<std::uint8_t>(b);
+    kinds[b] = static_cast<std::uint8_t>((IsSeparatorByte(byte) ? kSeparator : 0) |
+                                         (FileInput::IsNumberChar(byte) ? kNumberByte : 0) |
+                                         (IsAsciiLetter(byte) ? kLetter : 0));
+  }
+  return kinds;
+}();
+bool IsSeparator(std::uint8_t b) { return (kKinds[b] & kSeparator) != 0; }
+bool IsNumberChar(std::uint8_t b) { return (kKinds[b] & kNumberByte) != 0; }
+bool IsLetter(std::uint8_t b) { return (kKinds[b] & kLetter) != 0; }
 
 // A text as a warning quotes it: its first bytes, and "..." when there are more.
 class Quoted {
@@ -35,11 +51,20 @@ public:
   }
   // Counts `count` more bytes that are not shown.
   void AddUnshown(std::uint64_t count) { length_ += count; }
-  // The text, quoted, `tail` after it.
-  std::string Str(std::string_view tail = {}) const {
-    return "\"" + text_ + (length_ > kShown ? "..." : "") + std::string(tail) + "\"";
+  // The text, quoted, `tail` and then `more`'s text after it inside the quotes, put at the
+  // end of `out`. A warning is made of a few of these: appended to one string, not made of
+  // strings added together, as a glyph may have a slip at every one of its points.
+  void AppendQuoted(std::string& out, std::string_view tail = {}, const Quoted* more = nullptr) const {
+    out += '"';
+    AppendBare(out);
+    out += tail;
+    if (more != nullptr) more->AppendBare(out);
+    out += '"';
   }
-  std::string Bare() const { return text_ + (length_ > kShown ? "..." : ""); }
+  void AppendBare(std::string& out) const {
+    out += text_;
+    if (length_ > kShown) out += "...";
+  }
 
 private:
   static constexpr std::uint64_t kShown = 24;
@@ -153,7 +178,7 @@ public:
     if (!endingByte) return;  // the number ran to the file's end: nothing ended it
     const std::uint8_t ending = *endingByte;
     // A letter or "#" glued to the number counts as part of it.
-    bool separated = IsSeparator(ending) || ending == '#' || IsAsciiLetter(ending);
+    bool separated = IsSeparator(ending) || ending == '#' || IsLetter(ending);
     bool rightAfterEnding = true;
     bool gluedNamed = false;
     std::optional<std::uint8_t> b = bytes.Next();
@@ -173,7 +198,7 @@ public:
       }
       const bool freeAfter = !b || IsSeparator(*b);  // the byte after it is looked at next
       bool named = false;
-      if (digit && rightAfterEnding && (IsAsciiLetter(ending) || ending == ',')) {
+      if (digit && rightAfterEnding && (IsLetter(ending) || ending == ',')) {
         NoteGlued(number, ending, &run);
         named = gluedNamed = true;
       } else if (digit && rightAfterEnding && ending == '#') {
@@ -186,7 +211,7 @@ public:
       separated = named;
       rightAfterEnding = false;
     }
-    if (IsAsciiLetter(ending) && !gluedNamed) NoteGlued(number, ending, nullptr);
+    if (IsLetter(ending) && !gluedNamed) NoteGlued(number, ending, nullptr);
   }
 
 private:
@@ -196,33 +221,55 @@ private:
 
   // What the load did after skipping a number: read the next one in its place, when there
   // was one.
-  std::string NextReadInItsPlace() const {
+  std::string_view NextReadInItsPlace() const {
     return nextRead_ ? ", and the next number is read in its place" : "";
   }
 
   // "#1O", "#12a", "#1,5": the letter or comma ends the number, a digit after it is lost.
   void NoteGlued(const NumberPlace& place, std::uint8_t ending, const Quoted* lost) {
     const Quoted number = NumberText(file_, place);
-    const std::string byte(1, static_cast<char>(ending));
-    std::string text = number.Str(byte + (lost != nullptr ? lost->Bare() : "")) + " is read as " +
-                       number.Str() + ": the \"" + byte +
-                       "\" right after the digits ends the number and is used up with it";
-    if (lost != nullptr) text += ", and " + lost->Str() + " is skipped";
+    const char endingChar = static_cast<char>(ending);
+    const std::string_view byte(&endingChar, 1);
+    std::string text;
+    text.reserve(kTextRoom);
+    number.AppendQuoted(text, byte, lost);
+    text += " is read as ";
+    number.AppendQuoted(text);
+    text.append(": the \"").append(byte).append("\" right after the digits ends the number and is used up with it");
+    if (lost != nullptr) {
+      text += ", and ";
+      lost->AppendQuoted(text);
+      text += " is skipped";
+    }
     Note(place.end, std::move(text));
   }
 
   // "#10#40": the "#" of the next number ends this one, and that number is lost.
   void NoteSwallowed(const NumberPlace& place, const Quoted& lost) {
     const Quoted number = NumberText(file_, place);
-    Note(place.end, number.Str("#" + lost.Bare()) + " is read as " + number.Str() +
-                        ": the \"#\" right after the digits ends the number and is used up with "
-                        "it, so " + lost.Str() + " is skipped" + NextReadInItsPlace());
+    std::string text;
+    text.reserve(kTextRoom);
+    number.AppendQuoted(text, "#", &lost);
+    text += " is read as ";
+    number.AppendQuoted(text);
+    text += ": the \"#\" right after the digits ends the number and is used up with it, so ";
+    lost.AppendQuoted(text);
+    text.append(" is skipped").append(NextReadInItsPlace());
+    Note(place.end, std::move(text));
   }
 
   // "#39 97": digits with no "#" are filler.
   void NoteWithoutHash(std::uint64_t at, const Quoted& run) {
-    Note(at, run.Str() + " has no \"#\" in front, so it is skipped" + NextReadInItsPlace());
+    std::string text;
+    text.reserve(kTextRoom);
+    run.AppendQuoted(text);
+    text.append(" has no \"#\" in front, so it is skipped").append(NextReadInItsPlace());
+    Note(at, std::move(text));
   }
+
+  // Room for the longest of these warnings: a swallowed number, its texts quoted at their
+  // longest ("..." after 24 bytes), and the next number read in its place.
+  static constexpr std::size_t kTextRoom = 256;
 
   const BinaryFile& file_;
   std::vector<Finding>& findings_;
@@ -320,8 +367,7 @@ std::vector<Finding> TypoWatch::Finish(BinaryFile& file) {
       FillerScan(file, findings_, stretch.nextRead).Run(stretch.number, from);
     }
   }
-  std::stable_sort(findings_.begin(), findings_.end(),
-                   [](const Finding& a, const Finding& b) { return a.offset < b.offset; });
+  OrderByPlace(findings_);  // those read again came after the others
   return std::move(findings_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 namespace glyphdot::glyphnotes {
@@ -288,12 +289,22 @@ void PlaceRecorder::Point(Int16 /*j*/, Int16 x, Int16 y, const FileInput::Token&
 }
 
 bool MayHoldNotes(std::span<const std::uint8_t> bytes) {
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    const std::uint8_t b = bytes[at];
-    if (b == '[' && At(bytes, at, kNoteOpen)) return true;
-    if ((b == 'p' || b == 'P') && AtAnyCase(bytes, at, kLiftLine)) return true;
-  }
-  return false;
+  // Each first byte a note can have looked for with memchr, which passes over the rest of
+  // a long glyph's numbers many bytes at a time.
+  const auto holds = [bytes](std::uint8_t first, const auto& noteAt) {
+    const std::uint8_t* const begin = bytes.data();
+    const std::uint8_t* const end = begin + bytes.size();
+    for (const std::uint8_t* p = begin; p < end; ++p) {
+      p = static_cast<const std::uint8_t*>(std::memchr(p, first, static_cast<std::size_t>(end - p)));
+      if (p == nullptr) return false;
+      if (noteAt(static_cast<std::size_t>(p - begin))) return true;
+    }
+    return false;
+  };
+  if (bytes.empty()) return false;
+  const auto note = [bytes](std::size_t at) { return At(bytes, at, kNoteOpen); };
+  const auto lift = [bytes](std::size_t at) { return AtAnyCase(bytes, at, kLiftLine); };
+  return holds('[', note) || holds('p', lift) || holds('P', lift);
 }
 
 GlyphNotes ReadNotes(std::span<const std::uint8_t> bytes, const GlyphPlaces& places) {

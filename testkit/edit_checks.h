@@ -3,7 +3,11 @@
 // bytes up to the first byte 0xFF, then the edits, drawn from the bytes after it. Each edit's
 // outcome is foretold here without the document: whether it is refused, and the points it
 // leaves, which a press must then draw from the document's bytes, its count equal to them.
-// Undoing every edit by putting back the bytes from before it gives back the file.
+// Undoing every edit by putting back the bytes from before it gives back, step by step, the
+// points before it, and at the end the file. Bytes a press or the document has read already
+// are not read again for the same answer: an edit done without changing a byte (a move by
+// nothing, no points removed) is held to the press of the bytes as they were, and has no
+// bytes to put back.
 #pragma once
 
 #include <algorithm>
@@ -96,12 +100,18 @@ inline void RunEdits(std::span<const std::uint8_t> input, EditRun run = {}) {
   if (document.Editable() == first.failed) EditFail("editable though the file has an error, or not though it has none", original);
 
   std::vector<GlyphPoint> expected = first.points;
-  std::vector<std::vector<std::uint8_t>> snapshots;
+  Drawn pressed = first;  // a press of the bytes the document holds now
+  // The bytes before each edit that changed them, and the points they drew.
+  struct Snapshot {
+    std::vector<std::uint8_t> bytes;
+    std::vector<GlyphPoint> points;
+  };
+  std::vector<Snapshot> snapshots;
   long work = 0;
   for (int step = 0; step < run.mostEdits && !in.Empty(); ++step) {
     work += static_cast<long>(expected.size()) + 1;
     if (run.work > 0 && step > 0 && work > run.work) break;
-    const std::vector<std::uint8_t> before = document.Bytes();
+    std::vector<std::uint8_t> before = document.Bytes();
     const int n = static_cast<int>(expected.size());
     const auto valid = [n](int j) { return j >= 0 && j < n; };
     bool refuse = !document.Editable();
@@ -189,23 +199,28 @@ inline void RunEdits(std::span<const std::uint8_t> input, EditRun run = {}) {
       continue;
     }
     if (refused) EditFail(what + ": refused: " + *refused, before);
-    expected = std::move(next);
-    const Drawn drawn = DrawnPoints(document.Bytes());
+    const bool changed = document.Bytes() != before;
+    if (changed) pressed = DrawnPoints(document.Bytes());
+    const Drawn& drawn = pressed;
     if (drawn.failed) EditFail(what + ": the file now has an error", document.Bytes());
-    if (drawn.points != expected) EditFail(what + ": a press draws other points than the edit meant", document.Bytes());
-    if (document.Points() != expected) EditFail(what + ": the document shows other points", document.Bytes());
-    if (document.Bytes() != before && drawn.count != static_cast<int>(expected.size())) {
+    if (drawn.points != next) EditFail(what + ": a press draws other points than the edit meant", document.Bytes());
+    if (document.Points() != next) EditFail(what + ": the document shows other points", document.Bytes());
+    if (changed && drawn.count != static_cast<int>(next.size())) {
       EditFail(what + ": the count " + std::to_string(drawn.count) + " is not the " +
-                   std::to_string(expected.size()) + " points",
+                   std::to_string(next.size()) + " points",
                document.Bytes());
     }
-    snapshots.push_back(before);
+    if (changed) snapshots.push_back({std::move(before), std::move(expected)});
+    expected = std::move(next);
   }
 
   // The findings placed in the bytes, as the editor lists them: the file's own when no edit
   // was made.
   (void)document.FindingLines({"glyphs", {}});
-  for (auto it = snapshots.rbegin(); it != snapshots.rend(); ++it) document.SetBytes(*it);
+  for (auto it = snapshots.rbegin(); it != snapshots.rend(); ++it) {
+    document.SetBytes(it->bytes);
+    if (document.Points() != it->points) EditFail("undoing an edit did not give back the points before it", document.Bytes());
+  }
   if (document.Bytes() != original) EditFail("undoing every edit did not give back the file", document.Bytes());
   if (document.Points() != first.points) EditFail("undoing every edit did not give back the points", document.Bytes());
 }

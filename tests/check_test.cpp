@@ -11,7 +11,9 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <random>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -124,6 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "-1092 to 1075; 32280 + 500 = 32780 does not fit in -32768 to 32767",
                     "glyphs: 1 glyph, 1 point, 127 files missing; 1 error, 0 warnings"},
                    1},
+        // The slips come from one look and the points out of sight and the numbers never
+        // read from others: all of them in the order of their places, slips on either side.
+        FolderCase{"SlipsAroundAPointOutOfSight",
+                   {{65, "#3\n#10 #40O\n#-900 #40\n#20 #50a\n#7\n"}},
+                   {"glyphs/65:2:8: warning: \"#40O\" is read as \"#40\": the \"O\" right after the digits "
+                    "ends the number and is used up with it",
+                    "glyphs/65:3:1: warning: point 2 at (-900, 40) lies wholly outside the 312 x 213 drawing area",
+                    "glyphs/65:4:8: warning: \"#50a\" is read as \"#50\": the \"a\" right after the digits "
+                    "ends the number and is used up with it",
+                    "glyphs/65:5:1: warning: 1 number follows the last point and is never read",
+                    "glyphs: 1 glyph, 3 points, 127 files missing; 0 errors, 4 warnings"},
+                   0},
         FolderCase{"FileEndsBeforeThePoints",
                    {{66, "#5\n#10 #40\n#20 #50\n"}},
                    {"glyphs/66:1:1: warning: the count says 5 points, but the file ends after 2; "
@@ -462,6 +476,56 @@ TEST(CheckFolder, HiddenPointsAtEveryBlockEdge) {
                   std::to_string(expected.size()) + (expected.size() == 1 ? " warning" : " warnings"));
     EXPECT_EQ(Check(Glyphs(scratch)).out, out) << out.front();
   }
+}
+
+// Findings put in the order of their places, those at one place as they came: left as they
+// are when in order, merged when two runs in order, sorted otherwise. Fails when a run in
+// order is taken for the whole (a finding left behind its place), or when the merge or the
+// sort puts a later finding at one place before an earlier one.
+TEST(OrderByPlace, KeepsTheOrderAtOnePlace) {
+  struct Case {
+    const char* name;
+    std::vector<std::optional<std::uint64_t>> places;  // each finding's, its text its index
+    std::vector<int> order;                            // the indices as they must end
+  };
+  const std::optional<std::uint64_t> none;
+  const Case cases[] = {
+      {"none", {}, {}},
+      {"in order", {none, 1, 1, 5, 9}, {0, 1, 2, 3, 4}},
+      {"two runs", {3, 7, 7, 1, 3, 7, 8}, {3, 0, 4, 1, 2, 5, 6}},
+      {"a second run of one", {2, 4, 6, 4}, {0, 1, 3, 2}},
+      {"a second run before the first", {5, 6, none, 1}, {2, 3, 0, 1}},
+      {"three runs", {4, 9, 2, 6, 1, 4}, {4, 2, 0, 5, 3, 1}},
+      {"out of order at the end", {1, 2, 3, 5, 4, 0}, {5, 0, 1, 2, 4, 3}},
+  };
+  for (const Case& c : cases) {
+    std::vector<Finding> findings;
+    for (std::size_t i = 0; i < c.places.size(); ++i) {
+      findings.push_back({"glyphs/65", c.places[i], Severity::Warning, std::to_string(i)});
+    }
+    OrderByPlace(findings);
+    std::vector<int> order;
+    for (const Finding& finding : findings) order.push_back(std::stoi(finding.text));
+    EXPECT_EQ(order, c.order) << c.name;
+  }
+}
+
+// The lines of findings placed in bytes in memory: each named by its own file, also when the
+// file changes from one finding to the next and back (the name is worded once a run of one
+// file's findings). Fails when a finding is named by the file of the one before it.
+TEST(FormatFindings, NamesEachFindingByItsFile) {
+  const std::string text = "#1\n#10 #40\n";
+  const std::vector<Finding> findings = {
+      {"glyphs/65", 0, Severity::Warning, "first"},
+      {"glyphs/65", 4, Severity::Error, "second"},
+      {"glyphs/66", 7, Severity::Warning, "third"},
+      {"glyphs/65", std::nullopt, Severity::Warning, "fourth"},
+  };
+  const GlyphFolder folder{"glyphs", {}};
+  EXPECT_EQ(FormatFindings(findings, folder,
+                           std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())),
+            (Lines{"glyphs/65:1:1: warning: first", "glyphs/65:2:2: error: second",
+                   "glyphs/66:2:5: warning: third", "glyphs/65: warning: fourth"}));
 }
 
 // The check of a glyph held in memory, as an editor has it: the slips are found in the very

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -220,6 +221,33 @@ TEST(CheckOfNotes, ALongFileIsLookedAtWhenItsFirstLineHoldsANote) {
   EXPECT_EQ(liftWarnings("long glyph\n" + body), 0);
   // And a short file is looked at whatever its first line holds.
   EXPECT_EQ(liftWarnings("[glyphdot strokes]\n#2\n#10 #60\nPen up\n#20 #60\n"), 1);
+}
+
+// The quick look for notes: true wherever a note's opening or a lift line stands, in any case
+// for the lift, also after look-alikes that are not one ("[x", "pens"); false with none. Fails
+// when the look stops at the first "[" or "p" it meets, or misses one at either end.
+TEST(MayHoldNotes, FindsANoteWhereverItStands) {
+  struct Case {
+    const char* text;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"", false},
+      {"#2\n#10 #40\n#20 #50\n", false},
+      {"[glyphdot strokes]\n#0\n", true},
+      {"#0\n[glyphdot", true},
+      {"#0\n[glyphdo", false},
+      {"[x] [y] #1\n#2 #3 [glyphdot width 4]", true},
+      {"pens up #1\n#2 #3\npen up", true},
+      {"#1\n#2 #3\nPEN UP\n", true},
+      {"#1 Pen Up\n", true},
+      {"p P [ #1\n#2 #3\n", false},
+  };
+  for (const Case& c : cases) {
+    const std::string text = c.text;
+    EXPECT_EQ(MayHoldNotes(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size())), c.holds)
+        << '"' << c.text << '"';
+  }
 }
 
 }  // namespace

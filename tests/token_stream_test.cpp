@@ -143,6 +143,13 @@ std::vector<PathCase> PathCases() {
       // across the refill; a row that lost its place in the filler would misplace the token.
       {"FillerLongerThanABuffer", Filler(kBlock + 1000) + "#7 #8 ", {{kByteWise, 7}, {kRow, 8}, {kByteWise, 0}}},
       {"OnlyFiller", Filler(2 * kBlock + 5), {{kByteWise, 0}, {kByteWise, 0}}},
+      // Read on past the end, as for a count that promises more points than the file holds:
+      // the first call finds the end, the others know it. Each must stand where ReadToken
+      // leaves the file, its number not found there; one that read the buffer again after
+      // its end, or took the path of a row, shows here.
+      {"PastTheEndAfterARow", "#5 #6 ", {{kRow, 5}, {kRow, 6}, {kByteWise, 0}, {kByteWise, 0}, {kByteWise, 0}}},
+      {"PastTheEndAfterFiller", "#5 " + Filler(70), {{kRow, 5}, {kByteWise, 0}, {kByteWise, 0}, {kByteWise, 0}}},
+      {"PastTheEndOfANumberAtTheEnd", "#5 #6", {{kRow, 5}, {kByteWise, 6}, {kByteWise, 0}, {kByteWise, 0}}},
       // A row holds 32 tokens: the 33rd starts the next row. One that wrote past its row or
       // dropped the token after a full row shows here.
       ManyTokens("ThirtyTwoTokens", 32),
@@ -167,6 +174,8 @@ std::vector<PathCase> InMemoryCases() {
       // Shorter than the 64 bytes a block loads: a row begun here would load past the bytes,
       // which the address sanitizer reports.
       inMemory({"InMemoryShorterThanABlock", "#5 " + Spaces(58), {{kInPlace, 5}, {kByteWise, 0}}}),
+      inMemory({"InMemoryPastTheEnd", "#5 #6", {{kInPlace, 5}, {kByteWise, 6}, {kByteWise, 0}, {kByteWise, 0},
+                                                {kByteWise, 0}}}),
       inMemory({"InMemoryLastBytes", "#5 #6 #7 #8", {{kInPlace, 5}, {kInPlace, 6}, {kInPlace, 7}, {kByteWise, 8},
                                                    {kByteWise, 0}}}),
       // The row reads "#5 " and then no more than is 72 bytes from the end: "#6 " is in place.

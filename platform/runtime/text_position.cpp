@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <span>
 
@@ -91,12 +92,22 @@ std::optional<TextPosition> TextPositionWalk::At(std::uint64_t offset) {
 
 void TextPositionWalk::Pass(std::span<const std::uint8_t> bytes) {
   head_->Note(bytes);
-  const auto lastBreak = std::find(bytes.rbegin(), bytes.rend(), std::uint8_t{'\n'});
-  if (lastBreak == bytes.rend()) {
+  // The line feeds found by memchr, many bytes at a time: between two findings of a long
+  // glyph the walk may pass over a megabyte of numbers.
+  const std::uint8_t* const end = bytes.data() + bytes.size();
+  const std::uint8_t* lastBreak = nullptr;
+  std::uint64_t breaks = 0;
+  for (const std::uint8_t* p = bytes.data(); p < end; ++p) {
+    p = static_cast<const std::uint8_t*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (p == nullptr) break;
+    lastBreak = p;
+    ++breaks;
+  }
+  if (lastBreak == nullptr) {
     at_.column += bytes.size();
   } else {
-    at_.line += static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    at_.column = static_cast<std::uint64_t>(lastBreak - bytes.rbegin()) + 1;
+    at_.line += breaks;
+    at_.column = static_cast<std::uint64_t>(end - lastBreak);  // 1 for the byte after the last
   }
 }
 
