@@ -289,7 +289,8 @@ bool TokenStream::ReadRow() {
     // one test for each of their numbers.
     lastPath_ = ReadPath::ByteWise;
     const std::uint64_t end = file_.Position();
-    return Token{0, end, false, end};
+    rare_ = Token{0, end, false, end};
+    return false;
   }
   const std::span<const std::uint8_t> bytes = file_.Buffered();
 #if GLYPHDOT_HAVE_AVX2

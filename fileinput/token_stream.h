@@ -87,7 +87,7 @@ private:
   std::uint64_t generation_ = 0;         // the file's BufferGeneration() then
   const Ahead* next_ = nullptr;  // the next token of the row to take
   const Ahead* last_ = nullptr;  // just past the row's last token
-  Token rare_;  // the last token ReadRow read by ReadToken
+  Token rare_;  // the last token ReadRow read by ReadToken, or the one past the file's end
   Ahead row_[kRow];
 };
 
