@@ -466,6 +466,7 @@ private slots:
       const SvgContent svg = ReadSvg(written);
       QCOMPARE(svg.texts, QStringList({QStringLiteral("65  A"), QStringLiteral("67  C  error"), QStringLiteral("70  F")}));
       QCOMPARE(svg.viewBox, QStringLiteral("0 0 %1 %2").arg(layout.Size().width()).arg(layout.Size().height()));
+      QVERIFY(QString::fromStdString(ReadAll(written)).contains(QStringLiteral("<desc>The glyphs that differ or fail to load")));
       // A's circles in one colour, B's in the other, at their places in cells 65 and 70 only.
       std::vector<std::pair<QPointF, QString>> expected{
           {layout.Cell(65).topLeft() + Centre({10, 40}), colours.before.name()},

@@ -173,9 +173,9 @@ namespace {
 // The set-up every sheet shares: the memory it needs made sure of, its canvas laid out for the
 // glyphs `glyphs`, then their cells drawn by `drawCells` in the sheet's colours (it returns what
 // the labels are to say of each glyph), the parts around them (`emptyNote` where there are no
-// glyphs), and the picture's bytes.
+// glyphs), and the picture's bytes. An SVG is titled `title` and described by `description`.
 SheetPicture DrawPicture(SheetFormat format, double scale, const std::vector<int>& glyphs,
-                         const QString& title, const QString& emptyNote,
+                         const QString& title, const QString& description, const QString& emptyNote,
                          const std::function<std::array<GlyphState, kGlyphCount>(
                              SheetCanvas&, const SheetLayout&, const SheetColours&)>& drawCells) {
   SheetPicture sheet;
@@ -202,7 +202,8 @@ SheetPicture DrawPicture(SheetFormat format, double scale, const std::vector<int
       }
     } else {
       canvas = MakeSvgCanvas(layout, scale, colours, picture,
-                             QStringLiteral("%1: %2").arg(QString::fromLatin1(kProgramName), title));
+                             QStringLiteral("%1: %2").arg(QString::fromLatin1(kProgramName), title),
+                             description);
     }
 
     const std::array<GlyphState, kGlyphCount> labels = drawCells(*canvas, layout, colours);
@@ -244,7 +245,9 @@ SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double sca
 
 SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale, SheetRows rows) {
   CheckResult check;
-  SheetPicture sheet = DrawPicture(format, scale, rows.Glyphs(), QString::fromStdString(folder.Shown()), QString(),
+  SheetPicture sheet = DrawPicture(format, scale, rows.Glyphs(), QString::fromStdString(folder.Shown()),
+                                   QStringLiteral("The glyphs 0 to 127, 16 to a row, each drawn as the window draws it."),
+                                   QString(),
                                    [&](SheetCanvas& canvas, const SheetLayout& layout, const SheetColours&) {
     // The loader draws on the sheet's current cell; on the whole sheet, with nothing between.
     ShownPart part(canvas);
@@ -294,7 +297,10 @@ SheetPicture DrawDifferenceSheet(const GlyphFolder& a, const GlyphFolder& b,
     canvas.SetInk(colours.ink);
     return labels;
   };
-  return DrawPicture(format, scale, shown, title, QStringLiteral("no glyph differs"), drawCells);
+  const QString description =
+      QStringLiteral("The glyphs that differ or fail to load, in glyph order, 16 to a row, each drawn as the "
+                     "window draws it: the first folder's circles in blue, the second's over them in orange.");
+  return DrawPicture(format, scale, shown, title, description, QStringLiteral("no glyph differs"), drawCells);
 }
 
 }  // namespace glyphdot
