@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <QPushButton>
+#include <QRegion>
 #include <QProcess>
 #include <QSvgRenderer>
 #include <QThread>
@@ -418,10 +419,23 @@ private slots:
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
   }
 
-  // --diff's sheet: a glyph that differs drawn with A's circles in one colour and B's over them
-  // in another, where they fall on the same place B's; a glyph the same in both left blank
-  // with a grey label; a glyph that fails in B framed as an error. PNG and SVG alike.
+  // --diff's sheet holds the glyphs that differ and those that fail to load, in glyph order, in
+  // the cells and with the labels of --sheet: a glyph that differs drawn with A's circles in
+  // one colour and B's over them in another, where they fall on the same place B's; a glyph
+  // that fails in B framed as an error; the glyphs the same in both (in bytes, or only in
+  // filler) left out. PNG and SVG alike, at scales that draw the cells directly and reduced.
+  void aSheetOfDifferences_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("PNG") << QStringLiteral("diff.png") << 1.0;
+    QTest::newRow("PNG, reduced") << QStringLiteral("diff.png") << 0.5;
+    QTest::newRow("PNG, enlarged") << QStringLiteral("diff.png") << 1.5;
+    QTest::newRow("SVG") << QStringLiteral("diff.svg") << 1.0;
+  }
+
   void aSheetOfDifferences() {
+    QFETCH(QString, name);
+    QFETCH(double, scale);
     Scratch s;
     const fs::path other = s.root / "other";
     fs::create_directory(other);
@@ -431,45 +445,172 @@ private slots:
     testkit::WriteFile(other / "66", "#1\r\n#10 #40\r\n");  // only filler differs
     s.Write(67, "#1\n#10 #40\n");
     testkit::WriteFile(other / "67", "#1\n#10 #x\n");
+    s.Write(69, "#1\n#20 #50\n");  // the same in both
+    testkit::WriteFile(other / "69", "#1\n#20 #50\n");
+    s.Write(70, GlyphOf(kAtTheEdges));  // only in A
     const SheetColours colours = SheetColours::From(QApplication::palette());
-    const SheetLayout layout(1);
-    for (const QString& name : {QStringLiteral("diff.png"), QStringLiteral("diff.svg")}) {
-      const Run run = Glyphdot({QStringLiteral("--diff"), Text(s.glyphs), Text(other), QStringLiteral("--sheet"),
-                                Text(s.root / name.toStdString())});
-      QCOMPARE(run.status, 1);
-      QCOMPARE(run.err, QString());
-      QVERIFY2(run.out.endsWith(QStringLiteral(": 126 glyphs the same, 1 differs, 1 fails to load\n")),
-               qPrintable(run.out));
-      const fs::path written = s.root / name.toStdString();
-      if (name.endsWith(QStringLiteral(".svg"))) {
-        // A's circles in one colour, B's in the other, at their places in cell 65 only.
-        const QPointF cell = layout.Cell(65).topLeft();
-        const std::vector<std::pair<QPointF, QString>> expected{
-            {cell + Centre({10, 40}), colours.before.name()}, {cell + Centre({30, 40}), colours.before.name()},
-            {cell + Centre({20, 40}), colours.after.name()}, {cell + Centre({30, 40}), colours.after.name()}};
-        std::vector<std::pair<QPointF, QString>> found = SvgCircleColours(written);
-        for (auto& [centre, stroke] : found) centre = QPointF(qRound(centre.x() * 3) / 3.0, qRound(centre.y() * 3) / 3.0);
-        QCOMPARE(found.size(), expected.size());
-        for (const auto& circle : expected) {
-          const QPointF at(qRound(circle.first.x() * 3) / 3.0, qRound(circle.first.y() * 3) / 3.0);
-          QVERIFY2(std::find(found.begin(), found.end(), std::pair{at, circle.second}) != found.end(),
-                   qPrintable(circle.second));
-        }
-        continue;
+    const std::vector<int> shown{65, 67, 70};
+    const fs::path written = s.root / name.toStdString();
+    const Run run = Glyphdot({QStringLiteral("--diff"), Text(s.glyphs), Text(other), QStringLiteral("--sheet"),
+                              Text(written), QStringLiteral("--scale"), QString::number(scale)});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, QString());
+    // The text is --diff's own, the sheet adding nothing to it.
+    const Run text = Glyphdot({QStringLiteral("--diff"), Text(s.glyphs), Text(other)});
+    QCOMPARE(run.out, text.out);
+    QVERIFY2(run.out.endsWith(QStringLiteral(": 125 glyphs the same, 2 differ, 1 fails to load\n")),
+             qPrintable(run.out));
+
+    if (name.endsWith(QStringLiteral(".svg"))) {
+      const SheetLayout layout(1, shown);
+      const SvgContent svg = ReadSvg(written);
+      QCOMPARE(svg.texts, QStringList({QStringLiteral("65  A"), QStringLiteral("67  C  error"), QStringLiteral("70  F")}));
+      QCOMPARE(svg.viewBox, QStringLiteral("0 0 %1 %2").arg(layout.Size().width()).arg(layout.Size().height()));
+      QVERIFY(QString::fromStdString(ReadAll(written)).contains(QStringLiteral("<desc>The glyphs that differ or fail to load")));
+      // A's circles in one colour, B's in the other, at their places in cells 65 and 70 only.
+      std::vector<std::pair<QPointF, QString>> expected{
+          {layout.Cell(65).topLeft() + Centre({10, 40}), colours.before.name()},
+          {layout.Cell(65).topLeft() + Centre({30, 40}), colours.before.name()},
+          {layout.Cell(65).topLeft() + Centre({20, 40}), colours.after.name()},
+          {layout.Cell(65).topLeft() + Centre({30, 40}), colours.after.name()}};
+      for (const Point& p : kAtTheEdges) expected.emplace_back(layout.Cell(70).topLeft() + Centre(p), colours.before.name());
+      std::vector<std::pair<QPointF, QString>> found = SvgCircleColours(written);
+      for (auto& [centre, stroke] : found) centre = QPointF(qRound(centre.x() * 3) / 3.0, qRound(centre.y() * 3) / 3.0);
+      QCOMPARE(found.size(), expected.size());
+      for (const auto& circle : expected) {
+        const QPointF at(qRound(circle.first.x() * 3) / 3.0, qRound(circle.first.y() * 3) / 3.0);
+        QVERIFY2(std::find(found.begin(), found.end(), std::pair{at, circle.second}) != found.end(),
+                 qPrintable(QStringLiteral("%1 at %2,%3").arg(circle.second).arg(at.x()).arg(at.y())));
       }
-      const QImage image = Plain(QImage(Text(written)));
-      QCOMPARE(image.size(), layout.Size());
-      const QPointF cell = layout.Cell(65).topLeft();
-      QVERIFY2(testkit::HasCircle(image, cell + Centre({10, 40}), 50 / 15.0, colours.before), qPrintable(name));
-      QVERIFY2(testkit::HasCircle(image, cell + Centre({20, 40}), 50 / 15.0, colours.after), qPrintable(name));
-      QVERIFY2(testkit::HasCircle(image, cell + Centre({30, 40}), 50 / 15.0, colours.after), qPrintable(name));
-      for (const int blank : {0, 66, 67}) {
-        QVERIFY2(testkit::AllOf(image, layout.Cell(blank), colours.paper),
-                 qPrintable(QStringLiteral("%1: cell %2").arg(name).arg(blank)));
-      }
-      QVERIFY(CountIf(image, layout.Label(67), IsErrorRed) > 0);
-      QCOMPARE(CountIf(image, layout.Label(66), IsErrorRed), 0);
+      return;
     }
+
+    const SheetLayout layout(scale, shown);
+    const QImage image = Plain(QImage(Text(written)));
+    QCOMPARE(image.size(), layout.Size());
+    if (scale == 1) {
+      const QPointF cell = layout.Cell(65).topLeft();
+      QVERIFY(testkit::HasCircle(image, cell + Centre({10, 40}), 50 / 15.0, colours.before));
+      QVERIFY(testkit::HasCircle(image, cell + Centre({20, 40}), 50 / 15.0, colours.after));
+      QVERIFY(testkit::HasCircle(image, cell + Centre({30, 40}), 50 / 15.0, colours.after));
+    }
+    QVERIFY(testkit::AllOf(image, layout.Cell(67), colours.paper));
+    // Each label in its slot: only the failed glyph's red, and it alone framed.
+    for (const int k : shown) {
+      QVERIFY2((CountIf(image, layout.Label(k), IsErrorRed) > 0) == (k == 67), qPrintable(QString::number(k)));
+      int framed = 0;
+      for (const QRect& side : layout.Outline(k)) framed += CountIf(image, side, IsErrorRed);
+      int sides = 0;
+      for (const QRect& side : layout.Outline(k)) sides += side.width() * side.height();
+      QVERIFY2((framed == sides) == (k == 67), qPrintable(QStringLiteral("%1: %2 of %3").arg(k).arg(framed).arg(sides)));
+    }
+    // A glyph only in A is drawn as --sheet draws its cell, pixel for pixel, in A's colour.
+    const fs::path alone = s.root / "alone.png";
+    const Run sheet = Glyphdot({QStringLiteral("--sheet"), Text(alone), QStringLiteral("--scale"),
+                                QString::number(scale), Text(s.glyphs)});
+    QCOMPARE(sheet.status, 0);
+    QImage cell = Plain(image.copy(layout.Cell(70)));
+    for (int y = 0; y < cell.height(); ++y) {
+      for (int x = 0; x < cell.width(); ++x) {
+        if (cell.pixel(x, y) == colours.before.rgb()) cell.setPixel(x, y, colours.ink.rgb());
+      }
+    }
+    const QImage expected = Plain(QImage(Text(alone)).copy(SheetLayout(scale).Cell(70)));
+    QVERIFY(testkit::CountColor(expected, expected.rect(), colours.ink) > 0);
+    const QString difference = FirstDifference(cell, expected);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+  }
+
+  // When no glyph differs and none fails, the sheet is still written, and valid: one empty
+  // slot saying so, in the grey of a missing glyph's label. The text and the status are those
+  // of --diff without it.
+  void aSheetOfNoDifferences_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("PNG") << QStringLiteral("none.png");
+    QTest::newRow("SVG") << QStringLiteral("none.svg");
+  }
+
+  void aSheetOfNoDifferences() {
+    QFETCH(QString, name);
+    Scratch s;
+    const fs::path other = s.root / "other";
+    fs::create_directory(other);
+    s.Write(65, "#1\n#10 #40\n");
+    testkit::WriteFile(other / "65", "#1\r\n#10 #40\r\n");  // only filler differs
+    const fs::path written = s.root / name.toStdString();
+    testkit::WriteFile(written, "an older sheet");  // replaced, not left standing
+    const Run run = Glyphdot({QStringLiteral("--diff"), Text(s.glyphs), Text(other), QStringLiteral("--sheet"), Text(written)});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.err, QString());
+    QCOMPARE(run.out, QStringLiteral("%1 and %2: 128 glyphs the same, 0 differ, 0 fail to load\n")
+                          .arg(Text(s.glyphs), Text(other)));
+    const SheetLayout layout(1, std::vector<int>{});
+    if (name.endsWith(QStringLiteral(".svg"))) {
+      const SvgContent svg = ReadSvg(written);
+      QCOMPARE(svg.texts, QStringList{QStringLiteral("no glyph differs")});
+      QVERIFY(svg.centres.empty());
+      QCOMPARE(svg.viewBox, QStringLiteral("0 0 %1 %2").arg(layout.Size().width()).arg(layout.Size().height()));
+      return;
+    }
+    const SheetColours colours = SheetColours::From(QApplication::palette());
+    QImageReader reader(Text(written), "png");
+    const QImage image = Plain(reader.read());
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(image.size(), layout.Size());
+    QCOMPARE(Hex(Darkest(image, layout.Note())), Hex(colours.missing.rgb()));
+  }
+
+  // A sheet of a list of glyphs: as many columns as glyphs up to 16, then rows of 16, the
+  // last one part empty; every pixel is a cell or lies under the gutters, the empty slots
+  // included, so that nothing is left undrawn. The sheet of whole rows is laid out as before.
+  void aSheetOfSomeGlyphs_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("none") << 0 << 1.0;
+    QTest::newRow("one") << 1 << 1.0;
+    QTest::newRow("three, reduced") << 3 << 0.25;
+    QTest::newRow("a row") << 16 << 1.0;
+    QTest::newRow("a row and one, enlarged") << 17 << 2.0;
+    QTest::newRow("all but one") << 127 << 0.5;
+  }
+
+  void aSheetOfSomeGlyphs() {
+    QFETCH(int, count);
+    QFETCH(double, scale);
+    std::vector<int> glyphs;
+    for (int n = 0; n < count; ++n) glyphs.push_back(127 - n * 127 / std::max(1, count - 1));  // 127 down to 0
+    std::sort(glyphs.begin(), glyphs.end());
+    glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
+    QCOMPARE(static_cast<int>(glyphs.size()), count);
+    const SheetLayout layout(scale, glyphs);
+    const SheetLayout whole(scale);
+    const int columns = std::clamp(count, 1, kSheetColumns);
+    const int rows = std::max(1, (count + kSheetColumns - 1) / kSheetColumns);
+    QCOMPARE(layout.Size(), QSize(whole.Cell(columns - 1).right() + whole.Cell(0).left() + 1,
+                                  whole.Label(kSheetColumns * (rows - 1)).bottom() + whole.Cell(0).left() + 1));
+    QRegion covered;
+    for (std::size_t n = 0; n < glyphs.size(); ++n) {
+      const int k = glyphs[n];
+      QVERIFY(layout.Holds(k));
+      // The n-th glyph where glyph n stands on the whole sheet, cell and label.
+      QCOMPARE(layout.Cell(k), whole.Cell(static_cast<int>(n)));
+      QCOMPARE(layout.Label(k), whole.Label(static_cast<int>(n)));
+      covered += layout.Cell(k);
+    }
+    for (int k = 0; k < kGlyphCount; ++k) {
+      QCOMPARE(layout.Holds(k), std::find(glyphs.begin(), glyphs.end(), k) != glyphs.end());
+    }
+    for (const QRect& gutter : layout.Gutters()) covered += gutter;
+    QCOMPARE(covered, QRegion(QRect(QPoint(0, 0), layout.Size())));
+    for (const QRect& cell : layout.Gutters()) {
+      for (const int k : glyphs) QVERIFY(!cell.intersects(layout.Cell(k)));
+    }
+    if (count == 0) QCOMPARE(layout.Note(), (whole.Cell(0) | whole.Label(0)));
+    // Whole rows, as the sheet of some rows lays them out.
+    const SheetLayout part(scale, SheetRows{2, 3});
+    QCOMPARE(part.Size(), SheetLayout(scale, SheetRows{2, 3}.Glyphs()).Size());
+    QCOMPARE(part.Cell(32), whole.Cell(0));
+    QVERIFY(!part.Holds(31) && part.Holds(32) && part.Holds(79) && !part.Holds(80));
   }
 
   void anErrorAndEmptyGlyphs() {

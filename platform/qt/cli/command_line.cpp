@@ -32,8 +32,9 @@ struct Parser {
                            QStringLiteral("Without a window, write one picture of all 128 glyphs "
                                           "of FOLDER to OUT, a PNG or an SVG by its ending, and "
                                           "print what --check prints. With --diff: a picture of "
-                                          "the glyphs that differ, A's points and B's in two "
-                                          "colours."),
+                                          "only the glyphs that differ or fail to load, A's "
+                                          "points and B's in two colours; where none does, a "
+                                          "small picture that says \"no glyph differs\"."),
                            QStringLiteral("OUT")};
   QCommandLineOption scale{QStringLiteral("scale"),
                            QStringLiteral("With --sheet or --text: the picture S times the window's size, "

@@ -18,6 +18,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/qt/sheet/sheet_canvas.h"
 #include "platform/qt/sheet/sheet_layout.h"
@@ -31,13 +32,15 @@ constexpr int kLastPrintable = 126;
 
 QString NoMemory() { return QStringLiteral("there is not the memory for it"); }
 
-// Everything around the cells, over any circle that reaches past its cell.
+// Everything around the cells, over any circle that reaches past its cell; on a sheet with no
+// cell, `emptyNote` in its one slot.
 void DrawAroundCells(SheetCanvas& canvas, const SheetLayout& layout,
-                     const std::array<GlyphState, kGlyphCount>& states, const SheetColours& colours) {
+                     const std::array<GlyphState, kGlyphCount>& states, const SheetColours& colours,
+                     const QString& emptyNote) {
   for (const QRect& gutter : layout.Gutters()) canvas.Fill(gutter, colours.page);
   for (const QRect& line : layout.GridLines()) canvas.Fill(line, colours.grid);
-  for (int k = 0; k < kSheetGlyphs; ++k) {
-    if (!layout.Rows().Hold(k)) continue;
+  if (layout.Glyphs().empty()) canvas.Label(layout.Note(), emptyNote, colours.missing);
+  for (const int k : layout.Glyphs()) {
     const GlyphState state = states[static_cast<std::size_t>(k)];
     canvas.Label(layout.Label(k), SheetLabel(k, state), SheetLabelColour(state, colours));
     if (state == GlyphState::Failed) {
@@ -168,9 +171,11 @@ QString SheetLabel(int k, GlyphState state) {
 namespace {
 
 // The set-up every sheet shares: the memory it needs made sure of, its canvas laid out for the
-// rows `rows`, then its cells drawn by `drawCells` in the sheet's colours (it returns what the
-// labels are to say of each glyph), the parts around them, and the picture's bytes.
-SheetPicture DrawPicture(SheetFormat format, double scale, SheetRows rows, const QString& title,
+// glyphs `glyphs`, then their cells drawn by `drawCells` in the sheet's colours (it returns what
+// the labels are to say of each glyph), the parts around them (`emptyNote` where there are no
+// glyphs), and the picture's bytes. An SVG is titled `title` and described by `description`.
+SheetPicture DrawPicture(SheetFormat format, double scale, const std::vector<int>& glyphs,
+                         const QString& title, const QString& description, const QString& emptyNote,
                          const std::function<std::array<GlyphState, kGlyphCount>(
                              SheetCanvas&, const SheetLayout&, const SheetColours&)>& drawCells) {
   SheetPicture sheet;
@@ -186,7 +191,7 @@ SheetPicture DrawPicture(SheetFormat format, double scale, SheetRows rows, const
     Picture picture;
     const SheetColours colours = SheetColours::From(QGuiApplication::palette());
     // An SVG is laid out in the window's pixels and shown at the scale; a PNG is drawn at it.
-    const SheetLayout layout(format == SheetFormat::Png ? scale : 1.0, rows);
+    const SheetLayout layout(format == SheetFormat::Png ? scale : 1.0, glyphs);
     std::unique_ptr<SheetCanvas> canvas;
     if (format == SheetFormat::Png) {
       QString problem;
@@ -197,13 +202,14 @@ SheetPicture DrawPicture(SheetFormat format, double scale, SheetRows rows, const
       }
     } else {
       canvas = MakeSvgCanvas(layout, scale, colours, picture,
-                             QStringLiteral("%1: %2").arg(QString::fromLatin1(kProgramName), title));
+                             QStringLiteral("%1: %2").arg(QString::fromLatin1(kProgramName), title),
+                             description);
     }
 
     const std::array<GlyphState, kGlyphCount> labels = drawCells(*canvas, layout, colours);
     sheet.checked = true;
     canvas->EndCell();
-    DrawAroundCells(*canvas, layout, labels, colours);
+    DrawAroundCells(*canvas, layout, labels, colours, emptyNote);
 
     const std::optional<QString> unfinished = canvas->Finish();
     if (picture.OutOfMemory()) {
@@ -239,7 +245,9 @@ SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double sca
 
 SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale, SheetRows rows) {
   CheckResult check;
-  SheetPicture sheet = DrawPicture(format, scale, rows, QString::fromStdString(folder.Shown()),
+  SheetPicture sheet = DrawPicture(format, scale, rows.Glyphs(), QString::fromStdString(folder.Shown()),
+                                   QStringLiteral("The glyphs 0 to 127, 16 to a row, each drawn as the window draws it."),
+                                   QString(),
                                    [&](SheetCanvas& canvas, const SheetLayout& layout, const SheetColours&) {
     // The loader draws on the sheet's current cell; on the whole sheet, with nothing between.
     ShownPart part(canvas);
@@ -261,18 +269,23 @@ SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double sca
 SheetPicture DrawDifferenceSheet(const GlyphFolder& a, const GlyphFolder& b,
                                  const FolderDifference& difference, SheetFormat format, double scale) {
   const QString title = QString::fromStdString(a.Shown() + " and " + b.Shown());
+  // The glyphs that differ and those that fail to load, in glyph order.
+  std::vector<int> shown;
+  for (const GlyphDifference& glyph : difference.glyphs) {
+    if (IsDifference(glyph.comparison) || glyph.comparison == GlyphComparison::Failed) shown.push_back(glyph.glyph);
+  }
   const auto drawCells = [&](SheetCanvas& canvas, const SheetLayout& layout,
                              const SheetColours& colours) {
     std::array<GlyphState, kGlyphCount> labels{};
     BinaryFile file;
-    for (int k = 0; k < kGlyphCount; ++k) {
-      const GlyphComparison comparison = difference.glyphs[static_cast<std::size_t>(k)].comparison;
+    for (const int k : layout.Glyphs()) {
       canvas.StartCell(layout.Cell(k));
-      // A glyph that is the same in both is left blank, its label grey as a missing one's.
-      labels[static_cast<std::size_t>(k)] = comparison == GlyphComparison::Failed ? GlyphState::Failed
-                                            : IsDifference(comparison)            ? GlyphState::Loaded
-                                                                                  : GlyphState::Missing;
-      if (!IsDifference(comparison)) continue;
+      // A glyph that fails to load is left blank and framed.
+      if (difference.glyphs[static_cast<std::size_t>(k)].comparison == GlyphComparison::Failed) {
+        labels[static_cast<std::size_t>(k)] = GlyphState::Failed;
+        continue;
+      }
+      labels[static_cast<std::size_t>(k)] = GlyphState::Loaded;
       canvas.SetInk(colours.before);
       (void)CheckGlyphFile(a, k, file, canvas);
       file.Close();
@@ -284,7 +297,10 @@ SheetPicture DrawDifferenceSheet(const GlyphFolder& a, const GlyphFolder& b,
     canvas.SetInk(colours.ink);
     return labels;
   };
-  return DrawPicture(format, scale, SheetRows{}, title, drawCells);
+  const QString description =
+      QStringLiteral("The glyphs that differ or fail to load, in glyph order, 16 to a row, each drawn as the "
+                     "window draws it: the first folder's circles in blue, the second's over them in orange.");
+  return DrawPicture(format, scale, shown, title, description, QStringLiteral("no glyph differs"), drawCells);
 }
 
 }  // namespace glyphdot

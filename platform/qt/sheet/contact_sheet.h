@@ -45,10 +45,12 @@ struct SheetPicture {
 // QGuiApplication; sets up Qt's global thread pool for itself.
 SheetPicture DrawSheet(const GlyphFolder& folder, SheetFormat format, double scale);
 
-// The sheet of what differs between the folders `a` and `b`, as `difference` found it: each
-// glyph that differs drawn in its cell as the window draws it, a's circles in one colour and
-// b's over them in another; the cells of the glyphs that are the same left blank, their labels
-// grey, and those of glyphs that fail to load marked as errors. Its `check` is left empty.
+// The sheet of what differs between the folders `a` and `b`, as `difference` found it: the
+// glyphs that differ and those that fail to load in either, in glyph order, laid out as
+// SheetLayout(scale, those glyphs) lays them out. Each that differs is drawn in its cell as the
+// window draws it, a's circles in one colour and b's over them in another; each that fails is
+// left blank and marked as an error. Where there are none, the picture is one empty slot that
+// says "no glyph differs". Its `check` is left empty.
 SheetPicture DrawDifferenceSheet(const GlyphFolder& a, const GlyphFolder& b,
                                  const FolderDifference& difference, SheetFormat format, double scale);
 // The same, the picture showing only the rows `rows`, their cells and labels laid out as

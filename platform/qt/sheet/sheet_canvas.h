@@ -59,11 +59,11 @@ public:
 std::unique_ptr<SheetCanvas> MakePngCanvas(const SheetLayout& layout, const SheetColours& colours,
                                            QIODevice& device, QString* problem);
 
-// An SVG of `layout` (at scale 1, in pixels), shown `scale` times as large, written to
-// `device` when finished.
+// An SVG of `layout` (at scale 1, in pixels), shown `scale` times as large, with the title
+// `title` and the description `description`, written to `device` when finished.
 std::unique_ptr<SheetCanvas> MakeSvgCanvas(const SheetLayout& layout, qreal scale,
                                            const SheetColours& colours, QIODevice& device,
-                                           const QString& title);
+                                           const QString& title, const QString& description);
 
 // The font of the labels under the cells.
 QFont LabelFont();

@@ -19,25 +19,40 @@ int Scaled(int pixels, qreal scale) { return std::max(1, qRound(pixels * scale))
 
 }  // namespace
 
-SheetLayout::SheetLayout(qreal scale, SheetRows rows)
+std::vector<int> SheetRows::Glyphs() const {
+  std::vector<int> glyphs;
+  for (int k = first * kSheetColumns; k < (first + count) * kSheetColumns; ++k) glyphs.push_back(k);
+  return glyphs;
+}
+
+SheetLayout::SheetLayout(qreal scale, SheetRows rows) : SheetLayout(scale, rows.Glyphs()) { rows_ = rows; }
+
+SheetLayout::SheetLayout(qreal scale, const std::vector<int>& glyphs)
     : scale_(scale),
-      rows_(rows),
+      glyphs_(glyphs),
+      columns_(std::clamp(static_cast<int>(glyphs.size()), 1, kSheetColumns)),
+      rowCount_(std::max(1, (static_cast<int>(glyphs.size()) + columns_ - 1) / columns_)),
       // As QSize(312, 213) * scale rounds: the size of the window's surface at that ratio.
       cellWidth_(qRound(Pixels(layout::kClientWidth) * scale)),
       cellHeight_(qRound(Pixels(layout::kClientHeight) * scale)),
       labelHeight_(Scaled(kLabelHeight, scale)),
       pad_(Scaled(kPad, scale)),
-      line_(Scaled(kLine, scale)) {}
-
-QSize SheetLayout::Size() const {
-  return {kSheetColumns * PitchX() + line_, rows_.count * PitchY() + line_};
+      line_(Scaled(kLine, scale)) {
+  slot_.fill(-1);
+  for (std::size_t n = 0; n < glyphs.size(); ++n) slot_[static_cast<std::size_t>(glyphs[n])] = static_cast<int>(n);
 }
 
-QRect SheetLayout::Cell(int k) const {
-  const int column = k % kSheetColumns;
-  const int row = k / kSheetColumns - rows_.first;
+QSize SheetLayout::Size() const { return {columns_ * PitchX() + line_, rowCount_ * PitchY() + line_}; }
+
+QRect SheetLayout::SlotCell(int n) const {
+  const int column = n % columns_;
+  const int row = n / columns_;
   return {line_ + pad_ + column * PitchX(), line_ + pad_ + row * PitchY(), cellWidth_, cellHeight_};
 }
+
+QRect SheetLayout::Cell(int k) const { return SlotCell(slot_[static_cast<std::size_t>(k)]); }
+
+QRect SheetLayout::Note() const { return SlotCell(0).adjusted(0, 0, 0, labelHeight_); }
 
 QRect SheetLayout::Label(int k) const {
   const QRect cell = Cell(k);
@@ -60,16 +75,22 @@ std::vector<QRect> SheetLayout::Gutters() const {
   const QSize size = Size();
   std::vector<QRect> gutters;
   // Down the sheet: left of each column, and right of the last one.
-  for (int column = 0; column <= kSheetColumns; ++column) {
-    const int left = column == 0 ? 0 : Cell(column - 1).right() + 1;
-    const int right = column == kSheetColumns ? size.width() : Cell(column).left();
+  for (int column = 0; column <= columns_; ++column) {
+    const int left = column == 0 ? 0 : SlotCell(column - 1).right() + 1;
+    const int right = column == columns_ ? size.width() : SlotCell(column).left();
     gutters.emplace_back(left, 0, right - left, size.height());
   }
   // Across the sheet: above each row, and below the last one, label strips included.
-  for (int row = rows_.first; row <= rows_.first + rows_.count; ++row) {
-    const int top = row == rows_.first ? 0 : Cell((row - 1) * kSheetColumns).bottom() + 1;
-    const int bottom = row == rows_.first + rows_.count ? size.height() : Cell(row * kSheetColumns).top();
+  for (int row = 0; row <= rowCount_; ++row) {
+    const int top = row == 0 ? 0 : SlotCell((row - 1) * columns_).bottom() + 1;
+    const int bottom = row == rowCount_ ? size.height() : SlotCell(row * columns_).top();
     gutters.emplace_back(0, top, size.width(), bottom - top);
+  }
+  // The empty slots of the last row, cells and labels.
+  const int used = static_cast<int>(glyphs_.size());
+  if (used < columns_ * rowCount_) {
+    const QRect first = SlotCell(used);
+    gutters.emplace_back(first.left(), first.top(), size.width() - first.left(), size.height() - first.top());
   }
   return gutters;
 }
@@ -77,10 +98,10 @@ std::vector<QRect> SheetLayout::Gutters() const {
 std::vector<QRect> SheetLayout::GridLines() const {
   const QSize size = Size();
   std::vector<QRect> lines;
-  for (int column = 0; column <= kSheetColumns; ++column) {
+  for (int column = 0; column <= columns_; ++column) {
     lines.emplace_back(column * PitchX(), 0, line_, size.height());
   }
-  for (int row = 0; row <= rows_.count; ++row) {
+  for (int row = 0; row <= rowCount_; ++row) {
     lines.emplace_back(0, row * PitchY(), size.width(), line_);
   }
   return lines;

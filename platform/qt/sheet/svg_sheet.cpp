@@ -47,7 +47,7 @@ QString SvgText(const QString& text) {
 class SvgCanvas : public SheetCanvas {
 public:
   SvgCanvas(const SheetLayout& layout, qreal scale, const SheetColours& colours, QIODevice& device,
-            const QString& title)
+            const QString& title, const QString& description)
       : colours_(colours), ink_(colours.ink) {
     const QSize size = layout.Size();
     generator_.setOutputDevice(&device);
@@ -55,8 +55,7 @@ public:
     generator_.setSize(QSize(qRound(size.width() * scale), qRound(size.height() * scale)));
     generator_.setViewBox(QRect(QPoint(0, 0), size));
     generator_.setTitle(SvgText(title));
-    generator_.setDescription(
-        SvgText(QStringLiteral("The glyphs 0 to 127, 16 to a row, each drawn as the window draws it.")));
+    generator_.setDescription(SvgText(description));
     painter_.begin(&generator_);
     // Under everything, so that no viewer shows a seam between two parts as a gap.
     painter_.fillRect(QRect(QPoint(0, 0), size), colours_.page);
@@ -122,8 +121,8 @@ private:
 
 std::unique_ptr<SheetCanvas> MakeSvgCanvas(const SheetLayout& layout, qreal scale,
                                            const SheetColours& colours, QIODevice& device,
-                                           const QString& title) {
-  return std::make_unique<SvgCanvas>(layout, scale, colours, device, title);
+                                           const QString& title, const QString& description) {
+  return std::make_unique<SvgCanvas>(layout, scale, colours, device, title, description);
 }
 
 }  // namespace glyphdot
