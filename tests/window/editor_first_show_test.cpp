@@ -20,6 +20,7 @@
 #include "platform/qt/editor/editor_window.h"
 #include "platform/qt/editor/glyph_pictures.h"
 #include "child_widget.h"
+#include "scratch_editor.h"
 #include "qt_test_main.h"
 #include "testkit/temp_folder.h"
 
@@ -40,22 +41,8 @@ constexpr char kOutside[] = "#2\r\n#10 #40\r\n#-100 #40\r\n";  // point 2 out of
 constexpr char kBroken[] = "#2\r\n#10 #40\r\n#x\r\n";          // an error at point 2
 constexpr char kOnePoint[] = "#1\r\n#10 #40\r\n";
 
-struct Editor {
-  testkit::TempFolder scratch;
-  fs::path folder = scratch / "GLYFS";
-  std::unique_ptr<EditorWindow> window;
-
-  explicit Editor(const std::map<int, std::string>& files) {
-    fs::create_directory(folder);
-    for (const auto& [k, bytes] : files) testkit::WriteFile(folder / std::to_string(k), bytes);
-  }
-  EditorWindow& Open(int glyph) {
-    window = std::make_unique<EditorWindow>(GlyphFolder::AsGiven(folder), glyph);
-    window->show();
-    QTest::qVerify(QTest::qWaitForWindowActive(window.get()), "qWaitForWindowActive", "", __FILE__, __LINE__);
-    return *window;
-  }
-  fs::path Glyph(int k) const { return folder / std::to_string(k); }
+struct Editor : testkit::ScratchEditor {
+  using ScratchEditor::ScratchEditor;
   QAbstractItemModel& Pictures() { return *Child<QListView>(*window, QStringLiteral("glyphs"))->model(); }
   // Glyph k's picture as the list draws it, and its tooltip.
   QImage ListPicture(int k) {

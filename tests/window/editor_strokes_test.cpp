@@ -17,6 +17,7 @@
 #include "pixels.h"
 #include "platform/qt/editor/editor_window.h"
 #include "child_widget.h"
+#include "scratch_editor.h"
 #include "qt_test_main.h"
 #include "testkit/temp_folder.h"
 
@@ -28,21 +29,8 @@ using testkit::Child;
 
 std::string Text(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
-struct Editor {
-  testkit::TempFolder scratch;
-  fs::path folder = scratch / "GLYFS";
-  std::unique_ptr<EditorWindow> window;
-
-  explicit Editor(const std::map<int, std::string>& files) {
-    fs::create_directory(folder);
-    for (const auto& [k, bytes] : files) testkit::WriteFile(folder / std::to_string(k), bytes);
-  }
-  EditorWindow& Open(int glyph) {
-    window = std::make_unique<EditorWindow>(GlyphFolder::AsGiven(folder), glyph);
-    window->show();
-    QTest::qVerify(QTest::qWaitForWindowActive(window.get()), "qWaitForWindowActive", "", __FILE__, __LINE__);
-    return *window;
-  }
+struct Editor : testkit::ScratchEditor {
+  using ScratchEditor::ScratchEditor;
   GlyphView& View() { return *Child<GlyphView>(*window, QStringLiteral("view")); }
   QAction& Action(const char* name) { return *Child<QAction>(*window, QString::fromLatin1(name)); }
   QUndoStack& Stack(int k) { return *Child<QUndoStack>(*window, QStringLiteral("undo %1").arg(k)); }

@@ -50,6 +50,7 @@
 #include "platform/qt/editor/glyph_key.h"
 #include "platform/qt/window/surface.h"
 #include "child_widget.h"
+#include "scratch_editor.h"
 #include "qt_test_main.h"
 #include "testkit/process_limits.h"
 #include "testkit/temp_folder.h"
@@ -99,28 +100,11 @@ QUndoStack* StackOf(const EditorWindow& editor, int k) {
 }
 
 // A glyph folder in a scratch folder, and the editor on it.
-struct Editor {
-  TempFolder scratch;
-  fs::path folder = scratch / "GLYFS";
-  std::unique_ptr<EditorWindow> window;
-
-  explicit Editor(const std::map<int, std::string>& files = {}) {
-    fs::create_directory(folder);
-    for (const auto& [k, bytes] : files) testkit::WriteFile(folder / std::to_string(k), bytes);
-  }
-  // The window goes with whatever edits it has unsaved, as it does after "Discard".
-
-  EditorWindow& Open(std::optional<int> glyph = std::nullopt) {
-    window = std::make_unique<EditorWindow>(GlyphFolder::AsGiven(folder), glyph);
-    window->show();
-    QTest::qVerify(QTest::qWaitForWindowActive(window.get()), "qWaitForWindowActive", "", __FILE__,
-                   __LINE__);
-    return *window;
-  }
+struct Editor : testkit::ScratchEditor {
+  using ScratchEditor::ScratchEditor;
   GlyphView& View() { return *ViewOf(*window); }
   QWidget* Viewport() { return ViewOf(*window)->viewport(); }
   QPoint At(GlyphPoint unit) { return View().ScreenOf(unit).toPoint(); }
-  fs::path Glyph(int k) const { return folder / std::to_string(k); }
 };
 
 // Glyphs A and B of one point each, in the samples' layout.

@@ -22,6 +22,7 @@
 #include "platform/qt/editor/editor_window.h"
 #include "platform/qt/editor/glyph_view.h"
 #include "qt_test_main.h"
+#include "scratch_editor.h"
 #include "testkit/temp_folder.h"
 
 namespace glyphdot {
@@ -72,21 +73,11 @@ constexpr char kOnePoint[] = "#1\r\n#20 #20\r\n";
 
 const Files kFolder = {{"65", kTwoPoints}, {"66", kOnePoint}, {"notes.txt", "not a glyph"}, {"200", kOnePoint}};
 
-struct Editor {
-  TempFolder scratch;
-  fs::path folder = scratch / "GLYFS";
-  std::unique_ptr<EditorWindow> window;
-
+struct Editor : testkit::ScratchEditor {
   Editor() {
-    fs::create_directory(folder);
     for (const auto& [name, bytes] : kFolder) testkit::WriteFile(folder / name, bytes);
   }
-  EditorWindow& Open(const fs::path& appFolder = {}) {
-    window = std::make_unique<EditorWindow>(GlyphFolder::AsGiven(folder), 65, appFolder);
-    window->show();
-    QTest::qVerify(QTest::qWaitForWindowActive(window.get()), "qWaitForWindowActive", "", __FILE__, __LINE__);
-    return *window;
-  }
+  EditorWindow& Open(const fs::path& appFolder = {}) { return ScratchEditor::Open(65, appFolder); }
   // Point 0 of glyph 65 one unit right, from the keyboard.
   void MoveFirstPoint() {
     QTest::keyClick(ViewOf(*window), Qt::Key_Tab);
