@@ -808,6 +808,38 @@ private slots:
     QVERIFY(Child<QListView>(editor, "glyphs")->model()->index(66, 0).data(Qt::ToolTipRole).toString().contains("error"));
   }
 
+  // The triangle of a file changed on disk under unsaved edits leaves the label whole: the
+  // glyph's number is read beside it, not under it, at every thumbnail size.
+  void theChangedOnDiskMarkLeavesTheLabelWhole_data() {
+    QTest::addColumn<int>("percent");
+    for (const ThumbnailSize& size : ThumbnailSizes()) {
+      QTest::newRow(qPrintable(QStringLiteral("%1%").arg(size.percent))) << size.percent;
+    }
+  }
+
+  void theChangedOnDiskMarkLeavesTheLabelWhole() {
+    QFETCH(int, percent);
+    Editor e({{72, kTwoPoints}});
+    EditorWindow& editor = e.Open(72);
+    const GlyphDocument& document = editor.Document(72);
+    PictureMarks marks = MarksOf(document, true);
+    const QImage plain = GlyphPicture(document, marks, 1, percent);
+    marks.changedOnDisk = true;
+    const QImage marked = GlyphPicture(document, marks, 1, percent);
+    QVERIFY(testkit::CountColor(marked, marked.rect(), ChangedOnDiskMark()) > 0);
+    // The label's ink: its dark pixels, which neither mark has.
+    const auto labelInk = [](const QImage& picture) {
+      int ink = 0;
+      const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+      for (int y = rgb.height() - 24; y < rgb.height(); ++y) {
+        for (int x = 0; x < rgb.width(); ++x) ink += qGray(rgb.pixel(x, y)) < 96 ? 1 : 0;
+      }
+      return ink;
+    };
+    QVERIFY(labelInk(plain) > 0);
+    QCOMPARE(labelInk(marked), labelInk(plain));
+  }
+
   // Pasting text that holds no points is refused, and says so.
   void pastingWhatIsNoPoints() {
     Editor e({{65, kTwoPoints}});

@@ -19,6 +19,7 @@ namespace {
 // A picture is the window's drawing area made smaller, its label strip as on the sheet.
 constexpr int kLabelHeight = 20;
 constexpr int kFrame = 3;  // room around the cell for the marks
+constexpr int kChangedOnDiskRoom = 13;  // the triangle at the label's start, and a gap
 
 QSize CellSize(int percent) {
   return QSize(qRound(layout::Pixels(layout::kClientWidth) * percent / 100.0),
@@ -110,7 +111,9 @@ QImage FramedPicture(const QImage& drawn, const GlyphDocument& document, const P
   painter.drawImage(QRectF(cellRect), small, QRectF(small.rect()));
   const QRect strip(cellRect.left(), cellRect.bottom() + 1, cellRect.width(), kLabelHeight);
   const GlyphState state = document.Check().state;
-  PaintLabel(painter, QRectF(strip), SheetLabel(document.Number(), state), SheetLabelColour(state, colours));
+  // The changed-on-disk triangle stands at the label's start: the label moves over for it.
+  const QRect labelStrip = marks.changedOnDisk ? strip.adjusted(kChangedOnDiskRoom, 0, 0, 0) : strip;
+  PaintLabel(painter, QRectF(labelStrip), SheetLabel(document.Number(), state), SheetLabelColour(state, colours));
 
   const QRect whole = cellRect.united(strip).adjusted(-kFrame + 1, -kFrame + 1, kFrame - 1, kFrame - 1);
   if (marks.error || marks.warning) {
