@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ostream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "foldercheck/check_run.h"
 #include "foldercheck/finding_text.h"
@@ -70,6 +72,35 @@ bool SameBytes(const GlyphFolder& a, const GlyphFolder& b, int k) {
   }
 }
 
+// The bytes of glyph k's file, read a buffer at a time and creating nothing; none when it
+// cannot be read.
+std::optional<std::vector<std::uint8_t>> BytesOf(const GlyphFolder& folder, int k) {
+  BinaryFile file;
+  std::vector<std::uint8_t> bytes;
+  try {
+    file.Open(folder.Glyph(k), MissingFile::ReadAsEmpty);
+    for (;;) {
+      const std::uint8_t byte = file.ReadByte();
+      if (file.Eof()) return bytes;
+      bytes.push_back(byte);
+    }
+  } catch (const FileError&) {
+    return std::nullopt;
+  }
+}
+
+std::string PointText(const glyphnotes::NotePoint& point) {
+  return "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
+}
+
+// "the width 24 in a, 28 in b", "none" where a folder's glyph has no such note.
+template <class Value, class Show>
+std::string NoteChange(const char* what, const std::optional<Value>& a, const std::optional<Value>& b,
+                       const GlyphFolder& fa, const GlyphFolder& fb, Show show) {
+  return std::string("the ") + what + " " + (a ? show(*a) : std::string("none")) + " in " + fa.Shown() + ", " +
+         (b ? show(*b) : std::string("none")) + " in " + fb.Shown();
+}
+
 std::string Units(double distance) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", distance);
@@ -99,6 +130,18 @@ GlyphDifference ComparePoints(int glyph, const std::vector<LoadedPoint>& a,
   return difference;
 }
 
+DrawingNotes DrawingNotesOf(const GlyphFolder& folder, int k) {
+  const std::optional<std::vector<std::uint8_t>> bytes = BytesOf(folder, k);
+  if (!bytes || !glyphnotes::MayHoldNotes(*bytes)) return {};
+  BinaryFile file;
+  file.OpenBytes(folder.Glyph(k), *bytes);
+  NoCanvas nothing;
+  glyphnotes::PlaceRecorder recorder;
+  if (CheckGlyph(file, k, nothing, &recorder).state != GlyphState::Loaded) return {};
+  glyphnotes::GlyphNotes notes = glyphnotes::ReadNotes(*bytes, recorder.places);
+  return {notes.strokes, std::move(notes.lifts), notes.width, notes.origin};
+}
+
 FolderDifference CompareFolders(const GlyphFolder& a, const GlyphFolder& b) {
   FolderDifference result;
   BinaryFile file;
@@ -125,6 +168,10 @@ FolderDifference CompareFolders(const GlyphFolder& a, const GlyphFolder& b) {
       difference = ComparePoints(k, inA.glyph.points, inB.glyph.points);
       if (difference.comparison == GlyphComparison::SameLoaded && SameBytes(a, b, k)) {
         difference.comparison = GlyphComparison::Same;
+      } else {
+        difference.notesInA = DrawingNotesOf(a, k);
+        difference.notesInB = DrawingNotesOf(b, k);
+        if (difference.notesInA != difference.notesInB) difference.comparison = GlyphComparison::Differs;
       }
     }
     switch (difference.comparison) {
@@ -169,6 +216,19 @@ std::string DifferenceLine(const GlyphDifference& difference, const GlyphFolder&
                     std::to_string(difference.firstMoved) + ", the largest move " +
                     Units(difference.largestMove));
   }
+  const DrawingNotes& na = difference.notesInA;
+  const DrawingNotes& nb = difference.notesInB;
+  if (na.strokes != nb.strokes) {
+    parts.push_back(std::string("drawn in ") + (na.strokes ? "strokes" : "dots") + " in " + a.Shown() + ", in " +
+                    (nb.strokes ? "strokes" : "dots") + " in " + b.Shown());
+  } else if (na.lifts != nb.lifts) {
+    parts.push_back("the pen lifts differ (" + std::to_string(na.lifts.size()) + " in " + a.Shown() + ", " +
+                    std::to_string(nb.lifts.size()) + " in " + b.Shown() + ")");
+  }
+  if (na.width != nb.width) {
+    parts.push_back(NoteChange("width", na.width, nb.width, a, b, [](int w) { return std::to_string(w); }));
+  }
+  if (na.origin != nb.origin) parts.push_back(NoteChange("origin", na.origin, nb.origin, a, b, PointText));
   std::string line = b.Shown(b.Glyph(k)) + ": ";
   for (std::size_t i = 0; i < parts.size(); ++i) line += (i > 0 ? "; " : "") + parts[i];
   return line;

@@ -1,6 +1,7 @@
 // Two glyph folders compared as the loader reads them, not as text: for each glyph "0" to
-// "127", whether it is in both, and where its points differ. Files that differ only in filler
-// load the same and are the same glyph.
+// "127", whether it is in both, where its points differ, and whether the notes a press and the
+// exports draw by (pen lifts, the width and the origin) differ. Files that differ only in other
+// filler load the same and are the same glyph.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "foldercheck/glyph_check.h"
+#include "glyphnotes/glyph_notes.h"
 #include "platform/runtime/int16.h"
 #include "viewer/glyph_folder.h"
 #include "viewer/glyph_table.h"
@@ -20,6 +22,15 @@ struct LoadedPoint {
   Int16 x = 0;
   Int16 y = 0;
   friend bool operator==(const LoadedPoint&, const LoadedPoint&) = default;
+};
+
+// What a glyph's notes say of how it is drawn and set: the pen's lifts, the width, the origin.
+struct DrawingNotes {
+  bool strokes = false;
+  std::vector<std::size_t> lifts;
+  std::optional<int> width;
+  std::optional<glyphnotes::NotePoint> origin;
+  friend bool operator==(const DrawingNotes&, const DrawingNotes&) = default;
 };
 
 // One glyph of one folder as a check loads it.
@@ -34,7 +45,7 @@ enum class GlyphComparison {
   SameLoaded,  // other bytes that load to the same points: only filler differs
   OnlyInA,     // a file in A, none in B
   OnlyInB,
-  Differs,     // both load, to other points
+  Differs,     // both load, to other points or with other lifts, width or origin
   Failed,      // fails to load in A or in B (or both)
 };
 
@@ -52,6 +63,8 @@ struct GlyphDifference {
   long moved = 0;            // points at the same number in both, at another place
   long firstMoved = 0;       // the number of the first of them, from 1
   double largestMove = 0.0;  // the farthest any of them moved, in glyph units
+  DrawingNotes notesInA;     // for Differs and SameLoaded
+  DrawingNotes notesInB;
   std::vector<Finding> errorsInA;  // for Failed: the errors it stopped at
   std::vector<Finding> errorsInB;
   // The points past the ones both have: added when B has more, removed when A has.
@@ -70,11 +83,15 @@ struct FolderDifference {
 GlyphDifference ComparePoints(int glyph, const std::vector<LoadedPoint>& a,
                               const std::vector<LoadedPoint>& b);
 
+// The notes of glyph k of `folder` that say how it is drawn; none when it holds no note or
+// cannot be read.
+DrawingNotes DrawingNotesOf(const GlyphFolder& folder, int k);
+
 // Loads every glyph of both folders, creating nothing, and compares them.
 FolderDifference CompareFolders(const GlyphFolder& a, const GlyphFolder& b);
 
 // The line for a glyph that is not the same: "b/65: 2 points moved, the first point 3, the
-// largest move 1.4 units"; for a glyph that differs only in filler, "b/65: the same glyph;
+// largest move 1.4 units", "b/65: the width 24 in a, 28 in b"; for a glyph that differs only in filler, "b/65: the same glyph;
 // only filler differs". Empty for the same bytes and for a glyph that failed.
 std::string DifferenceLine(const GlyphDifference& difference, const GlyphFolder& a,
                            const GlyphFolder& b);

@@ -72,6 +72,26 @@ INSTANTIATE_TEST_SUITE_P(
                  "b/65: the same glyph; only filler differs"},
         DiffCase{"OnlyInA", "#1\n#1 #1\n", std::nullopt, GlyphComparison::OnlyInA, "a/65: only in a (1 point)"},
         DiffCase{"OnlyInBEmpty", std::nullopt, "", GlyphComparison::OnlyInB, "b/65: only in b (0 points)"},
+        // The notes a press and the exports draw by: pen lifts, the width, the origin.
+        DiffCase{"WidthChanged", "x [glyphdot width 40]\n#1\n#10 #40\n", "x [glyphdot width 44]\n#1\n#10 #40\n",
+                 GlyphComparison::Differs, "b/65: the width 40 in a, 44 in b"},
+        DiffCase{"WidthAdded", "#1\n#10 #40\n", "[glyphdot width 44]\n#1\n#10 #40\n", GlyphComparison::Differs,
+                 "b/65: the width none in a, 44 in b"},
+        DiffCase{"OriginMovedWithAPoint", "[glyphdot origin 30 70]\n#1\n#10 #40\n",
+                 "[glyphdot origin 30 74]\n#1\n#10 #44\n", GlyphComparison::Differs,
+                 "b/65: 1 point moved, the first point 1, the largest move 4 units; the origin (30, 70) in a, "
+                 "(30, 74) in b"},
+        DiffCase{"PenLiftedElsewhere", "[glyphdot strokes]\n#3\n#1 #1\npen up\n#2 #2\n#3 #3\n",
+                 "[glyphdot strokes]\n#3\n#1 #1\n#2 #2\npen up\n#3 #3\n", GlyphComparison::Differs,
+                 "b/65: the pen lifts differ (1 in a, 1 in b)"},
+        DiffCase{"DotsBecomeStrokes", "#2\n#1 #1\n#2 #2\n", "[glyphdot strokes]\n#2\n#1 #1\n#2 #2\n",
+                 GlyphComparison::Differs, "b/65: drawn in dots in a, in strokes in b"},
+        // A note of the font's metrics alone, and the same notes written otherwise: filler.
+        DiffCase{"AscentOnly", "[glyphdot width 40]\n#1\n#10 #40\n", "[glyphdot width 40 ascent 30]\n#1\n#10 #40\n",
+                 GlyphComparison::SameLoaded, "b/65: the same glyph; only filler differs"},
+        DiffCase{"SameNotesOtherText", "[glyphdot width 40]\n#1\n#10 #40\n",
+                 "A [glyphdot width 40]\r\n#1\r\n#10 #40\r\n", GlyphComparison::SameLoaded,
+                 "b/65: the same glyph; only filler differs"},
         DiffCase{"FailsInB", "#1\n#1 #1\n", "#1\n#1 #x\n", GlyphComparison::Failed, ""},
         DiffCase{"FailsInA", "#1\n#1 # 1\n", "#1\n#1 #1\n", GlyphComparison::Failed, ""}),
     [](const ::testing::TestParamInfo<DiffCase>& row) { return std::string(row.param.name); });
