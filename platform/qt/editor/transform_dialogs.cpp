@@ -4,6 +4,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -59,6 +60,8 @@ void EditorWindow::AskShift(bool wholeFolder) {
   connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
   auto* layout = new QVBoxLayout(&dialog);
+  // Says what the title says at more length, and makes the box wide enough to show its title.
+  if (wholeFolder) layout->addWidget(new QLabel(tr("Shift every glyph of the folder by the same units:")));
   layout->addLayout(form);
   layout->addWidget(buttons);
   if (dialog.exec() != QDialog::Accepted) return;
