@@ -37,12 +37,25 @@ QString FromUtf8(std::string_view text) {
 layout::Box ToBox(const QRect& rect) { return {rect.left(), rect.top(), rect.width(), rect.height()}; }
 
 // How far a top-level window's frame reaches beyond its client area on each side, title bar
-// included; none where no window manager frames it.
+// included; none where no window manager frames it. Asked of the window itself, which asks the
+// window system again after each change it hears of, where the widget keeps what it was told
+// when it last moved or was resized.
 QMargins FrameMargins(const QWidget& window) {
-  const QRect frame = window.frameGeometry();
-  const QRect client = window.geometry();
-  return {client.left() - frame.left(), client.top() - frame.top(),
-          frame.right() - client.right(), frame.bottom() - client.bottom()};
+  const QWindow* handle = window.windowHandle();
+  return handle != nullptr ? handle->frameMargins() : QMargins();
+}
+
+// Whether `margins` can be a frame around a window: one that reaches inside it is not. (A
+// window manager building a frame may be asked about it half built: the frame still a pixel
+// wide, say, with the window sticking out of it.)
+bool CanBeFrame(const QMargins& margins) {
+  return margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 &&
+         margins.bottom() >= 0;
+}
+
+// `window`'s frame on the screen, by the margins its frame is now known to have.
+QRect FrameOf(const QWidget& window) {
+  return window.geometry().marginsAdded(FrameMargins(window));
 }
 
 // Where `box`'s frame goes so that it leaves the window's frame in view (layout::PlaceBox),
@@ -52,10 +65,15 @@ std::optional<QRect> FramePlace(const QMessageBox& box, const QWidget& window,
   const QScreen* screen = window.screen();
   if (screen == nullptr) return std::nullopt;
   const QSize size = box.size().grownBy(margins);
-  const layout::Box place =
-      layout::PlaceBox(ToBox(screen->availableGeometry()), ToBox(window.frameGeometry()),
-                       size.width(), size.height());
+  const layout::Box place = layout::PlaceBox(ToBox(screen->availableGeometry()),
+                                             ToBox(FrameOf(window)), size.width(), size.height());
   return QRect(place.left, place.top, place.width, place.height);
+}
+
+// Puts `box`'s client area where its frame, reaching `margins` beyond it, is `frame`. By the
+// client area, not the frame, as the widget's own idea of its frame may be stale.
+void MoveFrameTo(QMessageBox& box, const QRect& frame, const QMargins& margins) {
+  box.setGeometry(QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), box.size()));
 }
 
 // Puts a box where it leaves the drawing in view, so that the glyph just drawn, or the one
@@ -66,6 +84,11 @@ std::optional<QRect> FramePlace(const QMessageBox& box, const QWidget& window,
 // is moved again, by its frame, where that frame differs (a dialog's frame may lack the
 // window's lower edge). The frame may become known a little after the box is first drawn:
 // until then it is looked for again, for five seconds at most (a busy machine is slow to say).
+// The box may also be drawn while its window manager is still building its frame, and what
+// is heard of the frame then is wrong; so each time the box moves or changes size the frame
+// is looked at again, until the box is found where its frame should be (or it has been moved
+// a few times, so as never to tug against a window manager that puts it elsewhere). After
+// that the box is the user's to move.
 class BoxPlacer final : public QObject {
 public:
   BoxPlacer(QMessageBox& box, const QWidget& window) : box_(box), window_(window) {
@@ -73,7 +96,7 @@ public:
     box.winId();       // its window made now, so that a move places it and it can be watched
     const QMargins margins = FrameMargins(window);
     if (const std::optional<QRect> frame = FramePlace(box, window, margins)) {
-      box.move(frame->topLeft() + QPoint(margins.left(), margins.top()));
+      MoveFrameTo(box, *frame, margins);
     }
     box.windowHandle()->installEventFilter(this);
     retry_.setSingleShot(true);
@@ -82,10 +105,19 @@ public:
   }
 
 protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Expose && box_.windowHandle()->isExposed()) {
-      watched->removeEventFilter(this);
-      Settle();
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Expose:
+        if (!box_.windowHandle()->isExposed()) break;
+        exposed_ = true;
+        [[fallthrough]];
+      case QEvent::Move:
+      case QEvent::Resize:
+        // Looked at once the window system's news has been taken in, not in its midst.
+        if (exposed_ && !settled_) QTimer::singleShot(0, this, &BoxPlacer::Settle);
+        break;
+      default:
+        break;
     }
     return false;
   }
@@ -93,23 +125,35 @@ protected:
 private:
   static constexpr std::chrono::milliseconds kRetryInterval{20};
   static constexpr int kRetries = 250;
+  static constexpr int kMostMoves = 4;
 
   void Settle() {
+    if (settled_) return;
     const QMargins margins = FrameMargins(box_);
     // A window manager that framed the window frames the box too, once it has told so;
     // where that is not heard of in time, the box stays where the window's frame put it.
-    if (margins.isNull() && !FrameMargins(window_).isNull()) {
+    if (!CanBeFrame(margins) || (margins.isNull() && !FrameMargins(window_).isNull())) {
       if (tries_++ < kRetries) retry_.start();
       return;
     }
+    retry_.stop();
     const std::optional<QRect> frame = FramePlace(box_, window_, margins);
-    if (frame && box_.frameGeometry() != *frame) box_.move(frame->topLeft());
+    if (!frame || FrameOf(box_) == *frame || moves_ == kMostMoves) {
+      settled_ = true;
+      box_.windowHandle()->removeEventFilter(this);
+      return;
+    }
+    ++moves_;
+    MoveFrameTo(box_, *frame, margins);
   }
 
   QMessageBox& box_;
   const QWidget& window_;
   QTimer retry_;
   int tries_ = 0;
+  int moves_ = 0;
+  bool exposed_ = false;
+  bool settled_ = false;
 };
 
 }  // namespace
