@@ -53,25 +53,6 @@ Loaded Load(const GlyphFolder& folder, int k, BinaryFile& file) {
   return loaded;
 }
 
-// Whether the files of glyph k hold the same bytes, read a buffer at a time and creating
-// nothing. A file that cannot be read again is taken for different.
-bool SameBytes(const GlyphFolder& a, const GlyphFolder& b, int k) {
-  BinaryFile fa;
-  BinaryFile fb;
-  try {
-    fa.Open(a.Glyph(k), MissingFile::ReadAsEmpty);
-    fb.Open(b.Glyph(k), MissingFile::ReadAsEmpty);
-    for (;;) {
-      const std::uint8_t x = fa.ReadByte();
-      const std::uint8_t y = fb.ReadByte();
-      if (fa.Eof() || fb.Eof()) return fa.Eof() && fb.Eof();
-      if (x != y) return false;
-    }
-  } catch (const FileError&) {
-    return false;
-  }
-}
-
 // The bytes of glyph k's file, read a buffer at a time and creating nothing; none when it
 // cannot be read.
 std::optional<std::vector<std::uint8_t>> BytesOf(const GlyphFolder& folder, int k) {
@@ -87,6 +68,20 @@ std::optional<std::vector<std::uint8_t>> BytesOf(const GlyphFolder& folder, int 
   } catch (const FileError&) {
     return std::nullopt;
   }
+}
+
+// The notes of glyph k that say how it is drawn, read from its file's `bytes`; none when it
+// holds no note or they cannot be read.
+DrawingNotes DrawingNotesOf(const GlyphFolder& folder, int k,
+                            const std::optional<std::vector<std::uint8_t>>& bytes) {
+  if (!bytes || !glyphnotes::MayHoldNotes(*bytes)) return {};
+  BinaryFile file;
+  file.OpenBytes(folder.Glyph(k), *bytes);
+  NoCanvas nothing;
+  glyphnotes::PlaceRecorder recorder;
+  if (CheckGlyph(file, k, nothing, &recorder).state != GlyphState::Loaded) return {};
+  glyphnotes::GlyphNotes notes = glyphnotes::ReadNotes(*bytes, recorder.places);
+  return {notes.strokes, std::move(notes.lifts), notes.width, notes.origin};
 }
 
 std::string PointText(const glyphnotes::NotePoint& point) {
@@ -130,18 +125,6 @@ GlyphDifference ComparePoints(int glyph, const std::vector<LoadedPoint>& a,
   return difference;
 }
 
-DrawingNotes DrawingNotesOf(const GlyphFolder& folder, int k) {
-  const std::optional<std::vector<std::uint8_t>> bytes = BytesOf(folder, k);
-  if (!bytes || !glyphnotes::MayHoldNotes(*bytes)) return {};
-  BinaryFile file;
-  file.OpenBytes(folder.Glyph(k), *bytes);
-  NoCanvas nothing;
-  glyphnotes::PlaceRecorder recorder;
-  if (CheckGlyph(file, k, nothing, &recorder).state != GlyphState::Loaded) return {};
-  glyphnotes::GlyphNotes notes = glyphnotes::ReadNotes(*bytes, recorder.places);
-  return {notes.strokes, std::move(notes.lifts), notes.width, notes.origin};
-}
-
 FolderDifference CompareFolders(const GlyphFolder& a, const GlyphFolder& b) {
   FolderDifference result;
   BinaryFile file;
@@ -166,11 +149,14 @@ FolderDifference CompareFolders(const GlyphFolder& a, const GlyphFolder& b) {
       difference.pointsInB = static_cast<long>(inB.glyph.points.size());
     } else {
       difference = ComparePoints(k, inA.glyph.points, inB.glyph.points);
-      if (difference.comparison == GlyphComparison::SameLoaded && SameBytes(a, b, k)) {
+      // A file that cannot be read again is taken for different.
+      const std::optional<std::vector<std::uint8_t>> bytesA = BytesOf(a, k);
+      const std::optional<std::vector<std::uint8_t>> bytesB = BytesOf(b, k);
+      if (difference.comparison == GlyphComparison::SameLoaded && bytesA && bytesB && *bytesA == *bytesB) {
         difference.comparison = GlyphComparison::Same;
       } else {
-        difference.notesInA = DrawingNotesOf(a, k);
-        difference.notesInB = DrawingNotesOf(b, k);
+        difference.notesInA = DrawingNotesOf(a, k, bytesA);
+        difference.notesInB = DrawingNotesOf(b, k, bytesB);
         if (difference.notesInA != difference.notesInB) difference.comparison = GlyphComparison::Differs;
       }
     }

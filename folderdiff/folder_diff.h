@@ -83,10 +83,6 @@ struct FolderDifference {
 GlyphDifference ComparePoints(int glyph, const std::vector<LoadedPoint>& a,
                               const std::vector<LoadedPoint>& b);
 
-// The notes of glyph k of `folder` that say how it is drawn; none when it holds no note or
-// cannot be read.
-DrawingNotes DrawingNotesOf(const GlyphFolder& folder, int k);
-
 // Loads every glyph of both folders, creating nothing, and compares them.
 FolderDifference CompareFolders(const GlyphFolder& a, const GlyphFolder& b);
 

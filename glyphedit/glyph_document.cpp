@@ -554,20 +554,7 @@ std::optional<std::string> GlyphDocument::MovePoints(std::span<const int> indice
     expected[static_cast<std::size_t>(j)] = {static_cast<Int16>(x), static_cast<Int16>(y)};
   }
   if (expected == points_) return std::nullopt;
-
-  std::optional<ByteText> before = WriteOutMissingNumbers();
-  std::vector<Replacement> replacements;
-  for (const int j : moved) {
-    const auto at = static_cast<std::size_t>(j);
-    const GlyphPoint to = expected[at];
-    if (to.x != points_[at].x) {
-      replacements.push_back({Place(2 * at).offset, Place(2 * at).end, NumberText(to.x)});
-    }
-    if (to.y != points_[at].y) {
-      replacements.push_back({Place(2 * at + 1).offset, Place(2 * at + 1).end, NumberText(to.y)});
-    }
-  }
-  return Commit(Rewritten(bytes_, replacements), expected, std::move(before));
+  return CommitMoved(expected);
 }
 
 std::optional<std::string> GlyphDocument::SetPoint(int index, GlyphPoint to) {
@@ -609,7 +596,10 @@ std::optional<std::string> GlyphDocument::SetPoints(std::span<const int> indices
     expected[at] = to;
   }
   if (expected == points_) return std::nullopt;
+  return CommitMoved(expected);
+}
 
+std::optional<std::string> GlyphDocument::CommitMoved(const std::vector<GlyphPoint>& expected) {
   std::optional<ByteText> before = WriteOutMissingNumbers();
   std::vector<Replacement> replacements;
   for (std::size_t at = 0; at < points_.size(); ++at) {

@@ -176,6 +176,9 @@ private:
   std::optional<std::string> Commit(std::vector<std::uint8_t> next,
                                     const std::vector<GlyphPoint>& expected,
                                     std::optional<std::vector<std::uint8_t>> before);
+  // The points as `expected`, the same number of them: only the numbers whose value changes
+  // rewritten in the bytes, then Commit.
+  std::optional<std::string> CommitMoved(const std::vector<GlyphPoint>& expected);
   // Commit, and then the notes must read back as `strokes` with exactly `lifts`.
   std::optional<std::string> CommitNoted(std::vector<std::uint8_t> next,
                                          const std::vector<GlyphPoint>& expected,

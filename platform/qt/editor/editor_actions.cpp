@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QStringList>
-#include <QUndoGroup>
 
 #include "platform/qt/editor/editor_window.h"
 #include "platform/qt/editor/glyph_pictures.h"
